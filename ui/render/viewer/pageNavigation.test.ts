@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { canGoToNext, canGoToPrevious, parsePageInput, steppedPage } from './pageNavigation';
+import { canGoToNext, canGoToPrevious, pageAtScrollPosition, parsePageInput, steppedPage } from './pageNavigation';
+import { itemStart, layoutItems } from './virtualWindow';
 
 describe('page-number box', () => {
   it.each([
@@ -28,5 +29,23 @@ describe('previous and next', () => {
     expect(steppedPage(current, count, 1)).toBe(next);
     expect(canGoToPrevious(current)).toBe(previous !== undefined);
     expect(canGoToNext(current, count)).toBe(next !== undefined);
+  });
+});
+
+describe('current page from scrolling', () => {
+  // Letter pages at scale 1: items 832 pixels tall, a 700-pixel visible area.
+  const layout = layoutItems(5, 832, Array(5).fill(832));
+
+  it.each([
+    { scrollTop: 0, page: 1 },
+    { scrollTop: 832 - 350 - 1, page: 1 },
+    { scrollTop: 832 - 350, page: 2 },
+    { scrollTop: itemStart(layout, 4), page: 5 },
+  ])('scrolled to $scrollTop shows page $page', ({ scrollTop, page }) => {
+    expect(pageAtScrollPosition(layout, scrollTop, 700)).toBe(page);
+  });
+
+  it('has no page in an empty list', () => {
+    expect(pageAtScrollPosition(layoutItems(0, 832), 0, 700)).toBeUndefined();
   });
 });
