@@ -10,7 +10,6 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "app_config.hpp"
 #include "bridge/router.hpp"
