@@ -22,8 +22,9 @@ export interface ComponentLicense {
 }
 
 /**
- * Open-source components in the program: the interface bundle (see ui/package.json and the
- * libraries Headless UI pulls in) and the native libraries the engine and the host link.
+ * Open-source components in the program: what the interface bundle contains (ui/package.json;
+ * Headless UI's optional helpers are left out of the bundle) and the native libraries the engine
+ * and the host link.
  */
 export const componentLicenses: readonly ComponentLicense[] = [
   {
@@ -46,27 +47,6 @@ export const componentLicenses: readonly ComponentLicense[] = [
     licenseName: 'MIT License',
     licenses: ['MIT'],
     url: 'https://headlessui.com',
-  },
-  {
-    name: 'Floating UI',
-    notice: 'Copyright (c) 2021-present Floating UI contributors',
-    licenseName: 'MIT License',
-    licenses: ['MIT'],
-    url: 'https://floating-ui.com',
-  },
-  {
-    name: 'React Aria',
-    notice: 'Copyright 2020 Adobe. All rights reserved.',
-    licenseName: 'Apache License 2.0',
-    licenses: ['Apache-2.0'],
-    url: 'https://react-spectrum.adobe.com/react-aria/',
-  },
-  {
-    name: 'TanStack Virtual',
-    notice: 'Copyright (c) 2021-present Tanner Linsley',
-    licenseName: 'MIT License',
-    licenses: ['MIT'],
-    url: 'https://tanstack.com/virtual',
   },
   {
     name: 'Heroicons',

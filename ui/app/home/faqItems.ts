@@ -45,7 +45,7 @@ export const faqItems: readonly FaqItem[] = [
       'Yes. Because your documents never leave your computer, there is no server copy to protect, which makes it a good fit for contracts, medical records and personal data under the GDPR.',
   },
   {
-    question: 'What does Vellora cost?',
-    answer: 'Vellora is free to use, for private and business work alike. It shows no advertising and collects no usage data.',
+    question: 'Do I need an account?',
+    answer: 'No. There is nothing to sign up for and nothing to log in to: open the program and start working.',
   },
 ];
