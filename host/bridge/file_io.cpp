@@ -62,6 +62,14 @@ std::string randomSuffix() {
   return std::to_string(generator());
 }
 
+// A hidden name beside the target; shortened so that a long file name leaves room for the suffix.
+std::string temporaryName(const fs::path& target) {
+  std::string name(".");
+  name.append(target.filename().string(), 0, 200);
+  name.append(".").append(randomSuffix()).append(".tmp");
+  return name;
+}
+
 void writeAll(int fd, std::span<const std::uint8_t> bytes, const fs::path& path) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -113,8 +121,7 @@ void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
   int rawFd = -1;
   fs::path temporaryPath;
   do {
-    // Shortened so that a long file name still leaves room for the suffix.
-    temporaryPath = folder / ("." + path.filename().string().substr(0, 200) + "." + randomSuffix() + ".tmp");
+    temporaryPath = folder / temporaryName(path);
     rawFd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   } while (rawFd < 0 && errno == EEXIST);
   if (rawFd < 0) throwErrno("Cannot write", path);
