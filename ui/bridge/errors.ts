@@ -1,0 +1,40 @@
+/** A request the router answered with a non-2xx status; the message is the router's own text. */
+export class BridgeError extends Error {
+  readonly status: number;
+
+  constructor(message: string, status: number) {
+    super(message);
+    this.status = status;
+  }
+}
+
+const CANCELLED_MESSAGE = 'Operation cancelled';
+
+/** The error every cancelled operation ends with when the router did not supply its own. */
+export function cancelledError(): Error {
+  return new Error(CANCELLED_MESSAGE);
+}
+
+/** Cancellations pass through unwrapped and are never shown to the user. */
+export function isCancellation(error: unknown): boolean {
+  return (
+    error instanceof Error && (error.name === 'AbortError' || error.message.includes('cancelled'))
+  );
+}
+
+/**
+ * Turns a failed answer into an error carrying the router's `{"error": ...}` text verbatim,
+ * so messages such as "Failed to load PDF: ..." reach the screens unchanged.
+ */
+export async function errorFromResponse(response: Response): Promise<BridgeError> {
+  let message = '';
+  try {
+    const body: unknown = await response.json();
+    if (body && typeof body === 'object' && 'error' in body && typeof body.error === 'string') {
+      message = body.error;
+    }
+  } catch {
+    // Not JSON (a proxy or a crashed door): fall back to the status below.
+  }
+  return new BridgeError(message || `Request failed with status ${response.status}`, response.status);
+}

@@ -1,0 +1,20 @@
+// Typed client of the router: host services (/ipc) and engine operations (/api).
+export * as app from './app';
+export * as dialogs from './dialogs';
+export * as documents from './documents';
+export * as files from './files';
+export * as fs from './fs';
+export * as jobs from './jobs';
+export * as opener from './opener';
+export { DocumentHandle, type PageDimensions, type RenderOptions } from './documents';
+export { BridgeError, cancelledError, isCancellation } from './errors';
+export { EventLoop, hostEvents, type HostEvent, type UnlistenFn } from './events';
+export type { FileRecord, FileId } from './files';
+export { LogicalPosition, LogicalSize, PhysicalPosition, PhysicalSize } from './geometry';
+export type { RenderedImage } from './images';
+export type { JobStatus, JobWaitOptions } from './jobs';
+export { ProxyHandle, type ProxyRenderSize } from './proxies';
+export { sessionId } from './session';
+export { Store } from './store';
+export { invoke } from './transport';
+export { currentWindow, type AppWindow } from './window';

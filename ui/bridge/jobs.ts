@@ -1,0 +1,96 @@
+import { cancelledError } from './errors';
+import { apiJson } from './transport';
+
+export type JobId = string;
+
+export interface JobStatus<T = unknown> {
+  state: 'running' | 'done' | 'failed' | 'cancelled';
+  progress: number;
+  error?: string;
+  result?: T;
+}
+
+export interface JobWaitOptions {
+  /** Called with 0-100 whenever the job's progress changes. */
+  onProgress?: (progress: number) => void;
+  /** Aborting cancels the job; the wait then rejects with a "cancelled" error. */
+  signal?: AbortSignal;
+  /** How long one poll may be held by the engine. */
+  pollMs?: number;
+}
+
+const DEFAULT_POLL_MS = 10_000;
+
+function jobPath(jobId: JobId): string {
+  return `jobs/${encodeURIComponent(jobId)}`;
+}
+
+/** Starts a long operation of the given kind; answers at once with the job's id. */
+export async function start(kind: string, body: unknown = {}): Promise<JobId> {
+  const { jobId } = await apiJson<{ jobId: JobId }>('POST', `jobs/${kind}`, body);
+  return jobId;
+}
+
+/** The job's status, held by the engine up to `waitMs` for it to change or finish. */
+export function poll<T>(jobId: JobId, waitMs = 0, signal?: AbortSignal): Promise<JobStatus<T>> {
+  return apiJson('GET', `${jobPath(jobId)}?wait=${waitMs}`, undefined, signal);
+}
+
+export async function cancel(jobId: JobId): Promise<void> {
+  await apiJson('POST', `${jobPath(jobId)}/cancel`);
+}
+
+/** Waits for the job's result, reporting progress; a failed job rejects with its message. */
+export async function wait<T>(jobId: JobId, options: JobWaitOptions = {}): Promise<T> {
+  const { onProgress, signal, pollMs = DEFAULT_POLL_MS } = options;
+  // Aborting must also end a poll the engine is holding, not only the next one.
+  const polling = new AbortController();
+  const onAbort = () => polling.abort();
+  signal?.addEventListener('abort', onAbort);
+  let reported = -1;
+  const report = (progress: number) => {
+    if (progress !== reported) {
+      reported = progress;
+      onProgress?.(progress);
+    }
+  };
+
+  try {
+    for (;;) {
+      if (signal?.aborted) throw cancelledError();
+      let status: JobStatus<T>;
+      try {
+        status = await poll<T>(jobId, pollMs, polling.signal);
+      } catch (error) {
+        if (signal?.aborted) throw cancelledError();
+        throw error;
+      }
+      switch (status.state) {
+        case 'running':
+          report(status.progress);
+          break;
+        case 'done':
+          report(100);
+          return status.result as T;
+        case 'failed':
+          throw new Error(status.error || 'Unknown error');
+        case 'cancelled':
+          throw status.error?.includes('cancelled') ? new Error(status.error) : cancelledError();
+      }
+    }
+  } catch (error) {
+    if (signal?.aborted) {
+      // The job may be finishing anyway; cancelling a finished job is refused, which is fine.
+      await cancel(jobId).catch(() => undefined);
+    }
+    throw error;
+  } finally {
+    signal?.removeEventListener('abort', onAbort);
+  }
+}
+
+/** Starts a job and waits for its result. An already aborted signal starts nothing. */
+export async function run<T>(kind: string, body: unknown, options: JobWaitOptions = {}): Promise<T> {
+  if (options.signal?.aborted) throw cancelledError();
+  return wait<T>(await start(kind, body), options);
+}

@@ -1,0 +1,103 @@
+import { cancelledError, errorFromResponse } from './errors';
+import { sessionId } from './session';
+
+export interface RequestOptions {
+  method?: 'GET' | 'POST' | 'DELETE';
+  /** Sent as a JSON body. */
+  json?: unknown;
+  /** Sent as a raw binary body (PDF bytes, dropped files); never base64. */
+  bytes?: Uint8Array | Blob;
+  headers?: Record<string, string>;
+  signal?: AbortSignal;
+}
+
+/**
+ * One request to the router on the page's own origin, which works through both doors (the
+ * window's private scheme and the loopback server). Resolves with a 2xx answer; otherwise
+ * rejects with the router's error message. An aborted request rejects with a cancellation.
+ */
+export async function request(url: string, options: RequestOptions = {}): Promise<Response> {
+  const headers: Record<string, string> = { ...options.headers };
+  let body: BodyInit | undefined;
+  if (options.bytes !== undefined) {
+    headers['Content-Type'] = 'application/octet-stream';
+    body = options.bytes as BodyInit;
+  } else if (options.json !== undefined) {
+    headers['Content-Type'] = 'application/json';
+    body = JSON.stringify(options.json);
+  }
+  if (url.startsWith('/api/')) headers['X-Vellora-Session'] = sessionId();
+
+  let response: Response;
+  try {
+    response = await fetch(url, {
+      method: options.method ?? (body === undefined ? 'GET' : 'POST'),
+      headers,
+      body,
+      signal: options.signal,
+    });
+  } catch (error) {
+    if (options.signal?.aborted) throw cancelledError();
+    throw error;
+  }
+  if (!response.ok) throw await errorFromResponse(response);
+  return response;
+}
+
+/** The JSON result of an answer; an empty body counts as null. */
+export async function readJson<T>(response: Response): Promise<T> {
+  const text = await response.text();
+  return (text === '' ? null : JSON.parse(text)) as T;
+}
+
+export async function readBytes(response: Response): Promise<Uint8Array> {
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+function ipcUrl(group: string, operation: string): string {
+  return `/ipc/${group}/${operation}`;
+}
+
+/** Calls a host service with a JSON body and returns its JSON result. */
+export async function invoke<T>(
+  group: string,
+  operation: string,
+  args: object = {},
+  signal?: AbortSignal,
+): Promise<T> {
+  return readJson<T>(await request(ipcUrl(group, operation), { json: args, signal }));
+}
+
+/** Calls a host service whose result is raw bytes (reading a file). */
+export async function invokeForBytes(
+  group: string,
+  operation: string,
+  args: object = {},
+): Promise<Uint8Array> {
+  return readBytes(await request(ipcUrl(group, operation), { json: args }));
+}
+
+/** Calls a host service whose body is raw bytes, its other arguments travelling in headers. */
+export async function invokeWithBytes<T>(
+  group: string,
+  operation: string,
+  bytes: Uint8Array,
+  headers: Record<string, string>,
+): Promise<T> {
+  return readJson<T>(await request(ipcUrl(group, operation), { bytes, headers }));
+}
+
+/** Engine request with a JSON answer (or none). */
+export async function apiJson<T>(
+  method: 'GET' | 'POST' | 'DELETE',
+  path: string,
+  json?: unknown,
+  signal?: AbortSignal,
+): Promise<T> {
+  return readJson<T>(await request(`/api/${path}`, { method, json, signal }));
+}
+
+/** Engine request whose answer is raw bytes (a PDF, a PNG); the caller reads the headers. */
+export function apiRaw(method: 'GET' | 'POST', path: string, json?: unknown): Promise<Response> {
+  return request(`/api/${path}`, { method, json });
+}
