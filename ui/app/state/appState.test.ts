@@ -1,3 +1,4 @@
+import { DocumentHandle } from '../../bridge';
 import { describe, expect, it, vi } from 'vitest';
 import { appReducer, initialAppState, type AppAction, type AppState, type OpenedFile, type WorkflowMetadata } from './appState';
 import { appendWorkflowStep, workflowRequiresFlattening } from './workflow';
@@ -10,7 +11,7 @@ const chain: WorkflowMetadata = {
 };
 const busy: AppState = {
   pdfFile: fileA,
-  pdfDocument: { documentId: 'd1', pageCount: 4 },
+  pdfDocument: new DocumentHandle('d1', 4),
   currentPage: 3,
   totalPages: 4,
   isProcessing: true,
@@ -26,8 +27,8 @@ describe('appReducer', () => {
     ['SET_PDF_FILE with none keeps the chain', { type: 'SET_PDF_FILE', payload: null }, { pdfFile: null, workflowMetadata: chain }],
     [
       'SET_PDF_DOCUMENT with a document goes to page 1',
-      { type: 'SET_PDF_DOCUMENT', payload: { document: { documentId: 'd2', pageCount: 7 }, totalPages: 7 } },
-      { pdfDocument: { documentId: 'd2', pageCount: 7 }, totalPages: 7, currentPage: 1 },
+      { type: 'SET_PDF_DOCUMENT', payload: { document: new DocumentHandle('d2', 7), totalPages: 7 } },
+      { pdfDocument: new DocumentHandle('d2', 7), totalPages: 7, currentPage: 1 },
     ],
     [
       'SET_PDF_DOCUMENT without a document keeps the page',

@@ -1,17 +1,10 @@
+import type { DocumentHandle, FileRecord } from '../../bridge';
+
 /** The opened file as the engine holds it: the bytes stay behind `fileId`. */
-export interface OpenedFile {
-  fileId: string;
-  name: string;
-  size: number;
-  lastModified: number;
-  type: string;
-}
+export type OpenedFile = FileRecord;
 
 /** The parsed document of the opened file, held by the engine. */
-export interface PdfDocumentHandle {
-  documentId: string;
-  pageCount: number;
-}
+export type PdfDocumentHandle = DocumentHandle;
 
 export interface WorkflowStep {
   toolId: string;

@@ -1,3 +1,4 @@
+import { DocumentHandle } from '../../bridge';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, render } from '@testing-library/react';
 import { useEffect, type Dispatch } from 'react';
@@ -14,7 +15,7 @@ import { resetAllToolStores } from './resetAllToolStores';
 
 const fileA: OpenedFile = { fileId: 'f1', name: 'a.pdf', size: 10, lastModified: 1, type: 'application/pdf' };
 const fileB: OpenedFile = { fileId: 'f2', name: 'b.pdf', size: 10, lastModified: 1, type: 'application/pdf' };
-const documentA: PdfDocumentHandle = { documentId: 'd1', pageCount: 3 };
+const documentA: PdfDocumentHandle = new DocumentHandle('d1', 3);
 const area = {
   id: 'blur-1', page: 0, x: 1, y: 1, width: 5, height: 5, method: 'blur' as const, radius: 4, showBorder: true,
   factor: 0.9, balance: 0.5, drawOutline: true, retainColors: false, text: 'Enter text', fontSize: 24, clearBackground: true,
