@@ -11,10 +11,7 @@ import { failureWithMessage, withFailureMessage } from './failureMessages';
 export type { PageDimensions, RenderedImage };
 
 /** A parsed document as screens and the application state hold it: an engine handle. */
-export interface PDFDocument {
-  documentId: string;
-  pageCount: number;
-}
+export type PDFDocument = DocumentHandle;
 
 /**
  * The one way screens reach documents. Documents live in the engine; this class is a thin client
@@ -65,14 +62,14 @@ export class PDFService {
     scale?: number,
   ): Promise<RenderedImage> {
     return withFailureMessage(`Failed to render page ${pageNumber}`, () =>
-      handleOf(document).render(pageNumber, { maxWidth, maxHeight, scale }),
+      document.render(pageNumber, { maxWidth, maxHeight, scale }),
     );
   }
 
   /** Renders one page `targetWidth` pixels wide; the height follows the page. */
   renderPageThumbnail(document: PDFDocument, pageNumber: number, targetWidth = 150): Promise<RenderedImage> {
     return withFailureMessage(`Failed to render thumbnail for page ${pageNumber}`, () =>
-      handleOf(document).thumbnail(pageNumber, targetWidth),
+      document.thumbnail(pageNumber, targetWidth),
     );
   }
 
@@ -83,7 +80,7 @@ export class PDFService {
 
   /** Opens the document in the rasteriser; the caller releases the proxy when done with it. */
   getPDFDocumentProxy(document: PDFDocument): Promise<ProxyHandle> {
-    return withFailureMessage('Failed to get PDF proxy', () => handleOf(document).proxy());
+    return withFailureMessage('Failed to get PDF proxy', () => document.proxy());
   }
 
   /** A rendered page already is a PNG in this design, so this only reads its bytes. */
@@ -95,18 +92,14 @@ export class PDFService {
 
   /** The document serialised to PDF bytes. */
   getDocumentBytes(document: PDFDocument): Promise<Uint8Array> {
-    return withFailureMessage('Failed to save PDF', () => handleOf(document).bytes());
+    return withFailureMessage('Failed to save PDF', () => document.bytes());
   }
 
   /** Frees the engine's document and the sizes kept for it. */
   async releaseDocument(document: PDFDocument): Promise<void> {
     this.pageDimensionsByDocument.delete(document.documentId);
-    await handleOf(document).release();
+    await document.release();
   }
-}
-
-function handleOf(document: PDFDocument): DocumentHandle {
-  return document instanceof DocumentHandle ? document : new DocumentHandle(document.documentId, document.pageCount);
 }
 
 export const pdfService = new PDFService();

@@ -49,8 +49,9 @@ export function ToolLandingPage({
     );
   }
 
-  const useCaseSplit = Math.ceil(content.useCases.length / 2);
-  const useCaseColumns = [content.useCases.slice(0, useCaseSplit), content.useCases.slice(useCaseSplit)];
+  const { howTo = [], benefits, useCases = [] } = content;
+  const useCaseSplit = Math.ceil(useCases.length / 2);
+  const useCaseColumns = [useCases.slice(0, useCaseSplit), useCases.slice(useCaseSplit)];
 
   return (
     <div className="mx-auto max-w-4xl space-y-10 px-4 py-8">
@@ -65,7 +66,7 @@ export function ToolLandingPage({
           {content.landingTitle || 'How to use this tool'}
         </h2>
         <ol className="grid gap-4 md:grid-cols-3">
-          {content.howTo.map((step, index) => (
+          {howTo.map((step, index) => (
             <li key={step.title} className="rounded-xl border border-gray-200 bg-white p-4">
               <span className="mb-2 flex h-8 w-8 items-center justify-center rounded-full bg-blue-600 font-semibold text-white">
                 {step.step ?? index + 1}
@@ -84,22 +85,24 @@ export function ToolLandingPage({
         </section>
       )}
 
-      <section aria-labelledby="landing-benefits">
-        <h2 id="landing-benefits" className="mb-4 text-2xl font-semibold text-gray-900">
-          {content.benefits.title || 'Why use our tool?'}
-        </h2>
-        <ul className="grid gap-4 md:grid-cols-2">
-          {content.benefits.items.map((benefit) => (
-            <li key={benefit.title} className="flex gap-3">
-              <BenefitIcon name={benefit.icon} className="h-6 w-6 shrink-0 text-blue-600" />
-              <div>
-                <h3 className="font-semibold text-gray-900">{benefit.title}</h3>
-                <p className="text-sm text-gray-600">{benefit.description}</p>
-              </div>
-            </li>
-          ))}
-        </ul>
-      </section>
+      {benefits && (
+        <section aria-labelledby="landing-benefits">
+          <h2 id="landing-benefits" className="mb-4 text-2xl font-semibold text-gray-900">
+            {benefits.title || 'Why use our tool?'}
+          </h2>
+          <ul className="grid gap-4 md:grid-cols-2">
+            {benefits.items.map((benefit) => (
+              <li key={benefit.title} className="flex gap-3">
+                <BenefitIcon name={benefit.icon} className="h-6 w-6 shrink-0 text-blue-600" />
+                <div>
+                  <h3 className="font-semibold text-gray-900">{benefit.title}</h3>
+                  <p className="text-sm text-gray-600">{benefit.description}</p>
+                </div>
+              </li>
+            ))}
+          </ul>
+        </section>
+      )}
 
       <section aria-labelledby="landing-use-cases">
         <h2 id="landing-use-cases" className="mb-4 text-2xl font-semibold text-gray-900">

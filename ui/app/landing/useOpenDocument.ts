@@ -7,7 +7,7 @@ import { useAppContext } from '../state';
 /** Parses a picked file and makes it the application's opened document. */
 export function useOpenDocument() {
   const { dispatch } = useAppContext();
-  const { handleError, clearError, errorState } = useErrorHandler();
+  const { handleError, clearError, error } = useErrorHandler();
 
   const openDocument = useCallback(
     async (file: PdfFile) => {
@@ -27,5 +27,5 @@ export function useOpenDocument() {
     [dispatch, handleError, clearError],
   );
 
-  return { openDocument, error: errorState?.message ?? null, clearError };
+  return { openDocument, error: error?.message ?? null, clearError };
 }
