@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { savePdfBytes } from '../files';
+import { savePdf } from '../files';
 import { isCancellation, type ProcessingOperation } from './processingOperation';
 import type { QualityFactor } from './qualityFactors';
 
@@ -44,7 +44,8 @@ export function useResultSave(onSaved: () => void) {
           : resultBytes;
         // An operation that ignores its signal must still not open a save dialog after a cancel.
         if (controller.signal.aborted || !bytes) return;
-        if (await savePdfBytes(bytes, fileName)) onSaved();
+        const outcome = await savePdf(bytes, fileName);
+        if (outcome.status === 'saved') onSaved();
       } catch (failure) {
         if (isCancellation(failure)) return;
         setError(failure instanceof Error && failure.message ? failure.message : 'Failed to save PDF');

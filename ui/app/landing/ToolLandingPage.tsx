@@ -1,13 +1,14 @@
 import type { ReactNode } from 'react';
 import { getLandingContent } from '../catalogue';
 import { ErrorAlert } from '../errors';
-import { UploadArea, type PdfFile } from '../files';
+import { UploadArea } from '../files';
+import type { OpenedFile } from '../state';
 import { BenefitIcon } from './BenefitIcon';
 
 export interface ToolLandingPageProps {
   toolId: string;
-  onFileSelect: (file: PdfFile) => void;
-  onFilesSelect?: (files: PdfFile[]) => void;
+  onFileSelect: (file: OpenedFile) => void;
+  onFilesSelect?: (files: OpenedFile[]) => void;
   allowMultiple?: boolean;
   isProcessing: boolean;
   error?: string | null;

@@ -1,8 +1,7 @@
 import { useCallback } from 'react';
 import { pdfService } from '../../render/pdfService';
 import { useErrorHandler } from '../errors';
-import type { PdfFile } from '../files';
-import { useAppContext } from '../state';
+import { useAppContext, type OpenedFile } from '../state';
 
 /** Parses a picked file and makes it the application's opened document. */
 export function useOpenDocument() {
@@ -10,7 +9,7 @@ export function useOpenDocument() {
   const { handleError, clearError, error } = useErrorHandler();
 
   const openDocument = useCallback(
-    async (file: PdfFile) => {
+    async (file: OpenedFile) => {
       clearError();
       dispatch({ type: 'SET_ERROR', payload: null });
       dispatch({ type: 'SET_PROCESSING', payload: true });
