@@ -6,23 +6,10 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import { useApp } from './harness/app.mjs';
 import { LETTER, writePdf } from './harness/fixtures.mjs';
+import { inPage } from './harness/page.mjs';
 import { queueDialogs } from './harness/server.mjs';
 
 const app = useApp();
-
-/**
- * Runs `body(bridge, arg)` in the page with the page's bridge client and returns the outcome:
- * `{value}`, or `{error, status}` with the message and status the client rejected with.
- */
-function inPage(page, body, arg) {
-  return page.evaluate(`(async (body, arg) => {
-    try {
-      return { value: await body(window.velloraBridge, arg) };
-    } catch (error) {
-      return { error: error.message, status: error.status };
-    }
-  })(${body.toString()}, ${JSON.stringify(arg ?? null)})`);
-}
 
 describe('entry document', () => {
   test('the entry page loads and renders its root', async (t) => {
