@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import {
-  catalogue,
+  toolCatalogue,
   deriveCatalogue,
-  getLandingMetadata,
+  getLandingContent,
   getPageMetadata,
   getToolById,
   getToolByRoute,
@@ -79,7 +79,7 @@ describe('the shipped catalogue', () => {
   });
 
   it('gives every tool complete landing content', () => {
-    for (const tool of catalogue) {
+    for (const tool of toolCatalogue) {
       const meta = routeMetadata[tool.route];
       expect(meta.howTo?.map((step) => step.step), tool.id).toEqual([1, 2, 3]);
       expect(meta.benefits?.items, tool.id).toHaveLength(4);
@@ -110,11 +110,11 @@ describe('landing lookup', () => {
     ['/crop', 'How to Crop PDF Borders'],
     ['hide', 'How to Hide Sensitive Info'],
   ])('finds the entry of %s', (toolId, landingTitle) => {
-    expect(getLandingMetadata(toolId)?.landingTitle).toBe(landingTitle);
+    expect(getLandingContent(toolId)?.landingTitle).toBe(landingTitle);
   });
 
   it.each(['page-numbers', 'nothing'])('finds nothing for %j', (toolId) => {
-    expect(getLandingMetadata(toolId)).toBeUndefined();
+    expect(getLandingContent(toolId)).toBeUndefined();
   });
 
   it('takes the first entry matching by id or by route', () => {
@@ -122,8 +122,8 @@ describe('landing lookup', () => {
       '/crop': { title: 'route match', description: '', keywords: '' },
       '/trim': { id: 'crop', title: 'id match', description: '', keywords: '' },
     };
-    expect(getLandingMetadata('crop', table)?.title).toBe('route match');
-    expect(getLandingMetadata('crop', { '/trim': table['/trim'], '/crop': table['/crop'] })?.title).toBe('id match');
+    expect(getLandingContent('crop', table)?.title).toBe('route match');
+    expect(getLandingContent('crop', { '/trim': table['/trim'], '/crop': table['/crop'] })?.title).toBe('id match');
   });
 });
 

@@ -24,10 +24,10 @@ export function deriveCatalogue(table: MetadataTable): CatalogueEntry[] {
 }
 
 /** The thirteen tools in home-grid order. */
-export const catalogue: readonly CatalogueEntry[] = deriveCatalogue(routeMetadata);
+export const toolCatalogue: readonly CatalogueEntry[] = deriveCatalogue(routeMetadata);
 
-const byId = new Map<string, CatalogueEntry>(catalogue.map((entry) => [entry.id, entry]));
-const byRoute = new Map<string, CatalogueEntry>(catalogue.map((entry) => [entry.route, entry]));
+const byId = new Map<string, CatalogueEntry>(toolCatalogue.map((entry) => [entry.id, entry]));
+const byRoute = new Map<string, CatalogueEntry>(toolCatalogue.map((entry) => [entry.route, entry]));
 
 export function getToolById(id: string): CatalogueEntry | undefined {
   return byId.get(id);
@@ -44,7 +44,7 @@ export function getToolIcon(route: string, icons: Readonly<Record<string, string
 
 /** Tools that can be shown as picture cards: those without an icon are left out. */
 export function toolsWithIcons(
-  entries: readonly CatalogueEntry[] = catalogue,
+  entries: readonly CatalogueEntry[] = toolCatalogue,
   icons: Readonly<Record<string, string>> = toolIcons,
 ): Array<CatalogueEntry & { icon: string }> {
   return entries.flatMap((entry) => {
@@ -57,7 +57,7 @@ export function toolsWithIcons(
  * Landing content of a tool identifier as screens pass it: the first entry whose id is the
  * identifier, or whose route is "/" + identifier, or is the identifier itself.
  */
-export function getLandingMetadata(toolId: string, table: MetadataTable = routeMetadata): RouteMetadata | undefined {
+export function getLandingContent(toolId: string, table: MetadataTable = routeMetadata): RouteMetadata | undefined {
   for (const [route, meta] of Object.entries(table)) {
     if (meta.id === toolId || route === `/${toolId}` || route === toolId) return meta;
   }

@@ -2,9 +2,9 @@ export type { BenefitItem, Benefits, CatalogueEntry, HowToStep, RouteMetadata, T
 export { routeMetadata } from './routeMetadata';
 export { toolIcons } from './toolIcons';
 export {
-  catalogue,
+  toolCatalogue,
   deriveCatalogue,
-  getLandingMetadata,
+  getLandingContent,
   getPageMetadata,
   getToolById,
   getToolByRoute,

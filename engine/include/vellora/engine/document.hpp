@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <qpdf/QPDF.hh>
+
+namespace vellora::engine {
+
+// Size of a page's crop box (its media box when it has none) in points,
+// unrotated, and its rotation in degrees exactly as stored (not normalised).
+struct PageDimensions {
+    double width = 0;
+    double height = 0;
+    int rotation = 0;
+};
+
+// An editable PDF document (QPDF object model).
+//
+// Thread-safety: every public method takes the document's own lock, so a
+// Document may be shared between threads; calls are serialised.
+class Document {
+public:
+    // Parses the bytes with QPDF's default options. Encrypted, damaged and
+    // non-PDF input fails with "Failed to load PDF: <reason>".
+    static std::shared_ptr<Document> load(std::vector<std::uint8_t> bytes);
+
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    ~Document();
+
+    int pageCount() const;
+
+    // Fails "Failed to get page dimensions: Invalid page number: <n>. Document has <count> pages."
+    PageDimensions pageDimensions(int pageNumber) const;
+
+    // The whole document written to bytes.
+    std::vector<std::uint8_t> serialize() const;
+
+    // Runs `work` on the QPDF object while holding the document's lock. Edits
+    // made here show in later calls and in serialize().
+    template <typename Work>
+    decltype(auto) withQpdf(Work&& work) const {
+        std::lock_guard lock(mutex_);
+        return std::forward<Work>(work)(*qpdf_);
+    }
+
+    // Keeps a document alive for as long as this one: pages copied from
+    // `source` refer to its objects until this document has been written.
+    void retainSource(std::shared_ptr<const Document> source);
+
+private:
+    Document(std::vector<std::uint8_t> bytes, std::unique_ptr<QPDF> qpdf);
+
+    mutable std::mutex mutex_;
+    std::vector<std::uint8_t> bytes_;  // QPDF reads from this buffer; it must outlive qpdf_
+    std::unique_ptr<QPDF> qpdf_;
+    std::vector<std::shared_ptr<const Document>> sources_;
+};
+
+}  // namespace vellora::engine

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures.hpp"
+#include "vellora/engine/error.hpp"
+#include "vellora/engine/pdf_service.hpp"
+
+namespace vellora::engine {
+namespace {
+
+using testing::Box;
+using testing::PageSpec;
+using testing::buildEncryptedPdf;
+using testing::buildPdf;
+
+std::string loadFailure(const std::vector<std::uint8_t>& bytes) {
+    try {
+        loadPDF(bytes);
+    } catch (const EngineError& error) {
+        return error.what();
+    }
+    return "loaded";
+}
+
+struct BadInput {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::vector<std::uint8_t> truncated() {
+    auto bytes = buildPdf(3);
+    bytes.resize(bytes.size() / 3);
+    return bytes;
+}
+
+std::vector<std::uint8_t> garbledObjects() {
+    auto bytes = buildPdf(3);
+    // Overwrite everything after the header: no object, no page tree survives.
+    for (std::size_t i = 16; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>('x' + i % 3);
+    return bytes;
+}
+
+std::vector<std::uint8_t> text(const std::string& content) { return {content.begin(), content.end()}; }
+
+TEST(LoadPdf, RefusesEncryptedDamagedAndNonPdfInput) {
+    const BadInput cases[] = {
+        {"user password", buildEncryptedPdf("user", "owner")},
+        {"owner password only", buildEncryptedPdf("", "owner")},
+        {"truncated", truncated()},
+        {"garbled", garbledObjects()},
+        {"not a PDF", text("Just some text, certainly not a PDF document.\n")},
+        {"empty", {}},
+    };
+    for (const auto& input : cases) {
+        SCOPED_TRACE(input.name);
+        const std::string message = loadFailure(input.bytes);
+        EXPECT_EQ(message.rfind("Failed to load PDF: ", 0), 0u) << message;
+        EXPECT_GT(message.size(), std::string("Failed to load PDF: ").size()) << message;
+    }
+}
+
+TEST(LoadPdf, CountsPages) {
+    EXPECT_EQ(getPageCount(*loadPDF(buildPdf(3))), 3);
+    EXPECT_EQ(getPageCount(*loadPDF(buildPdf(1))), 1);
+}
+
+TEST(PageDimensions, ReportsCropBoxUnrotatedWithStoredRotation) {
+    struct Case {
+        const char* name;
+        PageSpec page;
+        PageDimensions expected;
+    };
+    const Case cases[] = {
+        {"letter", PageSpec{}, {612, 792, 0}},
+        {"crop box", PageSpec{612, 792, Box{100, 50, 400, 450}}, {300, 400, 0}},
+        {"landscape rotated 90", PageSpec{792, 612, std::nullopt, 90}, {792, 612, 90}},
+        {"rotation not normalised", PageSpec{612, 792, std::nullopt, -90}, {612, 792, -90}},
+        {"rotation 450 kept", PageSpec{612, 792, std::nullopt, 450}, {612, 792, 450}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dims = getPageDimensions(*loadPDF(buildPdf({c.page})), 1);
+        EXPECT_DOUBLE_EQ(dims.width, c.expected.width);
+        EXPECT_DOUBLE_EQ(dims.height, c.expected.height);
+        EXPECT_EQ(dims.rotation, c.expected.rotation);
+    }
+}
+
+TEST(PageDimensions, RotationIsInheritedFromThePageTree) {
+    auto document = loadPDF(buildPdf(2));
+    document->withQpdf([](QPDF& qpdf) {
+        qpdf.getRoot().getKey("/Pages").replaceKey("/Rotate", QPDFObjectHandle::newInteger(180));
+    });
+    EXPECT_EQ(getPageDimensions(*document, 2).rotation, 180);
+}
+
+TEST(PageDimensions, RejectsPageNumbersOutsideTheDocument) {
+    auto document = loadPDF(buildPdf(3));
+    for (int page : {0, 4, -1}) {
+        SCOPED_TRACE(page);
+        try {
+            getPageDimensions(*document, page);
+            ADD_FAILURE() << "no error";
+        } catch (const EngineError& error) {
+            EXPECT_EQ(std::string(error.what()), "Failed to get page dimensions: Invalid page number: " +
+                                                     std::to_string(page) + ". Document has 3 pages.");
+        }
+    }
+    EXPECT_DOUBLE_EQ(getPageDimensions(*document, 3).width, 612);
+}
+
+TEST(Serialize, WritesADocumentThatLoadsAgainWithTheSamePages) {
+    auto original = loadPDF(buildPdf({PageSpec{}, PageSpec{300, 200, Box{10, 10, 110, 60}, 270}}));
+    auto copy = loadPDF(original->serialize());
+    ASSERT_EQ(copy->pageCount(), 2);
+    const auto dims = copy->pageDimensions(2);
+    EXPECT_DOUBLE_EQ(dims.width, 100);
+    EXPECT_DOUBLE_EQ(dims.height, 50);
+    EXPECT_EQ(dims.rotation, 270);
+}
+
+}  // namespace
+}  // namespace vellora::engine

@@ -1,0 +1,119 @@
+#include "fixtures.hpp"
+
+#include <png.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace vellora::engine::testing {
+
+namespace {
+
+QPDFObjectHandle rectangle(const Box& box) {
+    return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(box.llx, box.lly, box.urx, box.ury));
+}
+
+void addPages(QPDF& qpdf, const std::vector<PageSpec>& pages) {
+    auto font = qpdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    QPDFPageDocumentHelper helper(qpdf);
+    for (const auto& spec : pages) {
+        auto page = QPDFObjectHandle::parse("<< /Type /Page /Resources << /Font << >> >> >>");
+        page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+        page.replaceKey("/MediaBox", rectangle({0, 0, spec.width, spec.height}));
+        if (spec.cropBox) page.replaceKey("/CropBox", rectangle(*spec.cropBox));
+        if (spec.rotation != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotation));
+        page.replaceKey("/Contents", qpdf.newStream(spec.content));
+        helper.addPage(QPDFPageObjectHelper(qpdf.makeIndirectObject(page)), false);
+    }
+}
+
+std::vector<std::uint8_t> write(QPDFWriter& writer) {
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    return {buffer->getBuffer(), buffer->getBuffer() + buffer->getSize()};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> buildPdf(const std::vector<PageSpec>& pages) {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    addPages(qpdf, pages);
+    QPDFWriter writer(qpdf);
+    return write(writer);
+}
+
+std::vector<std::uint8_t> buildPdf(int pageCount, const PageSpec& page) {
+    return buildPdf(std::vector<PageSpec>(pageCount, page));
+}
+
+std::vector<std::uint8_t> buildEncryptedPdf(const std::string& userPassword, const std::string& ownerPassword) {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    addPages(qpdf, {PageSpec{}});
+    QPDFWriter writer(qpdf);
+    writer.setR6EncryptionParameters(userPassword.c_str(), ownerPassword.c_str(), true, true, true, true, true,
+                                     true, qpdf_r3p_full, true);
+    return write(writer);
+}
+
+std::vector<std::uint8_t> buildTextPdf(int pageCount) {
+    std::vector<PageSpec> pages;
+    for (int n = 0; n < pageCount; ++n) {
+        std::ostringstream content;
+        content << "BT /F1 9 Tf 11 TL 54 740 Td\n";
+        for (int line = 0; line < 60; ++line) {
+            content << "(Page " << n + 1 << " line " << line
+                    << ": the quick brown fox jumps over the lazy dog 0123456789 again and again) '\n";
+        }
+        content << "ET\n";
+        PageSpec page;
+        page.content = content.str();
+        pages.push_back(page);
+    }
+    return buildPdf(pages);
+}
+
+std::string blackRectangle(double x, double y, double width, double height) {
+    std::ostringstream content;
+    content << "0 0 0 rg " << x << ' ' << y << ' ' << width << ' ' << height << " re f";
+    return content.str();
+}
+
+DecodedPng decodePng(const std::vector<std::uint8_t>& png) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+        throw std::runtime_error(std::string("PNG decode failed: ") + image.message);
+    }
+    DecodedPng decoded;
+    decoded.colourType = (image.format & PNG_FORMAT_FLAG_ALPHA) ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+    image.format = PNG_FORMAT_RGBA;
+    decoded.raster = Raster(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, decoded.raster.pixels.data(), 0, nullptr)) {
+        throw std::runtime_error(std::string("PNG decode failed: ") + image.message);
+    }
+    return decoded;
+}
+
+bool isBlack(const Raster& raster, int x, int y) {
+    const auto* p = raster.row(y) + x * 4;
+    return p[0] < 40 && p[1] < 40 && p[2] < 40 && p[3] == 255;
+}
+
+bool isWhite(const Raster& raster, int x, int y) {
+    const auto* p = raster.row(y) + x * 4;
+    return p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
+}
+
+}  // namespace vellora::engine::testing

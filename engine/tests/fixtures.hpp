@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vellora/engine/raster.hpp"
+
+// Test documents built with QPDF, and a PNG decoder to check encoded images.
+namespace vellora::engine::testing {
+
+struct Box {
+    double llx, lly, urx, ury;
+};
+
+struct PageSpec {
+    double width = 612;
+    double height = 792;
+    std::optional<Box> cropBox;
+    int rotation = 0;
+    // Content stream of the page; F1 is Helvetica.
+    std::string content = "BT /F1 24 Tf 72 700 Td (Vellora test page) Tj ET";
+};
+
+std::vector<std::uint8_t> buildPdf(const std::vector<PageSpec>& pages);
+std::vector<std::uint8_t> buildPdf(int pageCount, const PageSpec& page = {});
+
+// Same document, encrypted with AES-256; an empty user password means that
+// only an owner password is set.
+std::vector<std::uint8_t> buildEncryptedPdf(const std::string& userPassword, const std::string& ownerPassword);
+
+// Several pages of dense text, so that renders take measurable time.
+std::vector<std::uint8_t> buildTextPdf(int pageCount);
+
+// A content stream that fills a rectangle in black.
+std::string blackRectangle(double x, double y, double width, double height);
+
+// Decodes a PNG with libpng into 8-bit RGBA; colour type and size must round-trip.
+struct DecodedPng {
+    Raster raster;
+    int colourType = -1;
+};
+DecodedPng decodePng(const std::vector<std::uint8_t>& png);
+
+bool isBlack(const Raster& raster, int x, int y);
+bool isWhite(const Raster& raster, int x, int y);
+
+}  // namespace vellora::engine::testing

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures.hpp"
+#include "vellora/engine/error.hpp"
+#include "vellora/engine/pdf_service.hpp"
+
+namespace vellora::engine {
+namespace {
+
+using testing::Box;
+using testing::PageSpec;
+using testing::blackRectangle;
+using testing::buildPdf;
+using testing::isBlack;
+using testing::isWhite;
+
+TEST(RenderPage, ChoosesTheScaleByTheRule) {
+    struct Case {
+        const char* name;
+        RenderOptions options;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"default 1.5", {}, 918, 1188},
+        {"max width below the clamp renders at 0.5", {150.0, std::nullopt, std::nullopt}, 306, 396},
+        {"max width above the clamp renders at 2", {5000.0, std::nullopt, std::nullopt}, 1224, 1584},
+        {"width ratio is the smaller one", {900.0, 1200.0, std::nullopt}, 900, 1164},
+        {"height ratio is the smaller one", {1000.0, 396.0, std::nullopt}, 306, 396},
+        {"max height alone", {std::nullopt, 990.0, std::nullopt}, 765, 990},
+        {"explicit scale wins over max width", {100.0, std::nullopt, 3.0}, 1836, 2376},
+    };
+    auto document = loadPDF(buildPdf(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Raster raster = renderPage(*document, 1, c.options);
+        EXPECT_EQ(raster.width, c.width);
+        EXPECT_EQ(raster.height, c.height);
+        EXPECT_EQ(raster.pixels.size(), static_cast<std::size_t>(c.width) * c.height * 4);
+    }
+}
+
+TEST(RenderPageThumbnail, FitsTheWidthAndCutsTheHeightDown) {
+    auto document = loadPDF(buildPdf(1));
+    const Raster thumbnail = renderPageThumbnail(*document, 1);
+    EXPECT_EQ(thumbnail.width, 150);
+    EXPECT_EQ(thumbnail.height, 194);  // 194.1
+    // No clamp for thumbnails: 2400 px is scale 3.9.
+    EXPECT_EQ(renderPageThumbnail(*document, 1, 2400).width, 2400);
+}
+
+TEST(RenderPage, AppliesThePageRotation) {
+    // A landscape page rotated by 90 degrees (clockwise) shows as portrait;
+    // the mark at its top-left corner moves to the top-right.
+    PageSpec page{792, 612, std::nullopt, 90, blackRectangle(0, 512, 100, 100)};
+    auto document = loadPDF(buildPdf({page}));
+    const Raster raster = renderPage(*document, 1, {std::nullopt, std::nullopt, 1.0});
+    ASSERT_EQ(raster.width, 612);
+    ASSERT_EQ(raster.height, 792);
+    EXPECT_TRUE(isBlack(raster, 560, 50));
+    EXPECT_TRUE(isWhite(raster, 50, 50));
+
+    const Raster thumbnail = renderPageThumbnail(*document, 1, 153);
+    EXPECT_EQ(thumbnail.width, 153);
+    EXPECT_EQ(thumbnail.height, 198);
+}
+
+TEST(RenderPage, ShowsOnlyTheCropBox) {
+    // Crop box 100..400 x 100..500; the mark fills its top-left 100 x 100 corner,
+    // the rest of the page outside the crop box is black and must not show.
+    std::string content = blackRectangle(0, 0, 612, 100) + " " + blackRectangle(100, 400, 100, 100);
+    PageSpec page{612, 792, Box{100, 100, 400, 500}, 0, content};
+    auto document = loadPDF(buildPdf({page}));
+    const Raster raster = renderPage(*document, 1, {std::nullopt, std::nullopt, 1.0});
+    ASSERT_EQ(raster.width, 300);
+    ASSERT_EQ(raster.height, 400);
+    EXPECT_TRUE(isBlack(raster, 10, 10));
+    EXPECT_TRUE(isBlack(raster, 90, 90));
+    EXPECT_TRUE(isWhite(raster, 110, 10));
+    EXPECT_TRUE(isWhite(raster, 10, 110));
+    EXPECT_TRUE(isWhite(raster, 299, 399));
+}
+
+TEST(RenderPage, FillsABlankPageWithOpaqueWhite) {
+    auto document = loadPDF(buildPdf(1, PageSpec{200, 100, std::nullopt, 0, ""}));
+    const Raster raster = renderPage(*document, 1, {std::nullopt, std::nullopt, 1.0});
+    ASSERT_EQ(raster.pixels.size(), 200u * 100u * 4u);
+    for (std::uint8_t value : raster.pixels) ASSERT_EQ(value, 255);
+}
+
+TEST(RenderPage, DrawsTextInBlack) {
+    auto document = loadPDF(buildPdf(1));
+    const Raster raster = renderPage(*document, 1);
+    int dark = 0;
+    for (int y = 0; y < raster.height; ++y) {
+        for (int x = 0; x < raster.width; ++x) dark += isBlack(raster, x, y) ? 1 : 0;
+    }
+    EXPECT_GT(dark, 500);
+}
+
+TEST(RenderPage, WrapsFailuresWithThePageNumber) {
+    auto document = loadPDF(buildPdf(2));
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"render", [&] { renderPage(*document, 3); }, "Failed to render page 3: "},
+        {"thumbnail", [&] { renderPageThumbnail(*document, 0); }, "Failed to render thumbnail for page 0: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const EngineError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(c.prefix, 0), 0u) << message;
+            EXPECT_GT(message.size(), c.prefix.size());
+        }
+    }
+}
+
+TEST(RenderPage, LeavesTheDocumentUnchanged) {
+    auto document = loadPDF(buildPdf(2));
+    const auto before = document->serialize();
+    renderPage(*document, 1);
+    renderPageThumbnail(*document, 2);
+    EXPECT_EQ(document->serialize(), before);
+}
+
+TEST(RenderPageFromProxy, RendersTheSamePixelsAsTheOneShotThumbnail) {
+    auto document = loadPDF(buildPdf(2));
+    auto proxy = getPDFDocumentProxy(*document);
+    ASSERT_EQ(proxy->pageCount(), 2);
+    const Raster fromProxy = renderPageFromProxy(*proxy, 2, 300);
+    const Raster oneShot = renderPageThumbnail(*document, 2, 300);
+    EXPECT_EQ(fromProxy.width, 300);
+    EXPECT_EQ(fromProxy.pixels, oneShot.pixels);
+}
+
+TEST(RenderPageFromProxy, PassesRasteriserErrorsThroughUnwrapped) {
+    auto proxy = getPDFDocumentProxy(*loadPDF(buildPdf(2)));
+    try {
+        renderPageFromProxy(*proxy, 5, 100);
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(std::string(error.what()), "Invalid page number: 5. Document has 2 pages.");
+    }
+}
+
+}  // namespace
+}  // namespace vellora::engine

@@ -1,0 +1,13 @@
+export * from './appState';
+export { AppProvider, useAppContext } from './AppContext';
+export { appendWorkflowStep, workflowRequiresFlattening } from './workflow';
+export { fileKey } from './fileKey';
+export { createStore } from './createStore';
+export type { BoundStore, StoreApi, SetState, GetState, StoreListener } from './createStore';
+export { resetAllToolStores } from './resetAllToolStores';
+export { useResetToolStoresOnFileChange } from './useResetToolStoresOnFileChange';
+export * from './toolStores/cropSettingsStore';
+export * from './toolStores/pageOrderStore';
+export * from './toolStores/splitPointStore';
+export * from './toolStores/signatureStore';
+export * from './toolStores/areaSettingsStore';
