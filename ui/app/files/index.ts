@@ -1,0 +1,6 @@
+export * from './fileChecks';
+export { fileNameFromPath } from './fileNames';
+export { fileDialogService, FileDialogService, PDF_FILTER, ALL_FILES_FILTER } from './fileDialogService';
+export { openPath, pickPdfPaths, openPickedPaths, openPageFiles, openDroppedFiles, type OpenOutcome } from './openFiles';
+export { savePdf, type SaveOutcome, type SaveSource } from './savePdf';
+export { UploadArea, type UploadAreaProps } from './UploadArea';
