@@ -11,7 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app_config.hpp"
+#include "bridge/app_identity.hpp"
 #include "bridge/router.hpp"
 #include "gtk_platform.hpp"
 #include "large_stack_thread.hpp"
@@ -52,7 +52,7 @@ int runApplication(int argc, char** argv, GtkPlatform& platform, bridge::Router&
                    MainThreadDispatcher& mainThread) {
   // The single-instance guard starts last among the host services, before any window.
   const LaunchRequest self{{argv, argv + argc}, std::filesystem::current_path().string()};
-  auto guard = SingleInstanceGuard::claim(config::kApplicationId, self, [](const LaunchRequest& other) {
+  auto guard = SingleInstanceGuard::claim(std::string(bridge::kIdentifier), self, [](const LaunchRequest& other) {
     reportSecondLaunch(std::cout, other);
   });
   if (!guard) return EXIT_SUCCESS;
