@@ -79,6 +79,8 @@ std::vector<std::uint8_t> Document::serialize() const {
     try {
         QPDFWriter writer(*qpdf_);
         writer.setOutputMemory();
+        // The same document always gives the same bytes.
+        writer.setDeterministicID(true);
         writer.write();
         auto buffer = writer.getBufferSharedPointer();
         const auto* begin = buffer->getBuffer();

@@ -10,11 +10,22 @@ namespace vellora::engine {
 
 namespace {
 
-// The one-shot sequence: serialise, open a temporary proxy, render, destroy.
-Raster renderOnce(const Document& document, int pageNumber, ScaleRule rule, CancelToken cancel) {
-    cancel.throwIfCancelled();
-    auto proxy = PdfProxy::open(document.serialize());
-    return proxy->render(pageNumber, std::move(rule), std::move(cancel));
+std::string renderPagePrefix(int pageNumber) { return "Failed to render page " + std::to_string(pageNumber); }
+
+std::string thumbnailPrefix(int pageNumber) {
+    return "Failed to render thumbnail for page " + std::to_string(pageNumber);
+}
+
+// A one-shot render works on a temporary proxy of freshly serialised bytes,
+// destroyed once the raster is made.
+std::shared_ptr<PdfProxy> temporaryProxy(const Document& document, const CancelToken& cancel,
+                                         const std::string& failurePrefix) {
+    try {
+        cancel.throwIfCancelled();
+        return PdfProxy::open(document.serialize());
+    } catch (...) {
+        rethrowWithPrefix(failurePrefix);
+    }
 }
 
 }  // namespace
@@ -38,20 +49,30 @@ PageDimensions getPageDimensions(const Document& document, int pageNumber) {
     return document.pageDimensions(pageNumber);
 }
 
-Raster renderPage(const Document& document, int pageNumber, const RenderOptions& options, CancelToken cancel) {
+Raster renderPage(PdfProxy& proxy, int pageNumber, const RenderOptions& options, CancelToken cancel) {
     try {
-        return renderOnce(document, pageNumber, scaleRuleFor(options), std::move(cancel));
+        return proxy.render(pageNumber, scaleRuleFor(options), std::move(cancel));
     } catch (...) {
-        rethrowWithPrefix("Failed to render page " + std::to_string(pageNumber));
+        rethrowWithPrefix(renderPagePrefix(pageNumber));
     }
 }
 
-Raster renderPageThumbnail(const Document& document, int pageNumber, int width, CancelToken cancel) {
+Raster renderPageThumbnail(PdfProxy& proxy, int pageNumber, int width, CancelToken cancel) {
     try {
-        return renderOnce(document, pageNumber, fitToWidth(width), std::move(cancel));
+        return proxy.render(pageNumber, fitToWidth(width), std::move(cancel));
     } catch (...) {
-        rethrowWithPrefix("Failed to render thumbnail for page " + std::to_string(pageNumber));
+        rethrowWithPrefix(thumbnailPrefix(pageNumber));
     }
+}
+
+Raster renderPage(const Document& document, int pageNumber, const RenderOptions& options, CancelToken cancel) {
+    auto proxy = temporaryProxy(document, cancel, renderPagePrefix(pageNumber));
+    return renderPage(*proxy, pageNumber, options, std::move(cancel));
+}
+
+Raster renderPageThumbnail(const Document& document, int pageNumber, int width, CancelToken cancel) {
+    auto proxy = temporaryProxy(document, cancel, thumbnailPrefix(pageNumber));
+    return renderPageThumbnail(*proxy, pageNumber, width, std::move(cancel));
 }
 
 Raster renderPageFromProxy(PdfProxy& proxy, int pageNumber, int width, CancelToken cancel) {

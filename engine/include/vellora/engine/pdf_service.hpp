@@ -42,6 +42,12 @@ Raster renderPage(const Document& document, int pageNumber, const RenderOptions&
 Raster renderPageThumbnail(const Document& document, int pageNumber,
                            int width = kDefaultThumbnailWidth, CancelToken cancel = {});
 
+// The same two renders, with the same rules and messages, on a proxy the caller
+// already holds (nothing is serialised).
+Raster renderPage(PdfProxy& proxy, int pageNumber, const RenderOptions& options = {}, CancelToken cancel = {});
+Raster renderPageThumbnail(PdfProxy& proxy, int pageNumber, int width = kDefaultThumbnailWidth,
+                           CancelToken cancel = {});
+
 // Width-fitted render on the caller's proxy; rasteriser errors pass through.
 Raster renderPageFromProxy(PdfProxy& proxy, int pageNumber, int width, CancelToken cancel = {});
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One function per command; each handles its own --help.
+namespace vellora::cli {
+
+using CommandArgs = std::vector<std::string>;
+
+int runInfo(const CommandArgs& args);
+int runRender(const CommandArgs& args);
+
+}  // namespace vellora::cli

@@ -1,0 +1,43 @@
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "arguments.hpp"
+#include "commands.hpp"
+#include "file_io.hpp"
+#include "vellora/engine/pdf_service.hpp"
+
+namespace vellora::cli {
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: vellora-cli info FILE
+
+Prints the page count and, for every page, the width and height of its crop
+box in points (unrotated) and its rotation in degrees as stored:
+  {"pageCount": N, "pages": [{"width": W, "height": H, "rotation": R}, ...]}
+)";
+
+}  // namespace
+
+int runInfo(const CommandArgs& args) {
+    const Arguments arguments(args, {}, {"--help", "-h"});
+    if (arguments.flag("--help") || arguments.flag("-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
+
+    const auto document = engine::loadPDF(readFile(arguments.positional().front()));
+    nlohmann::ordered_json pages = nlohmann::ordered_json::array();
+    const int count = engine::getPageCount(*document);
+    for (int page = 1; page <= count; ++page) {
+        const auto dims = engine::getPageDimensions(*document, page);
+        pages.push_back({{"width", dims.width}, {"height", dims.height}, {"rotation", dims.rotation}});
+    }
+    const nlohmann::ordered_json info{{"pageCount", count}, {"pages", pages}};
+    std::cout << info.dump(2) << "\n";
+    return 0;
+}
+
+}  // namespace vellora::cli

@@ -1,0 +1,60 @@
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "arguments.hpp"
+#include "commands.hpp"
+
+namespace {
+
+using vellora::cli::CommandArgs;
+
+struct Command {
+    std::string_view name;
+    std::string_view summary;
+    int (*run)(const CommandArgs&);
+};
+
+// Add a command here (and declare its function in commands.hpp).
+constexpr Command kCommands[] = {
+    {"info", "print the page count and page sizes of a PDF as JSON", vellora::cli::runInfo},
+    {"render", "render pages of a PDF to PNG images", vellora::cli::runRender},
+};
+
+void printUsage(std::ostream& out) {
+    out << "Usage: vellora-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const auto& command : kCommands) {
+        out << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
+    }
+    out << "\nRun 'vellora-cli COMMAND --help' for the arguments of a command.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        printUsage(std::cerr);
+        return 2;
+    }
+    const std::string_view name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        printUsage(std::cout);
+        return 0;
+    }
+    for (const auto& command : kCommands) {
+        if (command.name != name) continue;
+        try {
+            return command.run(CommandArgs(argv + 2, argv + argc));
+        } catch (const vellora::cli::UsageError& error) {
+            std::cerr << "vellora-cli " << name << ": " << error.what() << "\nRun 'vellora-cli " << name
+                      << " --help' for usage.\n";
+            return 2;
+        } catch (const std::exception& error) {
+            std::cerr << error.what() << "\n";
+            return 1;
+        }
+    }
+    std::cerr << "vellora-cli: unknown command '" << name << "'\n\n";
+    printUsage(std::cerr);
+    return 2;
+}

@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "arguments.hpp"
+#include "commands.hpp"
+#include "file_io.hpp"
+#include "vellora/engine/pdf_service.hpp"
+
+namespace vellora::cli {
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: vellora-cli render FILE --page N|all -o OUT.png [size options]
+
+Renders pages to PNG images (opaque white background, annotations drawn).
+
+  --page N|all        the page number (from 1), or every page
+  -o, --output OUT    the PNG to write; with --page all it must contain %d,
+                      which is replaced by the page number (page-%d.png)
+
+Size options (without any, the scale is 1.5 pixels per point):
+  --scale S           pixels per point; wins over --max-width and --max-height
+  --max-width W       fit the page into W pixels wide ...
+  --max-height H      ... and/or H pixels high; the fitted scale stays
+                      between 0.5 and 2
+  --thumb-width W     a thumbnail exactly W pixels wide (no scale limits);
+                      not combined with the options above
+)";
+
+constexpr std::string_view kPagePlaceholder = "%d";
+
+struct RenderRequest {
+    std::optional<int> thumbnailWidth;
+    engine::RenderOptions options;
+};
+
+engine::Raster renderOne(engine::PdfProxy& proxy, int page, const RenderRequest& request,
+                         const engine::CancelToken& cancel) {
+    if (request.thumbnailWidth) return engine::renderPageThumbnail(proxy, page, *request.thumbnailWidth, cancel);
+    return engine::renderPage(proxy, page, request.options, cancel);
+}
+
+std::string outputPath(const std::string& pattern, int page) {
+    std::string path = pattern;
+    if (const auto at = path.find(kPagePlaceholder); at != std::string::npos) {
+        path.replace(at, kPagePlaceholder.size(), std::to_string(page));
+    }
+    return path;
+}
+
+void renderAndWrite(engine::PdfProxy& proxy, int page, const RenderRequest& request,
+                    const std::string& outputPattern, const engine::CancelToken& cancel) {
+    auto raster = renderOne(proxy, page, request, cancel);
+    const auto png = engine::encodePng(raster, engine::PngSpeed::Fast);
+    raster.release();
+    writeFileAtomically(outputPath(outputPattern, page), png);
+}
+
+// Pages go to one proxy per core (a Poppler document renders on one thread at
+// a time); each thread takes the next page, renders, encodes and writes it.
+// The first failure stops the others.
+void renderPages(const std::vector<std::uint8_t>& bytes, const std::vector<int>& pages,
+                 const RenderRequest& request, const std::string& outputPattern) {
+    const auto cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto threadCount = std::min<std::size_t>(cores, pages.size());
+    if (threadCount == 1) {
+        auto proxy = engine::PdfProxy::open(bytes);
+        for (int page : pages) renderAndWrite(*proxy, page, request, outputPattern, {});
+        return;
+    }
+
+    std::atomic<std::size_t> next{0};
+    engine::CancelToken stop;
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto work = [&] {
+        try {
+            auto proxy = engine::PdfProxy::open(bytes);
+            for (std::size_t i = next++; i < pages.size() && !stop.cancelled(); i = next++) {
+                renderAndWrite(*proxy, pages[i], request, outputPattern, stop);
+            }
+        } catch (...) {
+            std::lock_guard lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+            stop.cancel();
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < threadCount; ++t) threads.emplace_back(work);
+    threads.clear();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+int runRender(const CommandArgs& args) {
+    const Arguments arguments(
+        args, {"--page", "-o", "--output", "--scale", "--max-width", "--max-height", "--thumb-width"},
+        {"--help", "-h"});
+    if (arguments.flag("--help") || arguments.flag("-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
+    const auto pageArgument = arguments.value("--page");
+    if (!pageArgument) throw UsageError("--page is required");
+    const auto output = arguments.value("-o") ? arguments.value("-o") : arguments.value("--output");
+    if (!output) throw UsageError("-o OUT.png is required");
+    const bool allPages = *pageArgument == "all";
+    if (allPages && output->find(kPagePlaceholder) == std::string::npos) {
+        throw UsageError("with --page all the output name must contain %d");
+    }
+
+    RenderRequest request;
+    request.thumbnailWidth = arguments.integer("--thumb-width");
+    request.options = {arguments.number("--max-width"), arguments.number("--max-height"), arguments.number("--scale")};
+    if (request.thumbnailWidth &&
+        (request.options.scale || request.options.maxWidth || request.options.maxHeight)) {
+        throw UsageError("--thumb-width cannot be combined with --scale, --max-width or --max-height");
+    }
+
+    auto bytes = readFile(arguments.positional().front());
+    // Loading checks the document (encrypted, damaged or not a PDF); rendering
+    // then opens the file's own bytes, with no need to write the document out again.
+    const auto document = engine::loadPDF(bytes);
+    std::vector<int> pages;
+    if (allPages) {
+        for (int page = 1; page <= engine::getPageCount(*document); ++page) pages.push_back(page);
+    } else {
+        pages.push_back(*arguments.integer("--page"));
+    }
+    renderPages(bytes, pages, request, *output);
+    return 0;
+}
+
+}  // namespace vellora::cli

@@ -1,0 +1,185 @@
+// Runs the real vellora-cli binary on documents written to a temporary folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "fixtures.hpp"
+#include "vellora/engine/pdf_service.hpp"
+
+namespace vellora::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Box;
+using testing::PageSpec;
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vellora-cli-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        writeFile("letter.pdf", testing::buildPdf({PageSpec{}, PageSpec{792, 612, Box{0, 0, 700, 600}, 90}}));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream(path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                          static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static std::string readText(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Arguments are paths inside our own temporary folder and fixed words, so
+    // plain single quotes are enough for the shell.
+    CliRun run(const std::string& arguments) const {
+        const auto out = dir_ / "stdout.txt";
+        const auto err = dir_ / "stderr.txt";
+        const std::string command = std::string("'") + VELLORA_CLI_PATH + "' " + arguments + " >'" +
+                                    out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        CliRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
+        fs::remove(out);
+        fs::remove(err);
+        return result;
+    }
+
+    testing::DecodedPng png(const std::string& name) const {
+        const std::string text = readText(dir_ / name);
+        return testing::decodePng({text.begin(), text.end()});
+    }
+
+    std::size_t fileCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliTest, InfoPrintsPageCountAndPageSizesAsJson) {
+    const CliRun result = run("info '" + path("letter.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto expected = nlohmann::json::parse(R"({"pageCount": 2, "pages": [
+        {"width": 612, "height": 792, "rotation": 0},
+        {"width": 700, "height": 600, "rotation": 90}]})");
+    EXPECT_EQ(nlohmann::json::parse(result.out), expected);
+}
+
+TEST_F(CliTest, RenderFollowsTheScaleRules) {
+    struct Case {
+        const char* options;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"--page 1", 918, 1188},
+        {"--page 1 --max-width 150", 306, 396},
+        {"--page 1 --max-width 900 --max-height 1200", 900, 1164},
+        {"--page 1 --scale 3 --max-width 100", 1836, 2376},
+        {"--page 1 --thumb-width 150", 150, 194},
+        {"--page=2 --scale=1", 600, 700},  // crop box 700 x 600, rotated by 90
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const CliRun result = run("render '" + path("letter.pdf") + "' " + c.options + " -o '" + path("out.png") + "'");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto image = png("out.png");
+        EXPECT_EQ(image.raster.width, c.width);
+        EXPECT_EQ(image.raster.height, c.height);
+    }
+}
+
+TEST_F(CliTest, RenderWritesTheSamePixelsAsTheEngine) {
+    ASSERT_EQ(run("render '" + path("letter.pdf") + "' --page 1 -o '" + path("out.png") + "'").exitCode, 0);
+    const auto document = loadPDF(testing::buildPdf({PageSpec{}}));
+    EXPECT_EQ(png("out.png").raster.pixels, renderPage(*document, 1).pixels);
+}
+
+TEST_F(CliTest, RenderAllPagesWritesOneFilePerPage) {
+    writeFile("five.pdf", testing::buildTextPdf(5));
+    const CliRun result =
+        run("render '" + path("five.pdf") + "' --page all --thumb-width 120 -o '" + path("page-%d.png") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto document = loadPDF(testing::buildTextPdf(5));
+    for (int page = 1; page <= 5; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(png("page-" + std::to_string(page) + ".png").raster.pixels,
+                  renderPageThumbnail(*document, page, 120).pixels);
+    }
+    EXPECT_EQ(fileCount(), 2u + 5u);  // the two inputs and five pages, no temporary files
+}
+
+TEST_F(CliTest, FailuresPrintTheEngineMessageAndWriteNothing) {
+    writeFile("bad.pdf", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'd', 'f'});
+    writeFile("locked.pdf", testing::buildEncryptedPdf("user", "owner"));
+    struct Case {
+        std::string arguments;
+        std::string messageStart;
+    };
+    const std::string out = " -o '" + path("out.png") + "'";
+    const Case cases[] = {
+        {"info '" + path("bad.pdf") + "'", "Failed to load PDF: "},
+        {"render '" + path("bad.pdf") + "' --page 1" + out, "Failed to load PDF: "},
+        {"render '" + path("locked.pdf") + "' --page 1" + out, "Failed to load PDF: "},
+        {"render '" + path("letter.pdf") + "' --page 3" + out,
+         "Failed to render page 3: Invalid page number: 3. Document has 2 pages."},
+        {"info '" + path("missing.pdf") + "'", "Cannot read " + path("missing.pdf") + ": "},
+        {"render '" + dir_.string() + "' --page 1" + out, "Cannot read " + dir_.string() + ": "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.rfind(c.messageStart, 0), 0u) << result.err;
+        EXPECT_FALSE(fs::exists(path("out.png")));
+    }
+    EXPECT_EQ(fileCount(), 3u);
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    const std::string render = "render '" + path("letter.pdf") + "'";
+    const std::string cases[] = {
+        render + " -o x.png",                                     // no --page
+        render + " --page all -o '" + path("one.png") + "'",      // no %d for many pages
+        render + " --page 1 --thumb-width 100 --scale 2 -o x.png",  // two size rules
+        render + " --page 1 --scale -1 -o x.png",
+        render + " --page 1",                                     // no output
+        "info '" + path("letter.pdf") + "' --bogus",
+        "nonsense",
+        "",
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(run(arguments).exitCode, 2);
+    }
+}
+
+TEST_F(CliTest, HelpIsAvailableEverywhere) {
+    for (const char* arguments : {"--help", "info --help", "render --help", "render -h"}) {
+        SCOPED_TRACE(arguments);
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out.rfind("Usage: vellora-cli", 0), 0u) << result.out;
+    }
+}
+
+}  // namespace
+}  // namespace vellora::engine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vellora::bridge {
+
+// Media type of a served file: from its extension when known, else sniffed from its first bytes.
+std::string contentTypeFor(std::string_view path, std::span<const std::uint8_t> contents);
+
+}  // namespace vellora::bridge

@@ -1,0 +1,77 @@
+#include "bridge/router.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/embedded_files.hpp"
+#include "bridge/event_queue.hpp"
+#include "bridge/file_system_scope.hpp"
+#include "bridge/grant.hpp"
+#include "bridge/host_services.hpp"
+#include "bridge/http_error.hpp"
+#include "bridge/key_value_store.hpp"
+
+namespace vellora::bridge {
+
+namespace {
+
+constexpr std::string_view kHostPrefix = "/ipc/";
+constexpr std::string_view kEnginePrefix = "/api/";
+
+}  // namespace
+
+struct Router::State {
+  State(Platform& platform, RouterOptions options)
+      : interfaceFiles(options.interfaceFiles != nullptr ? *options.interfaceFiles : assets::embeddedInterface()),
+        stores(options.dirs.data),
+        host(platform, scope, stores, events, options.eventWait) {
+    for (const auto* folder : {&options.dirs.home, &options.dirs.temp, &options.dirs.data, &options.dirs.config,
+                               &options.dirs.cache, &options.dirs.log}) {
+      scope.allowTree(*folder);
+    }
+  }
+
+  Response route(const Request& request) {
+    const std::string_view path = request.path;
+    if (path.starts_with(kHostPrefix)) {
+      const auto operation = path.substr(kHostPrefix.size());
+      if (!isGranted(operation)) throw forbidden("Operation not allowed: " + std::string(operation));
+      if (request.method != "POST") throw notFound("Host operations are called with POST");
+      return host.handle(operation, request);
+    }
+    if (path.starts_with(kEnginePrefix)) throw notFound("Unknown route: " + std::string(path));
+    if (request.method == "GET" || request.method == "HEAD") return serveEmbeddedFile(interfaceFiles, path);
+    throw notFound("Unknown route: " + std::string(path));
+  }
+
+  const assets::AssetTable& interfaceFiles;
+  FileSystemScope scope;
+  StoreRegistry stores;
+  EventQueue events;
+  HostServices host;
+};
+
+Router::Router(Platform& platform, RouterOptions options)
+    : state_(std::make_unique<State>(platform, std::move(options))) {}
+
+Router::~Router() { state_->events.shutdown(); }
+
+Response Router::handle(const Request& request) noexcept {
+  try {
+    return state_->route(request);
+  } catch (const HttpError& e) {
+    return Response::error(e.status(), e.what());
+  } catch (const nlohmann::json::exception& e) {
+    return Response::error(400, e.what());
+  } catch (const std::exception& e) {
+    return Response::error(422, e.what());
+  } catch (...) {
+    return Response::error(500, "Unknown error");
+  }
+}
+
+void Router::emitEvent(const std::string& name, const std::string& payloadJson) {
+  auto payload = nlohmann::json::parse(payloadJson, nullptr, false);
+  state_->events.push(name, payload.is_discarded() ? nlohmann::json(nullptr) : std::move(payload));
+}
+
+}  // namespace vellora::bridge

@@ -1,0 +1,197 @@
+#include "gtk_platform.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "native_dialogs.hpp"
+
+namespace vellora::desktop {
+
+GtkPlatform::GtkPlatform(MainThreadDispatcher& mainThread) : mainThread_(mainThread) {}
+
+void GtkPlatform::attachWindow(GtkWindow* window, WindowEventSink events) {
+  window_ = window;
+  events_ = std::move(events);
+  lastSize_ = currentInnerSize();
+  lastPosition_ = currentInnerPosition();
+  // GTK's own handler ends the configure-event emission, so the change is read once GTK has
+  // processed it, from an idle callback (one per burst of events).
+  configureHandler_ = g_signal_connect(
+      window, "configure-event",
+      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+        auto* self = static_cast<GtkPlatform*>(data);
+        if (self->geometryCheckPending_) return FALSE;
+        self->geometryCheckPending_ = true;
+        g_idle_add(
+            [](gpointer data) -> gboolean {
+              auto* self = static_cast<GtkPlatform*>(data);
+              self->geometryCheckPending_ = false;
+              if (self->window_) self->reportGeometryChanges();
+              return G_SOURCE_REMOVE;
+            },
+            self);
+        return FALSE;
+      }),
+      this);
+}
+
+void GtkPlatform::detachWindow() {
+  if (window_ && configureHandler_) g_signal_handler_disconnect(window_, configureHandler_);
+  configureHandler_ = 0;
+  window_ = nullptr;
+  events_ = nullptr;
+}
+
+GtkWindow* GtkPlatform::window() const {
+  if (!window_) throw std::runtime_error("the main window is not open");
+  return window_;
+}
+
+int GtkPlatform::scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(window())); }
+
+bridge::Size GtkPlatform::currentInnerSize() const {
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window(), &width, &height);
+  return {width * scale(), height * scale()};
+}
+
+bridge::Position GtkPlatform::currentInnerPosition() const {
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window()));
+  int x = 0;
+  int y = 0;
+  if (gdkWindow) gdk_window_get_origin(gdkWindow, &x, &y);
+  return {x * scale(), y * scale()};
+}
+
+GdkRectangle GtkPlatform::frameExtents() const {
+  GdkRectangle extents{};
+  if (GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window()))) {
+    gdk_window_get_frame_extents(gdkWindow, &extents);
+  }
+  return extents;
+}
+
+void GtkPlatform::reportGeometryChanges() {
+  if (!events_) return;
+  const bridge::Size size = currentInnerSize();
+  if (size.width != lastSize_.width || size.height != lastSize_.height) {
+    lastSize_ = size;
+    events_("resized", "{\"width\":" + std::to_string(size.width) +
+                           ",\"height\":" + std::to_string(size.height) + "}");
+  }
+  const bridge::Position position = currentInnerPosition();
+  if (position.x != lastPosition_.x || position.y != lastPosition_.y) {
+    lastPosition_ = position;
+    events_("moved", "{\"x\":" + std::to_string(position.x) + ",\"y\":" +
+                         std::to_string(position.y) + "}");
+  }
+}
+
+std::optional<std::vector<std::string>> GtkPlatform::openDialog(
+    const bridge::OpenDialogOptions& options) {
+  return mainThread_.call<dialogs::Paths>([this, options](auto done) {
+    dialogs::chooseFilesToOpen(window(), options, std::move(done));
+  });
+}
+
+std::optional<std::string> GtkPlatform::saveDialog(const bridge::SaveDialogOptions& options) {
+  return mainThread_.call<std::optional<std::string>>([this, options](auto done) {
+    dialogs::chooseFileToSave(window(), options, std::move(done));
+  });
+}
+
+void GtkPlatform::messageDialog(const std::string& title, const std::string& text) {
+  mainThread_.call<bool>([this, title, text](auto done) {
+    dialogs::showMessage(window(), title, text, [done = std::move(done)] { done(true); });
+  });
+}
+
+bool GtkPlatform::confirmDialog(const std::string& title, const std::string& text) {
+  return mainThread_.call<bool>([this, title, text](auto done) {
+    dialogs::askConfirmation(window(), title, text, std::move(done));
+  });
+}
+
+void GtkPlatform::openUrl(const std::string& url) {
+  const std::string failure = mainThread_.run([this, &url] {
+    GError* error = nullptr;
+    if (gtk_show_uri_on_window(window(), url.c_str(), GDK_CURRENT_TIME, &error)) return std::string();
+    std::string message = error->message;
+    g_error_free(error);
+    return message;
+  });
+  if (!failure.empty()) throw std::runtime_error("Failed to open URL: " + failure);
+}
+
+bridge::Size GtkPlatform::innerSize() {
+  return mainThread_.run([this] { return currentInnerSize(); });
+}
+
+bridge::Size GtkPlatform::outerSize() {
+  return mainThread_.run([this] {
+    const GdkRectangle extents = frameExtents();
+    return bridge::Size{extents.width * scale(), extents.height * scale()};
+  });
+}
+
+bridge::Position GtkPlatform::innerPosition() {
+  return mainThread_.run([this] { return currentInnerPosition(); });
+}
+
+bridge::Position GtkPlatform::outerPosition() {
+  return mainThread_.run([this] {
+    const GdkRectangle extents = frameExtents();
+    return bridge::Position{extents.x * scale(), extents.y * scale()};
+  });
+}
+
+double GtkPlatform::scaleFactor() {
+  return mainThread_.run([this] { return static_cast<double>(scale()); });
+}
+
+bool GtkPlatform::isMaximized() {
+  return mainThread_.run([this] { return gtk_window_is_maximized(window()) != FALSE; });
+}
+
+void GtkPlatform::maximize() {
+  mainThread_.run([this] {
+    gtk_window_maximize(window());
+    return true;
+  });
+}
+
+void GtkPlatform::unmaximize() {
+  mainThread_.run([this] {
+    gtk_window_unmaximize(window());
+    return true;
+  });
+}
+
+void GtkPlatform::minimize() {
+  mainThread_.run([this] {
+    gtk_window_iconify(window());
+    return true;
+  });
+}
+
+void GtkPlatform::setSize(bridge::Size size, bool logical) {
+  mainThread_.run([this, size, logical] {
+    const double divisor = logical ? 1.0 : scale();
+    gtk_window_resize(window(), std::max(1, static_cast<int>(std::lround(size.width / divisor))),
+                      std::max(1, static_cast<int>(std::lround(size.height / divisor))));
+    return true;
+  });
+}
+
+void GtkPlatform::setPosition(bridge::Position position, bool logical) {
+  mainThread_.run([this, position, logical] {
+    const double divisor = logical ? 1.0 : scale();
+    gtk_window_move(window(), static_cast<int>(std::lround(position.x / divisor)),
+                    static_cast<int>(std::lround(position.y / divisor)));
+    return true;
+  });
+}
+
+}  // namespace vellora::desktop

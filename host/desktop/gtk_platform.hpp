@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+
+#include "main_thread.hpp"
+#include "bridge/platform.hpp"
+
+namespace vellora::desktop {
+
+// The router's view of the desktop: native dialogs, the system opener and the main window.
+// Every call arrives on a router worker thread and is carried out on the GTK main thread.
+// Geometry is in physical pixels (logical pixels times the window's scale factor).
+class GtkPlatform final : public bridge::Platform {
+ public:
+  // Receives "resized" ({width, height}) and "moved" ({x, y}) with a JSON payload in
+  // physical pixels; called on the main thread.
+  using WindowEventSink = std::function<void(const std::string& name, const std::string& payload)>;
+
+  explicit GtkPlatform(MainThreadDispatcher& mainThread);
+
+  // Main thread only. Calls before a window is attached fail; the window must outlive the
+  // attachment (detach when it is destroyed).
+  void attachWindow(GtkWindow* window, WindowEventSink events);
+  void detachWindow();
+
+  std::optional<std::vector<std::string>> openDialog(const bridge::OpenDialogOptions& options) override;
+  std::optional<std::string> saveDialog(const bridge::SaveDialogOptions& options) override;
+  void messageDialog(const std::string& title, const std::string& text) override;
+  bool confirmDialog(const std::string& title, const std::string& text) override;
+  void openUrl(const std::string& url) override;
+
+  bridge::Size innerSize() override;
+  bridge::Size outerSize() override;
+  bridge::Position innerPosition() override;
+  bridge::Position outerPosition() override;
+  double scaleFactor() override;
+  bool isMaximized() override;
+  void maximize() override;
+  void unmaximize() override;
+  void minimize() override;
+  void setSize(bridge::Size size, bool logical) override;
+  void setPosition(bridge::Position position, bool logical) override;
+
+ private:
+  // Main-thread helpers.
+  GtkWindow* window() const;
+  int scale() const;
+  bridge::Size currentInnerSize() const;
+  bridge::Position currentInnerPosition() const;
+  GdkRectangle frameExtents() const;
+  void reportGeometryChanges();
+
+  MainThreadDispatcher& mainThread_;
+  GtkWindow* window_ = nullptr;
+  WindowEventSink events_;
+  gulong configureHandler_ = 0;
+  bool geometryCheckPending_ = false;
+  bridge::Size lastSize_{};
+  bridge::Position lastPosition_{};
+};
+
+}  // namespace vellora::desktop

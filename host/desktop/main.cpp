@@ -1,0 +1,130 @@
+// The desktop program: one window whose web view shows the embedded interface and talks to
+// the router through the vellora:// scheme.
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "app_config.hpp"
+#include "bridge/router.hpp"
+#include "gtk_platform.hpp"
+#include "large_stack_thread.hpp"
+#include "main_thread.hpp"
+#include "main_window.hpp"
+#include "scheme_door.hpp"
+#include "single_instance.hpp"
+#include "worker_pool.hpp"
+
+namespace {
+
+using namespace vellora;
+using namespace vellora::desktop;
+
+constexpr std::size_t kContextStackBytes = 8 << 20;
+// Router requests can wait for the user (dialogs) or for events (long-polls); see WorkerPool.
+constexpr std::size_t kRouterThreads = 8;
+// How long a closing program waits for requests still in progress.
+constexpr std::chrono::seconds kShutdownPatience{2};
+
+bool envFlag(const char* name) {
+  const char* value = std::getenv(name);
+  return value && std::string(value) == "1";
+}
+
+// SIGINT and SIGTERM close the window like the user would, so the program ends normally.
+void closeWindowOnSignals(GtkWindow* window) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    g_unix_signal_add(signal, [](gpointer data) -> gboolean {
+      gtk_widget_destroy(GTK_WIDGET(data));
+      return G_SOURCE_REMOVE;
+    }, window);
+  }
+}
+
+int runApplication(int argc, char** argv, GtkPlatform& platform, bridge::Router& router,
+                   MainThreadDispatcher& mainThread) {
+  // The single-instance guard starts last among the host services, before any window.
+  const LaunchRequest self{{argv, argv + argc}, std::filesystem::current_path().string()};
+  const auto guard = SingleInstanceGuard::claim(config::kApplicationId, self, [](const LaunchRequest& other) {
+    reportSecondLaunch(std::cout, other);
+  });
+  if (!guard) return EXIT_SUCCESS;
+
+  if (!gtk_init_check(&argc, &argv)) {
+    throw std::runtime_error(
+        "cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY reaches a running display "
+        "server); without a display, run `vellora-cli serve` and use a browser instead");
+  }
+
+  const bool logRequests = envFlag("VELLORA_LOG_REQUESTS");
+  const bridge::AppDirs dirs = bridge::AppDirs::fromEnvironment();
+  const WebViewOptions options{dirs.data / "webview", dirs.cache / "webview",
+                               envFlag("VELLORA_DEVTOOLS"), logRequests};
+  WorkerPool workers(kRouterThreads);
+  WebKitWebContext* context = createWebContext(options);
+  const SchemeDoor door(context, [&router](const bridge::Request& request) { return router.handle(request); },
+                        workers, logRequests);
+  const MainWindow window(context, options);
+  platform.attachWindow(window.window(), [&router](const std::string& name, const std::string& payload) {
+    router.emitEvent(name, payload);
+  });
+  g_signal_connect(window.window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect_swapped(window.window(), "destroy",
+                           G_CALLBACK(+[](GtkPlatform* attached) { attached->detachWindow(); }), &platform);
+  closeWindowOnSignals(window.window());
+  window.show();
+  gtk_main();
+
+  mainThread.close();
+  g_object_unref(context);
+  if (!workers.waitIdle(kShutdownPatience)) {
+    // A request still waits (an event long-poll); it must not keep a closed program alive,
+    // and the door and router it uses must not be destroyed under it.
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+  }
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Host services, in order: file system, native dialogs, key-value store, opener (with the
+  // external-link script, injected by MainWindow) and the single-instance guard. The file
+  // system and the key-value store live in the router; dialogs, opener and window geometry
+  // are the GTK platform; the guard starts when the application runs.
+  MainThreadDispatcher mainThread;
+  GtkPlatform platform(mainThread);
+
+  // The application context (configuration, embedded files, grant and scopes: the router)
+  // is built on a thread of its own with a large stack.
+  std::unique_ptr<bridge::Router> router;
+  try {
+    const bool ran = runOnThreadWithStack(kContextStackBytes, [&] {
+      router = std::make_unique<bridge::Router>(platform, bridge::RouterOptions{});
+    });
+    if (!ran) {
+      std::fputs("unable to create thread with 8MiB stack\n", stderr);
+      return EXIT_FAILURE;
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vellora: the generated application context failed during creation: %s\n",
+                 error.what());
+    return 101;
+  }
+
+  try {
+    return runApplication(argc, argv, platform, *router, mainThread);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vellora: error while running the application: %s\n", error.what());
+    return EXIT_FAILURE;
+  }
+}

@@ -1,0 +1,100 @@
+import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { WorkflowMetadata } from '../state';
+import { DownloadOptionsDialog, type DownloadOptionsDialogProps } from './DownloadOptionsDialog';
+import type { ProcessingOperation } from './processingOperation';
+
+afterEach(cleanup);
+
+const hideChain: WorkflowMetadata = {
+  tools: [{ toolId: 'hide', requiresFlattening: true, timestamp: 1 }],
+  originalFilename: 'a.pdf',
+};
+
+function renderDialog(props: Partial<DownloadOptionsDialogProps> = {}) {
+  const onClose = vi.fn();
+  render(
+    <DownloadOptionsDialog
+      isOpen
+      onClose={onClose}
+      onDownload={() => undefined}
+      isProcessing={false}
+      processingProgress={0}
+      toolType="crop"
+      {...props}
+    />,
+  );
+  return { onClose };
+}
+
+/** An operation that stays pending until its signal fires, then fails like the engine does. */
+const runsUntilCancelled: ProcessingOperation = (_flatten, { abortSignal }) =>
+  new Promise((_, reject) => abortSignal?.addEventListener('abort', () => reject(new Error('Operation cancelled'))));
+
+describe('DownloadOptionsDialog', () => {
+  it('offers only the quality choice when the chain requires flattening', () => {
+    renderDialog({ workflowMetadata: hideChain, toolType: 'hide' });
+    expect(screen.getByText('Choose Image Quality')).toBeTruthy();
+    expect(screen.getByText('Secure Processing Required')).toBeTruthy();
+    expect(screen.queryByText('Standard Download')).toBeNull();
+    expect(screen.getByText(/Only selected areas are processed\.$/)).toBeTruthy();
+  });
+
+  it.each([
+    [4, '~288 DPI', 'Standard Quality (~288 DPI) - Faster, smaller file'],
+    [6, '~432 DPI (Recommended)', 'High Quality (~432 DPI) - Recommended'],
+    [8, '~576 DPI (Print Quality)', 'Print Quality (~576 DPI) - Slower, larger file'],
+  ])('quality factor %i shows "%s" and is offered as "%s"', (factor, shortLabel, optionText) => {
+    renderDialog({ isAlreadyFlattened: true });
+    const select = screen.getByLabelText('Image Quality (DPI)') as HTMLSelectElement;
+    fireEvent.change(select, { target: { value: String(factor) } });
+    expect(screen.getByText(shortLabel)).toBeTruthy();
+    expect(select.selectedOptions[0].textContent).toBe(optionText);
+  });
+
+  it('runs the operation flattened at the chosen factor with a cancellation signal', async () => {
+    const operation = vi.fn<ProcessingOperation>(async () => Promise.reject(new Error('engine refused')));
+    renderDialog({ processOperation: operation });
+    expect(screen.getByText('Choose Download Option')).toBeTruthy();
+    expect(screen.getByText('Content outside crop area is hidden but remains in the file')).toBeTruthy();
+    fireEvent.click(screen.getByLabelText(/Secure Flattening/));
+    fireEvent.change(screen.getByLabelText('Image Quality (DPI)'), { target: { value: '8' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+
+    expect(await screen.findByText('Download Failed')).toBeTruthy();
+    expect(screen.getByText('engine refused')).toBeTruthy();
+    expect(operation).toHaveBeenCalledWith(true, { dpi: 8, abortSignal: expect.any(AbortSignal) });
+  });
+
+  it('runs a standard download without a quality factor', async () => {
+    const operation = vi.fn<ProcessingOperation>(async () => Promise.reject(new Error('')));
+    renderDialog({ processOperation: operation });
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    expect(await screen.findByText('Failed to save PDF')).toBeTruthy();
+    expect(operation).toHaveBeenCalledWith(false, { abortSignal: expect.any(AbortSignal) });
+  });
+
+  it('cancels the running operation quietly and closes on Cancel', async () => {
+    const seen: AbortSignal[] = [];
+    const operation: ProcessingOperation = (flatten, options) => {
+      seen.push(options.abortSignal!);
+      return runsUntilCancelled(flatten, options);
+    };
+    const { onClose } = renderDialog({ processOperation: operation });
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    expect(await screen.findByText('Saving PDF...')).toBeTruthy();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(seen[0].aborted).toBe(true);
+    expect(onClose).toHaveBeenCalled();
+    await waitFor(() => expect(screen.queryByText('Saving PDF...')).toBeNull());
+    expect(screen.queryByText('Download Failed')).toBeNull();
+  });
+
+  it('hands the choice to the download handler when it has nothing to produce', () => {
+    const onDownload = vi.fn();
+    renderDialog({ onDownload, workflowMetadata: hideChain });
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    expect(onDownload).toHaveBeenCalledWith(true);
+  });
+});

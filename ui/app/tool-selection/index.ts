@@ -1,0 +1,1 @@
+export { ToolSelectionDialog, type ToolSelectionDialogProps } from './ToolSelectionDialog';

@@ -1,0 +1,129 @@
+import assert from 'node:assert/strict';
+import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { useApp } from './harness/app.mjs';
+import { LETTER, writePdf } from './harness/fixtures.mjs';
+import { queueDialogs } from './harness/server.mjs';
+
+const app = useApp();
+
+// The landing content each tool route must show, as the product states it.
+const LANDINGS = [
+  ['/sign', 'How to Sign a PDF Document', 'Securely sign your PDF documents locally. Create a signature and place it anywhere on your document.'],
+  ['/merge-documents', 'How to Merge PDF Documents', 'Combine multiple PDF files into one. Drag and drop to reorder pages and merge them instantly.'],
+  ['/split', 'How to Split a PDF Document', 'Slit a PDF into two or more separate documents. Choose visual split points and organize your pages.'],
+  ['/crop', 'How to Crop PDF Borders', 'Remove empty margins and whitespace from your PDF pages. Manually adjust crop areas with precision.'],
+  ['/hide', 'How to Hide Sensitive Info', 'Permanently remove or hide sensitive content from your PDF. Redact text, images, or entire sections.'],
+  ['/combine', 'How to Combine PDF Pages', 'Place multiple pages onto a single sheet. Create booklets, handouts, or save paper with N-up layouts.'],
+  ['/reorder', 'How to Reorder PDF Pages', 'Organize your PDF pages via drag & drop. Fast, visual, and purely local processing.'],
+  ['/compare', 'How to Compare PDF Documents', 'Compare two PDF versions side-by-side. Automatically highlight text differences and changes.'],
+  ['/delete-pages', 'How to Delete PDF Pages', 'Remove blank or unwanted pages from your document. Bulk select and delete in seconds.'],
+  ['/save-toner', 'How to Save Toner & Ink', 'Reduce ink usage when printing by lightening text and images. Save money and the environment.'],
+  ['/add-text', 'How to Add Text to PDF', 'Overlay text anywhere on your PDF. Draw a text box, type your content, and save.'],
+  ['/straighten', 'How to Straighten PDF Pages', 'Automatically fix crooked or skewed pages from scans. Align your document for better readability.'],
+  ['/add-page-numbers', 'How to Add Page Numbers to PDF', 'Add professional page numbering to your document. Customize position, style, and format.'],
+];
+
+describe('tool landing pages', () => {
+  for (const [route, title, description] of LANDINGS) {
+    test(`${route} shows its landing content around the upload area`, async (t) => {
+      const { page, errors } = await app.open(t, route);
+      await page.getByRole('heading', { name: title }).waitFor();
+      await page.getByText(description, { exact: true }).waitFor();
+      await page.getByRole('button', { name: 'Upload PDF file' }).waitFor();
+      await page.getByRole('heading', { name: 'Common Use Cases' }).waitFor();
+      assert.equal(await page.locator('section[aria-labelledby="landing-use-cases"] li').count(), 6);
+      assert.equal(await page.locator('section[aria-labelledby="landing-steps"] li').count(), 3);
+      assert.deepEqual(errors, []);
+    });
+  }
+});
+
+/** Opens the landing page of `route` and picks `pdf` through the scripted open dialog. */
+async function openThroughLanding(t, route, pdf) {
+  const { page, errors } = await app.open(t, route);
+  await queueDialogs(app.server, { open: [pdf] });
+  await page.getByRole('button', { name: 'Upload PDF file' }).click();
+  const panel = page.getByRole('region', { name: 'Document open' });
+  await panel.waitFor();
+  return { page, errors, panel };
+}
+
+async function filesIn(folder) {
+  return (await readdir(folder)).sort();
+}
+
+describe('opening and saving a document', () => {
+  test('a PDF picked on a landing page opens with its name and page count', async (t) => {
+    const pdf = await writePdf(path.join(app.server.home, 'quarterly report.pdf'), [LETTER, LETTER, { width: 300, height: 200 }]);
+    const { panel, errors } = await openThroughLanding(t, '/hide', pdf);
+    assert.equal(await panel.getByTestId('open-file-name').textContent(), 'quarterly report.pdf');
+    assert.equal(await panel.getByTestId('open-page-count').textContent(), '3 pages');
+    assert.deepEqual(errors, []);
+  });
+
+  test('a file that is not a PDF stays on the landing page with an error', async (t) => {
+    const fake = path.join(app.server.home, 'notes.pdf');
+    await writeFile(fake, 'plain text, not a PDF');
+    const { page } = await app.open(t, '/crop');
+    await queueDialogs(app.server, { open: [fake] });
+    await page.getByRole('button', { name: 'Upload PDF file' }).click();
+    const alert = page.getByRole('alert').filter({ hasText: 'Error' });
+    await alert.waitFor();
+    assert.equal(await page.getByRole('region', { name: 'Document open' }).count(), 0);
+    await page.getByRole('heading', { name: 'How to Crop PDF Borders' }).waitFor();
+  });
+
+  test('the download dialog writes nothing when the save is cancelled and saves where the dialog says', async (t) => {
+    const folder = path.join(app.server.home, 'saving');
+    await mkdir(folder);
+    const pdf = await writePdf(path.join(folder, 'contract.pdf'), [LETTER, LETTER]);
+    const { page, panel, errors } = await openThroughLanding(t, '/crop', pdf);
+
+    await panel.getByRole('button', { name: 'Download' }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByRole('heading', { name: 'Choose Download Option' }).waitFor();
+    const save = dialog.getByRole('button', { name: 'Save' });
+
+    await queueDialogs(app.server, { save: [null] });
+    const saveDialogAnswered = page.waitForResponse((response) => response.url().endsWith('/ipc/dialog/save'));
+    await save.click();
+    await saveDialogAnswered;
+    await dialog.locator('button:not([disabled])', { hasText: /^Save$/ }).waitFor();
+    assert.ok(await dialog.isVisible(), 'a cancelled save keeps the dialog open');
+    assert.deepEqual(await filesIn(folder), ['contract.pdf']);
+
+    const target = path.join(folder, 'signed copy.pdf');
+    await queueDialogs(app.server, { save: [target] });
+    await save.click();
+    await dialog.waitFor({ state: 'detached' });
+    assert.deepEqual(await filesIn(folder), ['contract.pdf', 'signed copy.pdf']);
+    const written = await readFile(target);
+    assert.equal(written.subarray(0, 5).toString('latin1'), '%PDF-');
+
+    // The written file is a complete document: it opens again with both pages.
+    await panel.getByRole('button', { name: 'Open Another PDF' }).click();
+    await queueDialogs(app.server, { open: [target] });
+    await page.getByRole('button', { name: 'Upload PDF file' }).click();
+    await panel.getByTestId('open-file-name').filter({ hasText: 'signed copy.pdf' }).waitFor();
+    assert.equal(await panel.getByTestId('open-page-count').textContent(), '2 pages');
+    assert.deepEqual(errors, []);
+  });
+
+  test('Secure Flattening fails openly while the engine cannot flatten, and writes nothing', async (t) => {
+    const folder = path.join(app.server.home, 'flattening');
+    await mkdir(folder);
+    const pdf = await writePdf(path.join(folder, 'medical.pdf'));
+    const { page, panel } = await openThroughLanding(t, '/hide', pdf);
+
+    await panel.getByRole('button', { name: 'Download' }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByLabel(/Secure Flattening/).check();
+    await dialog.getByLabel('Image Quality (DPI)').waitFor();
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await dialog.getByText('Download Failed').waitFor();
+    assert.ok(await dialog.isVisible(), 'the dialog stays open to try again');
+    assert.deepEqual(await filesIn(folder), ['medical.pdf']);
+  });
+});
