@@ -80,7 +80,6 @@ void writeFileAtomically(const std::string& path, const std::vector<std::uint8_t
     }
     // mkstemp makes the file private; give it the permissions a new file normally gets.
     if (error == 0 && ::fchmod(file.get(), 0666 & ~kUmask) != 0) error = errno;
-    if (error == 0 && ::fsync(file.get()) != 0) error = errno;
     if (file.close() != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {

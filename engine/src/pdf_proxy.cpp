@@ -140,7 +140,9 @@ struct PdfProxy::Impl {
             throw EngineError("Failed to get canvas 2D context");
         }
 
-        Raster raster(width, height);
+        // All bytes 255 is opaque white in Cairo's premultiplied ARGB too, so
+        // the raster starts out as the white page background.
+        Raster raster(width, height, 255);
         std::unique_ptr<cairo_surface_t, CairoSurfaceDestroy> surface(cairo_image_surface_create_for_data(
             raster.pixels.data(), CAIRO_FORMAT_ARGB32, width, height, static_cast<int>(raster.stride())));
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
@@ -148,8 +150,6 @@ struct PdfProxy::Impl {
         }
         {
             std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
-            cairo_set_source_rgb(cr.get(), 1, 1, 1);
-            cairo_paint(cr.get());
             cairo_scale(cr.get(), scale, scale);
             // Display rendering: page content plus the appearances of visible annotations.
             poppler_page_render(popplerPage.get(), cr.get());

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "vellora/engine/error.hpp"
+#include "vellora/engine/large_buffer.hpp"
 
 namespace vellora::engine {
 
@@ -16,10 +17,34 @@ namespace {
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr std::uint8_t kColourRgb = 2;
 constexpr std::uint8_t kColourRgba = 6;
-constexpr std::uint8_t kFilterUp = 2;
+
+enum class Filter : std::uint8_t { None = 0, Up = 2 };
+
+struct Settings {
+    int channels;
+    Filter filter;
+    int compressionLevel;
+};
 
 struct CompressorFree {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+
+// A buffer that is written in full before it is read: no zeroing pass.
+class ByteBuffer {
+public:
+    explicit ByteBuffer(std::size_t size)
+        : data_(static_cast<std::uint8_t*>(allocateLargeBuffer(size))), size_(size) {}
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+    ~ByteBuffer() { freeLargeBuffer(data_, size_); }
+
+    std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    std::uint8_t* data_;
+    std::size_t size_;
 };
 
 void putBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -38,39 +63,45 @@ void putChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::
     putBigEndian32(out, libdeflate_crc32(0, out.data() + typeAt, out.size() - typeAt));
 }
 
-// Scanlines as PNG wants them: a filter byte, then the row. The Up filter
-// (difference to the row above) is cheap and turns the large flat areas of
-// document pages into zeros.
-std::vector<std::uint8_t> filteredScanlines(const Raster& raster, int channels) {
-    const std::size_t rowBytes = static_cast<std::size_t>(raster.width) * channels;
-    std::vector<std::uint8_t> out((rowBytes + 1) * raster.height);
-    std::vector<std::uint8_t> previous(rowBytes, 0);
-    std::vector<std::uint8_t> current(rowBytes);
-    for (int y = 0; y < raster.height; ++y) {
-        const std::uint8_t* source = raster.row(y);
-        if (channels == 4) {
-            std::memcpy(current.data(), source, rowBytes);
-        } else {
-            for (int x = 0; x < raster.width; ++x) {
-                std::memcpy(&current[static_cast<std::size_t>(x) * 3], source + static_cast<std::size_t>(x) * 4, 3);
-            }
-        }
-        std::uint8_t* line = out.data() + (rowBytes + 1) * y;
-        line[0] = kFilterUp;
-        for (std::size_t i = 0; i < rowBytes; ++i) {
-            line[i + 1] = static_cast<std::uint8_t>(current[i] - previous[i]);
-        }
-        previous.swap(current);
-    }
-    return out;
+std::size_t scanlineBytes(const Raster& raster, int channels) {
+    return static_cast<std::size_t>(raster.width) * channels + 1;
 }
 
-std::vector<std::uint8_t> encode(const Raster& raster, int channels, int level) {
+// Scanlines as PNG stores them: a filter byte, then the row, without alpha
+// when `channels` is 3. Up (the difference to the row above) helps images
+// with gradients; plain rows compress best for flat document pages.
+void writeScanlines(const Raster& raster, const Settings& settings, std::uint8_t* out) {
+    const std::size_t lineBytes = scanlineBytes(raster, settings.channels);
+    const std::vector<std::uint8_t> blankRow(raster.stride(), 0);
+    for (int y = 0; y < raster.height; ++y) {
+        const std::uint8_t* current = raster.row(y);
+        const std::uint8_t* above =
+            settings.filter == Filter::Up && y > 0 ? raster.row(y - 1) : blankRow.data();
+        std::uint8_t* line = out + lineBytes * y;
+        *line++ = static_cast<std::uint8_t>(settings.filter);
+        if (settings.channels == 4) {
+            for (std::size_t i = 0; i < raster.stride(); ++i) {
+                line[i] = static_cast<std::uint8_t>(current[i] - above[i]);
+            }
+        } else {
+            for (int x = 0; x < raster.width; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    line[x * 3 + c] = static_cast<std::uint8_t>(current[x * 4 + c] - above[x * 4 + c]);
+                }
+            }
+        }
+    }
+}
+
+std::vector<std::uint8_t> encode(const Raster& raster, const Settings& settings) {
     if (raster.width < 1 || raster.height < 1) return {};
-    const auto scanlines = filteredScanlines(raster, channels);
-    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(level));
+    ByteBuffer scanlines(scanlineBytes(raster, settings.channels) * raster.height);
+    writeScanlines(raster, settings, scanlines.data());
+
+    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(settings.compressionLevel));
     if (!compressor) throw EngineError("Out of memory while encoding PNG");
-    std::vector<std::uint8_t> zlib(libdeflate_zlib_compress_bound(compressor.get(), scanlines.size()));
+    ByteBuffer zlib(libdeflate_zlib_compress_bound(compressor.get(), scanlines.size()));
     const std::size_t zlibSize = libdeflate_zlib_compress(compressor.get(), scanlines.data(), scanlines.size(),
                                                           zlib.data(), zlib.size());
     if (zlibSize == 0) return {};
@@ -81,7 +112,7 @@ std::vector<std::uint8_t> encode(const Raster& raster, int channels, int level) 
     putBigEndian32(header, static_cast<std::uint32_t>(raster.width));
     putBigEndian32(header, static_cast<std::uint32_t>(raster.height));
     header.push_back(8);  // bits per channel
-    header.push_back(channels == 4 ? kColourRgba : kColourRgb);
+    header.push_back(settings.channels == 4 ? kColourRgba : kColourRgb);
     header.push_back(0);  // deflate
     header.push_back(0);  // adaptive filtering
     header.push_back(0);  // no interlace
@@ -94,8 +125,8 @@ std::vector<std::uint8_t> encode(const Raster& raster, int channels, int level) 
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const Raster& raster, PngSpeed speed) {
-    if (speed == PngSpeed::Fast) return encode(raster, raster.isOpaque() ? 3 : 4, 1);
-    return encode(raster, 4, 6);
+    if (speed == PngSpeed::Fast) return encode(raster, {raster.isOpaque() ? 3 : 4, Filter::None, 2});
+    return encode(raster, {4, Filter::Up, 6});
 }
 
 std::vector<std::uint8_t> canvasToPngBytes(const Raster& raster) {

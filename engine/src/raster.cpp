@@ -12,7 +12,7 @@ bool Raster::isOpaque() const {
 void Raster::release() {
     width = 0;
     height = 0;
-    std::vector<std::uint8_t>().swap(pixels);
+    decltype(pixels)().swap(pixels);
 }
 
 }  // namespace vellora::engine

@@ -67,17 +67,21 @@ std::string sniff(std::span<const std::uint8_t> contents) {
 
 }  // namespace
 
-std::string contentTypeFor(std::string_view path, std::span<const std::uint8_t> contents) {
+std::string contentTypeForName(std::string_view path) {
   const auto slash = path.find_last_of('/');
   const auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const auto dot = name.find_last_of('.');
-  if (dot != std::string_view::npos) {
-    const auto extension = lowerCase(name.substr(dot + 1));
-    for (const auto& [known, type] : kByExtension) {
-      if (known == extension) return std::string(type);
-    }
+  if (dot == std::string_view::npos) return {};
+  const auto extension = lowerCase(name.substr(dot + 1));
+  for (const auto& [known, type] : kByExtension) {
+    if (known == extension) return std::string(type);
   }
-  return sniff(contents);
+  return {};
+}
+
+std::string contentTypeFor(std::string_view path, std::span<const std::uint8_t> contents) {
+  auto type = contentTypeForName(path);
+  return type.empty() ? sniff(contents) : type;
 }
 
 }  // namespace vellora::bridge

@@ -1,8 +1,11 @@
 #include "bridge/router.hpp"
 
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "bridge/embedded_files.hpp"
+#include "bridge/engine_routes.hpp"
 #include "bridge/event_queue.hpp"
 #include "bridge/file_system_scope.hpp"
 #include "bridge/grant.hpp"
@@ -23,7 +26,9 @@ struct Router::State {
   State(Platform& platform, RouterOptions options)
       : interfaceFiles(options.interfaceFiles != nullptr ? *options.interfaceFiles : assets::embeddedInterface()),
         stores(options.dirs.data),
-        host(platform, scope, stores, events, options.eventWait) {
+        host(platform, scope, stores, events, options.eventWait),
+        engine(scope, options.longestJobWait,
+               options.engineThreads != 0 ? options.engineThreads : std::thread::hardware_concurrency()) {
     for (const auto* folder : {&options.dirs.home, &options.dirs.temp, &options.dirs.data, &options.dirs.config,
                                &options.dirs.cache, &options.dirs.log}) {
       scope.allowTree(*folder);
@@ -38,7 +43,7 @@ struct Router::State {
       if (request.method != "POST") throw notFound("Host operations are called with POST");
       return host.handle(operation, request);
     }
-    if (path.starts_with(kEnginePrefix)) throw notFound("Unknown route: " + std::string(path));
+    if (path.starts_with(kEnginePrefix)) return engine.handle(request);
     if (request.method == "GET" || request.method == "HEAD") return serveEmbeddedFile(interfaceFiles, path);
     throw notFound("Unknown route: " + std::string(path));
   }
@@ -48,6 +53,7 @@ struct Router::State {
   StoreRegistry stores;
   EventQueue events;
   HostServices host;
+  EngineRoutes engine;
 };
 
 Router::Router(Platform& platform, RouterOptions options)

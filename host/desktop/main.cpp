@@ -10,7 +10,6 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "app_config.hpp"
 #include "bridge/router.hpp"
@@ -124,7 +123,7 @@ int main(int argc, char** argv) {
   try {
     return runApplication(argc, argv, platform, *router, mainThread);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "vellora: error while running the application: %s\n", error.what());
+    std::fprintf(stderr, "vellora: the application failed to run: %s\n", error.what());
     return EXIT_FAILURE;
   }
 }

@@ -1,17 +1,16 @@
 import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
 import '../assets/index.css';
+import { App } from './App';
+import { startApp } from './frame/startApp';
+import { AppProvider } from './state';
+import { windowStateService } from './window';
 
-function EntryPage() {
-  return (
-    <main className="flex min-h-screen items-center justify-center bg-gray-50">
-      <h1 className="text-2xl font-semibold text-gray-800">Vellora</h1>
-    </main>
-  );
-}
-
-createRoot(document.getElementById('root')!).render(
+void startApp(
+  document.getElementById('root')!,
+  () => windowStateService.initialize(),
   <StrictMode>
-    <EntryPage />
+    <AppProvider>
+      <App />
+    </AppProvider>
   </StrictMode>,
 );

@@ -14,7 +14,7 @@ enum class PngSpeed {
     Compact,
 };
 
-// Lossless PNG of the raster, whichever speed is chosen.
+// Lossless PNG of the raster, whichever speed is chosen; empty for a 0 x 0 raster.
 std::vector<std::uint8_t> encodePng(const Raster& raster, PngSpeed speed);
 
 // Lossless RGBA PNG; fails "Failed to convert canvas to PNG" when nothing is produced.

@@ -1,0 +1,54 @@
+#include <cmath>
+
+#include "bridge/engine_routes.hpp"
+#include "bridge/http_error.hpp"
+#include "bridge/json_body.hpp"
+#include "vellora/engine/pdf_service.hpp"
+
+namespace vellora::bridge {
+
+using nlohmann::json;
+
+Response EngineRoutes::proxies(const Call& call) {
+  auto& proxies = call.session->proxies;
+  if (call.segments.size() < 2) throw notFound("Unknown route: " + call.request.path);
+  const std::string& id = call.segments[1];
+
+  if (call.is("DELETE", 2)) {
+    proxies.remove(id);
+    return jsonResponse(nullptr);
+  }
+  if (call.is("POST", 3, "render")) {
+    const auto proxy = proxies.get(id);
+    const json body = parseJsonBody(call.request);
+    const int page = static_cast<int>(requireInteger(body, "page"));
+    if (body.contains("width") && !body["width"].is_null()) {
+      // Screens compute widths from layout sizes, which need not be whole pixels.
+      const double width = std::round(requireNumber(body, "width"));
+      if (!(std::isfinite(width) && width >= 1)) throw badRequest("Field \"width\" must be a positive number");
+      return imageResponse(engine::renderPageFromProxy(*proxy, page, static_cast<int>(width)));
+    }
+    const double scale = requireNumber(body, "scale");
+    if (!(std::isfinite(scale) && scale > 0)) throw badRequest("Field \"scale\" must be a positive number");
+    return imageResponse(proxy->render(page, engine::fixedScale(scale)));
+  }
+  throw notFound("Unknown route: " + call.request.path);
+}
+
+Response EngineRoutes::images(const Call& call) {
+  auto& images = call.session->images;
+  if (call.segments.size() != 2) throw notFound("Unknown route: " + call.request.path);
+  const std::string& id = call.segments[1];
+
+  if (call.is("GET", 2)) {
+    const ImageHandle image = images.get(id);
+    return pngResponse(image.width, image.height, *image.png);
+  }
+  if (call.is("DELETE", 2)) {
+    images.remove(id);
+    return jsonResponse(nullptr);
+  }
+  throw notFound("Unknown route: " + call.request.path);
+}
+
+}  // namespace vellora::bridge

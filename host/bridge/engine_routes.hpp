@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge/engine_session.hpp"
+#include "bridge/file_system_scope.hpp"
+#include "bridge/http_message.hpp"
+#include "bridge/job_registry.hpp"
+#include "vellora/engine/raster.hpp"
+
+namespace vellora::bridge {
+
+// The engine operations under /api/: files, documents, rasteriser documents (proxies), page
+// images and jobs, all held per session. Each collection lives in its own api_<name>.cpp.
+class EngineRoutes {
+ public:
+  EngineRoutes(FileSystemScope& scope, std::chrono::milliseconds longestJobWait, unsigned threads);
+
+  Response handle(const Request& request);
+
+ private:
+  // One request, split into its path segments after "/api/".
+  struct Call {
+    const Request& request;
+    std::vector<std::string> segments;
+    std::string sessionId;
+    std::shared_ptr<EngineSession> session;
+
+    bool is(std::string_view method, std::size_t segmentCount) const {
+      return request.method == method && segments.size() == segmentCount;
+    }
+    bool is(std::string_view method, std::size_t segmentCount, std::string_view last) const {
+      return is(method, segmentCount) && segments.back() == last;
+    }
+  };
+
+  Response files(const Call& call);
+  Response documents(const Call& call);
+  Response proxies(const Call& call);
+  Response images(const Call& call);
+  Response jobs(const Call& call);
+  Response endSession(const Request& request);
+
+  FileSystemScope& scope_;
+  std::chrono::milliseconds longestJobWait_;
+  SessionRegistry sessions_;
+  JobRegistry jobs_;  // after the sessions: destroyed first, so no job outlives what it uses
+};
+
+// A rendered page as a PNG answer with headers X-Image-Width and X-Image-Height.
+Response pngResponse(int width, int height, std::vector<std::uint8_t> png);
+// Encodes the raster (fast PNG settings, for the screen) and frees its pixels.
+Response imageResponse(engine::Raster raster);
+
+}  // namespace vellora::bridge

@@ -1,0 +1,255 @@
+#include "bridge/engine_routes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "fixtures.hpp"
+#include "test_support.hpp"
+
+namespace vellora::bridge {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::bodyJson;
+using testing::RouterSandbox;
+using engine::testing::buildPdf;
+using engine::testing::buildTextPdf;
+using engine::testing::decodePng;
+
+// Calls /api/... as one page load (session) would.
+class Page {
+ public:
+  Page(Router& router, std::string session) : router_(router), session_(std::move(session)) {}
+
+  Response call(const std::string& method, const std::string& path, const json& body = nullptr,
+                std::map<std::string, std::string> query = {}) {
+    Request request;
+    request.method = method;
+    request.path = "/api/" + path;
+    request.query = std::move(query);
+    request.headers["x-vellora-session"] = session_;
+    if (!body.is_null()) {
+      const std::string text = body.dump();
+      request.body.assign(text.begin(), text.end());
+    }
+    return router_.handle(request);
+  }
+
+  Response upload(const std::vector<std::uint8_t>& bytes, const std::string& encodedName, const std::string& modified) {
+    Request request;
+    request.method = "POST";
+    request.path = "/api/files";
+    request.headers = {{"x-vellora-session", session_}, {"x-file-name", encodedName}, {"x-file-last-modified", modified}};
+    request.body = bytes;
+    return router_.handle(request);
+  }
+
+  // Opens the bytes as a document: {fileId, documentId}.
+  std::pair<std::string, std::string> openDocument(const std::vector<std::uint8_t>& bytes) {
+    const std::string fileId = bodyJson(upload(bytes, "doc.pdf", "0"))["fileId"];
+    const Response loaded = call("POST", "documents", {{"fileId", fileId}});
+    EXPECT_EQ(loaded.status, 200) << testing::bodyText(loaded);
+    return {fileId, bodyJson(loaded)["documentId"]};
+  }
+
+  json waitForJob(const std::string& jobId) {
+    for (;;) {
+      json status = bodyJson(call("GET", "jobs/" + jobId, nullptr, {{"wait", "2000"}}));
+      if (status["state"] != "running") return status;
+    }
+  }
+
+ private:
+  Router& router_;
+  std::string session_;
+};
+
+TEST(EngineRoutes, OpensRendersAndSavesAFileByPath) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  engine::testing::PageSpec rotated;
+  rotated.width = 300;
+  rotated.height = 400;
+  rotated.rotation = 90;
+  const auto pdf = buildPdf({engine::testing::PageSpec{}, rotated});
+  testing::writeText(sandbox.home() / "input.pdf", std::string(pdf.begin(), pdf.end()));
+
+  const Response opened = page.call("POST", "files/open", {{"path", (sandbox.home() / "input.pdf").string()}});
+  ASSERT_EQ(opened.status, 200) << testing::bodyText(opened);
+  const json record = bodyJson(opened);
+  EXPECT_EQ(record["name"], "input.pdf");
+  EXPECT_EQ(record["size"], pdf.size());
+  EXPECT_EQ(record["type"], "application/pdf");
+  const auto modified = std::chrono::file_clock::to_sys(fs::last_write_time(sandbox.home() / "input.pdf"));
+  EXPECT_EQ(record["lastModified"],
+            std::chrono::duration_cast<std::chrono::milliseconds>(modified.time_since_epoch()).count());
+
+  const json loaded = bodyJson(page.call("POST", "documents", {{"fileId", record["fileId"]}}));
+  EXPECT_EQ(loaded["pageCount"], 2);
+  const std::string documentId = loaded["documentId"];
+  EXPECT_EQ(bodyJson(page.call("GET", "documents/" + documentId + "/pages")),
+            (json{{{"width", 612}, {"height", 792}, {"rotation", 0}}, {{"width", 300}, {"height", 400}, {"rotation", 90}}}));
+  EXPECT_EQ(bodyJson(page.call("POST", "documents/" + documentId + "/page-dimensions", {{"page", 2}}))["rotation"], 90);
+
+  const Response render = page.call("POST", "documents/" + documentId + "/render", {{"page", 1}, {"scale", 1}});
+  ASSERT_EQ(render.status, 200) << testing::bodyText(render);
+  EXPECT_EQ(render.contentType, "image/png");
+  EXPECT_EQ(render.headers.at("x-image-width"), "612");
+  EXPECT_EQ(render.headers.at("x-image-height"), "792");
+  EXPECT_EQ(decodePng(render.body).raster.width, 612);
+
+  const Response thumbnail = page.call("POST", "documents/" + documentId + "/thumbnail", {{"page", 2}});
+  EXPECT_EQ(thumbnail.headers.at("x-image-width"), "150");  // rotated page: 400 x 300 viewport
+  EXPECT_EQ(thumbnail.headers.at("x-image-height"), "112");
+
+  const json proxy = bodyJson(page.call("POST", "documents/" + documentId + "/proxy"));
+  EXPECT_EQ(proxy["pageCount"], 2);
+  const std::string proxyPath = "proxies/" + proxy["proxyId"].get<std::string>();
+  EXPECT_EQ(page.call("POST", proxyPath + "/render", {{"page", 1}, {"width", 306}}).headers.at("x-image-height"), "396");
+  EXPECT_EQ(page.call("POST", proxyPath + "/render", {{"page", 1}, {"scale", 0.5}}).headers.at("x-image-width"), "306");
+  EXPECT_EQ(page.call("POST", proxyPath + "/render", {{"page", 1}}).status, 400);
+  EXPECT_EQ(page.call("DELETE", proxyPath).status, 200);
+  EXPECT_EQ(page.call("POST", proxyPath + "/render", {{"page", 1}, {"scale", 1}}).status, 404);
+
+  const Response serialised = page.call("GET", "documents/" + documentId + "/bytes");
+  EXPECT_EQ(serialised.contentType, "application/pdf");
+  EXPECT_EQ(std::string(serialised.body.begin(), serialised.body.begin() + 5), "%PDF-");
+
+  const std::string fileId = record["fileId"];
+  const fs::path target = sandbox.home() / "out" / "copy.pdf";
+  fs::create_directories(target.parent_path());
+  ASSERT_EQ(page.call("POST", "files/" + fileId + "/save", {{"path", target.string()}}).status, 200);
+  EXPECT_EQ(testing::readText(target), std::string(pdf.begin(), pdf.end()));
+  EXPECT_EQ(page.call("POST", "files/" + fileId + "/save", {{"path", (sandbox.outside() / "x.pdf").string()}}).status, 403);
+  EXPECT_FALSE(fs::exists(sandbox.outside() / "x.pdf"));
+}
+
+TEST(EngineRoutes, DroppedFilesAndFailures) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const std::string text = "this is not a PDF";
+  const Response uploaded = page.upload({text.begin(), text.end()}, "my%20notes.PDF", "1700000000123");
+  const json record = bodyJson(uploaded);
+  EXPECT_EQ(record["name"], "my notes.PDF");
+  EXPECT_EQ(record["lastModified"], 1700000000123);
+  EXPECT_EQ(record["type"], "application/pdf");
+  EXPECT_EQ(testing::bodyText(page.call("GET", "files/" + record["fileId"].get<std::string>())), text);
+
+  const Response failed = page.call("POST", "documents", {{"fileId", record["fileId"]}});
+  EXPECT_EQ(failed.status, 422);
+  EXPECT_TRUE(bodyJson(failed)["error"].get<std::string>().starts_with("Failed to load PDF: ")) << testing::bodyText(failed);
+
+  const auto [fileId, documentId] = page.openDocument(buildPdf(1));
+  const Response outside = page.call("POST", "documents/" + documentId + "/render", {{"page", 5}});
+  EXPECT_EQ(outside.status, 422);
+  EXPECT_TRUE(bodyJson(outside)["error"].get<std::string>().starts_with("Failed to render page 5")) << testing::bodyText(outside);
+  EXPECT_EQ(page.call("POST", "documents/" + documentId + "/render", {{"page", 1}, {"scale", -1}}).status, 400);
+  EXPECT_EQ(page.call("POST", "files/open", {{"path", (sandbox.outside() / "a.pdf").string()}}).status, 403);
+  EXPECT_EQ(page.upload({}, "", "0").status, 400);
+  EXPECT_EQ(page.call("GET", "nothing/here").status, 404);
+
+  Request noSession = testing::post("/api/documents", {{"fileId", fileId}});
+  EXPECT_EQ(sandbox.router().handle(noSession).status, 400);
+}
+
+TEST(EngineRoutes, HandlesBelongToTheirSession) {
+  RouterSandbox sandbox;
+  Page first(sandbox.router(), "first");
+  Page second(sandbox.router(), "second");
+  const auto [fileId, documentId] = first.openDocument(buildPdf(2));
+
+  EXPECT_EQ(second.call("GET", "documents/" + documentId + "/pages").status, 404);
+  EXPECT_EQ(second.call("GET", "files/" + fileId).status, 404);
+  EXPECT_EQ(second.call("DELETE", "documents/" + documentId).status, 404);
+  EXPECT_EQ(first.call("GET", "documents/" + documentId + "/pages").status, 200);
+
+  Request end = testing::post("/api/session/end", nullptr);
+  end.body.clear();
+  end.query["session"] = "first";
+  EXPECT_EQ(sandbox.router().handle(end).status, 200);
+  EXPECT_EQ(first.call("GET", "documents/" + documentId + "/pages").status, 404);
+  EXPECT_EQ(first.call("GET", "files/" + fileId).status, 404);
+
+  // Deleting frees one handle only.
+  const auto [otherFile, otherDocument] = second.openDocument(buildPdf(1));
+  EXPECT_EQ(second.call("DELETE", "documents/" + otherDocument).status, 200);
+  EXPECT_EQ(second.call("GET", "documents/" + otherDocument + "/pages").status, 404);
+  EXPECT_EQ(second.call("GET", "files/" + otherFile).status, 200);
+  EXPECT_EQ(second.call("DELETE", "files/" + otherFile).status, 200);
+  EXPECT_EQ(second.call("DELETE", "files/" + otherFile).status, 404);
+}
+
+TEST(Jobs, ThumbnailsOfEveryPageWithProgress) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildTextPdf(6));
+
+  const Response started = page.call("POST", "jobs/thumbnails", {{"documentId", documentId}, {"width", 120}});
+  ASSERT_EQ(started.status, 200) << testing::bodyText(started);
+  const std::string jobId = bodyJson(started)["jobId"];
+
+  std::vector<int> seen;
+  json status;
+  do {
+    status = bodyJson(page.call("GET", "jobs/" + jobId, nullptr, {{"wait", "5000"}}));
+    seen.push_back(status["progress"]);
+  } while (status["state"] == "running");
+  EXPECT_EQ(status["state"], "done") << status.dump();
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 100);
+
+  const json images = status["result"]["images"];
+  ASSERT_EQ(images.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(images[i]["page"], i + 1);
+    const Response image = page.call("GET", "images/" + images[i]["imageId"].get<std::string>());
+    ASSERT_EQ(image.status, 200);
+    EXPECT_EQ(image.headers.at("x-image-width"), "120");
+    EXPECT_EQ(decodePng(image.body).raster.width, 120);
+  }
+  EXPECT_EQ(page.call("POST", "jobs/" + jobId + "/cancel").status, 409);  // already done
+  EXPECT_EQ(Page(sandbox.router(), "other").call("GET", "jobs/" + jobId).status, 404);
+}
+
+TEST(Jobs, CancelStopsAJobMidway) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildTextPdf(150));
+  const json proxy = bodyJson(page.call("POST", "documents/" + documentId + "/proxy"));
+  const std::string jobId =
+      bodyJson(page.call("POST", "jobs/thumbnails", {{"proxyId", proxy["proxyId"]}, {"width", 900}}))["jobId"];
+
+  json status;
+  do {
+    status = bodyJson(page.call("GET", "jobs/" + jobId, nullptr, {{"wait", "5000"}}));
+  } while (status["state"] == "running" && status["progress"] == 0);
+  ASSERT_EQ(status["state"], "running") << "the job ended before it could be cancelled";
+  EXPECT_EQ(page.call("POST", "jobs/" + jobId + "/cancel").status, 200);
+
+  status = page.waitForJob(jobId);
+  EXPECT_EQ(status["state"], "cancelled");
+  EXPECT_NE(status["error"].get<std::string>().find("cancelled"), std::string::npos);
+  EXPECT_LT(status["progress"], 100);
+  EXPECT_FALSE(status.contains("result"));
+}
+
+TEST(Jobs, EndingTheSessionCancelsItsJobs) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildTextPdf(150));
+  const std::string jobId =
+      bodyJson(page.call("POST", "jobs/thumbnails", {{"documentId", documentId}, {"width", 900}}))["jobId"];
+  Request end = testing::get("/api/session/end");
+  end.method = "POST";
+  end.query["session"] = "page-1";
+  EXPECT_EQ(sandbox.router().handle(end).status, 200);
+  EXPECT_EQ(page.call("GET", "jobs/" + jobId).status, 404);
+  // The router shuts down without waiting for the 150 pages (the test would time out otherwise).
+}
+
+}  // namespace
+}  // namespace vellora::bridge

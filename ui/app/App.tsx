@@ -1,0 +1,25 @@
+import { BrowserRouter } from 'react-router-dom';
+import { ErrorBoundary } from './errors';
+import { AppRoutes } from './frame/AppRoutes';
+import { LayoutModeProvider } from './frame/LayoutModeContext';
+import { usePageMetadata } from './frame/usePageMetadata';
+import { useResetToolStoresOnFileChange } from './state';
+
+function RoutedApp() {
+  usePageMetadata();
+  return <AppRoutes />;
+}
+
+/** The interface inside AppProvider. */
+export function App() {
+  useResetToolStoresOnFileChange();
+  return (
+    <ErrorBoundary>
+      <BrowserRouter>
+        <LayoutModeProvider>
+          <RoutedApp />
+        </LayoutModeProvider>
+      </BrowserRouter>
+    </ErrorBoundary>
+  );
+}
