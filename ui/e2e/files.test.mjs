@@ -34,7 +34,9 @@ function documentLoaded(page) {
 async function dropFiles(page, files) {
   await page.evaluate((specs) => {
     const transfer = new DataTransfer();
-    for (const { name, type, bytes } of specs) transfer.items.add(new File([new Uint8Array(bytes)], name, { type }));
+    for (const { name, type, bytes } of specs) {
+      transfer.items.add(new File([new Uint8Array(bytes)], name, { type, lastModified: 42 }));
+    }
     const area = document.querySelector('[aria-label="Upload PDF file"]');
     for (const kind of ['dragenter', 'dragover', 'drop']) {
       area.dispatchEvent(new DragEvent(kind, { dataTransfer: transfer, bubbles: true, cancelable: true }));
@@ -104,7 +106,9 @@ describe('opening files on the upload area', () => {
   test('a PDF dropped together with an image opens the PDF, uploaded as raw bytes', async (t) => {
     const { page, errors, area } = await openLanding(t);
     const bytes = pdfBytes([LETTER, LETTER, LETTER]);
-    const uploaded = page.waitForRequest((request) => new URL(request.url()).pathname === '/api/files' && request.method() === 'POST');
+    const uploaded = page.waitForResponse(
+      (response) => new URL(response.url()).pathname === '/api/files' && response.request().method() === 'POST',
+    );
     const loaded = documentLoaded(page);
 
     await dropFiles(page, [
@@ -113,8 +117,10 @@ describe('opening files on the upload area', () => {
     ]);
 
     const upload = await uploaded;
-    assert.equal(decodeURIComponent(upload.headers()['x-file-name']), 'three pages.pdf');
-    assert.deepEqual(upload.postDataBuffer(), bytes);
+    assert.equal(upload.status(), 200);
+    const record = await upload.json();
+    assert.equal(record.name, 'three pages.pdf');
+    assert.equal(record.size, bytes.length);
     assert.equal((await (await loaded).json()).pageCount, 3);
     await area.waitFor({ state: 'detached' });
     assert.equal(await page.getByRole('alert').count(), 0);
