@@ -10,6 +10,8 @@ namespace vellora::desktop {
 
 GtkPlatform::GtkPlatform(MainThreadDispatcher& mainThread) : mainThread_(mainThread) {}
 
+GtkPlatform::~GtkPlatform() { detachWindow(); }
+
 void GtkPlatform::attachWindow(GtkWindow* window, WindowEventSink events) {
   window_ = window;
   events_ = std::move(events);
@@ -21,13 +23,12 @@ void GtkPlatform::attachWindow(GtkWindow* window, WindowEventSink events) {
       window, "configure-event",
       G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
         auto* self = static_cast<GtkPlatform*>(data);
-        if (self->geometryCheckPending_) return FALSE;
-        self->geometryCheckPending_ = true;
-        g_idle_add(
+        if (self->geometryCheck_ != 0) return FALSE;
+        self->geometryCheck_ = g_idle_add(
             [](gpointer data) -> gboolean {
               auto* self = static_cast<GtkPlatform*>(data);
-              self->geometryCheckPending_ = false;
-              if (self->window_) self->reportGeometryChanges();
+              self->geometryCheck_ = 0;
+              self->reportGeometryChanges();
               return G_SOURCE_REMOVE;
             },
             self);
@@ -37,6 +38,8 @@ void GtkPlatform::attachWindow(GtkWindow* window, WindowEventSink events) {
 }
 
 void GtkPlatform::detachWindow() {
+  if (geometryCheck_ != 0) g_source_remove(geometryCheck_);
+  geometryCheck_ = 0;
   if (window_ && configureHandler_) g_signal_handler_disconnect(window_, configureHandler_);
   configureHandler_ = 0;
   window_ = nullptr;

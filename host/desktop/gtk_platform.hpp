@@ -20,6 +20,9 @@ class GtkPlatform final : public bridge::Platform {
   using WindowEventSink = std::function<void(const std::string& name, const std::string& payload)>;
 
   explicit GtkPlatform(MainThreadDispatcher& mainThread);
+  ~GtkPlatform() override;
+  GtkPlatform(const GtkPlatform&) = delete;
+  GtkPlatform& operator=(const GtkPlatform&) = delete;
 
   // Main thread only. Calls before a window is attached fail; the window must outlive the
   // attachment (detach when it is destroyed).
@@ -57,7 +60,7 @@ class GtkPlatform final : public bridge::Platform {
   GtkWindow* window_ = nullptr;
   WindowEventSink events_;
   gulong configureHandler_ = 0;
-  bool geometryCheckPending_ = false;
+  guint geometryCheck_ = 0;  // idle source reading the geometry after configure events
   bridge::Size lastSize_{};
   bridge::Position lastPosition_{};
 };

@@ -26,8 +26,10 @@ void MainThreadDispatcher::close() {
 }
 
 void MainThreadDispatcher::invokeOnMainThread(std::function<void()> job) {
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  // Always queued (g_main_context_invoke would run it right here whenever the main thread
+  // happens not to hold the context at this moment).
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;

@@ -1,12 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
-import { EventLoop, type HostEvent } from './events';
+import { EventLoop, type EventBatch, type HostEvent } from './events';
 
 /** A poller whose answers the test hands out one poll at a time. */
 function scriptedPoller() {
-  const polls: { after: number; signal: AbortSignal; answer: (events: HostEvent[]) => void; fail: (e: Error) => void }[] = [];
+  const polls: { after: number; signal: AbortSignal; answer: (batch: EventBatch) => void; fail: (e: Error) => void }[] = [];
   const poll = vi.fn(
     (after: number, signal: AbortSignal) =>
-      new Promise<HostEvent[]>((resolve, reject) => {
+      new Promise<EventBatch>((resolve, reject) => {
         polls.push({ after, signal, answer: resolve, fail: reject });
         signal.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
       }),
@@ -29,7 +29,7 @@ describe('EventLoop', () => {
     loop.listen('moved', moved);
     expect(poll).toHaveBeenCalledTimes(1);
 
-    polls[0].answer([event(4, 'resized', { width: 800 }), event(5, 'moved')]);
+    polls[0].answer({ events: [event(4, 'resized', { width: 800 }), event(5, 'moved')], last: 5 });
     await flush();
     expect(resized).toHaveBeenCalledWith(event(4, 'resized', { width: 800 }));
     expect(resizedToo).toHaveBeenCalledTimes(1);
@@ -42,7 +42,7 @@ describe('EventLoop', () => {
     const loop = new EventLoop(poll);
     const first = loop.listen('resized', vi.fn());
     const second = loop.listen('moved', vi.fn());
-    polls[0].answer([event(9, 'moved')]);
+    polls[0].answer({ events: [event(9, 'moved')], last: 9 });
     await flush();
 
     first();
@@ -69,10 +69,21 @@ describe('EventLoop', () => {
     const later = vi.fn();
     loop.listen('moved', later);
 
-    polls[0].answer([event(1, 'moved'), event(2, 'moved')]);
+    polls[0].answer({ events: [event(1, 'moved'), event(2, 'moved')], last: 2 });
     await flush();
     expect(later).toHaveBeenCalledTimes(2);
     expect(loop.isRunning).toBe(true);
+  });
+
+  it('continues from the newest number the host names, ahead or behind', async () => {
+    const { poll, polls } = scriptedPoller();
+    const loop = new EventLoop(poll);
+    loop.listen('moved', vi.fn());
+    polls[0].answer({ events: [], last: 300 }); // older events were dropped by the host
+    await flush();
+    polls[1].answer({ events: [], last: 2 }); // the host started over
+    await flush();
+    expect(polls.map((p) => p.after)).toEqual([0, 300, 2]);
   });
 
   it('retries after a failed poll', async () => {

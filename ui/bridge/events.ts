@@ -10,8 +10,14 @@ export interface HostEvent<T = unknown> {
 export type EventHandler = (event: HostEvent) => void;
 export type UnlistenFn = () => void;
 
+/** Events newer than the asked number, and the number of the newest event the host has seen. */
+export interface EventBatch {
+  events: HostEvent[];
+  last: number;
+}
+
 /** Asks the host for events newer than `after`; the host holds the request until some arrive. */
-export type EventPoller = (after: number, signal: AbortSignal) => Promise<HostEvent[]>;
+export type EventPoller = (after: number, signal: AbortSignal) => Promise<EventBatch>;
 
 const RETRY_DELAY_MS = 1000;
 
@@ -67,9 +73,9 @@ export class EventLoop {
 
   private async run(signal: AbortSignal): Promise<void> {
     while (!signal.aborted) {
-      let events: HostEvent[];
+      let batch: EventBatch;
       try {
-        events = await this.poll(this.lastSeq, signal);
+        batch = await this.poll(this.lastSeq, signal);
       } catch (error) {
         if (signal.aborted) return;
         if (!isCancellation(error)) console.error('Host event poll failed:', error);
@@ -77,10 +83,10 @@ export class EventLoop {
         continue;
       }
       if (signal.aborted) return;
-      for (const event of events) {
-        this.lastSeq = Math.max(this.lastSeq, event.seq);
-        this.dispatch(event);
-      }
+      for (const event of batch.events) this.dispatch(event);
+      // The host keeps only its newest events and answers at once while `after` lags behind
+      // (or lies ahead, after a restart), so continue from its newest number, not our own.
+      this.lastSeq = batch.last;
     }
   }
 
@@ -106,9 +112,8 @@ function pause(ms: number, signal: AbortSignal): Promise<void> {
   });
 }
 
-async function pollHost(after: number, signal: AbortSignal): Promise<HostEvent[]> {
-  const answer = await invoke<{ events: HostEvent[] }>('event', 'next', { after }, signal);
-  return answer.events;
+function pollHost(after: number, signal: AbortSignal): Promise<EventBatch> {
+  return invoke<EventBatch>('event', 'next', { after }, signal);
 }
 
 /** The page's one loop over the host's events. */

@@ -4,6 +4,7 @@ export interface DirEntry {
   name: string;
   isDirectory: boolean;
   isFile: boolean;
+  isSymlink: boolean;
 }
 
 export function exists(path: string): Promise<boolean> {
@@ -27,6 +28,7 @@ export async function mkdir(path: string, options: { recursive?: boolean } = {})
   await invoke('fs', 'mkdir', { path, recursive: options.recursive ?? false });
 }
 
+/** The folder's entries, sorted by name. */
 export function readDir(path: string): Promise<DirEntry[]> {
   return invoke('fs', 'read_dir', { path });
 }

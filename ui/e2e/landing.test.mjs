@@ -2,8 +2,10 @@ import assert from 'node:assert/strict';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { describe, test } from 'node:test';
+import { build } from 'vite';
 import { useApp } from './harness/app.mjs';
 import { LETTER, writePdf } from './harness/fixtures.mjs';
+import { uiDir } from './harness/paths.mjs';
 import { queueDialogs } from './harness/server.mjs';
 
 const app = useApp();
@@ -125,5 +127,124 @@ describe('opening and saving a document', () => {
     await dialog.getByText('Download Failed').waitFor();
     assert.ok(await dialog.isVisible(), 'the dialog stays open to try again');
     assert.deepEqual(await filesIn(folder), ['medical.pdf']);
+  });
+});
+
+let pdfServiceBundle;
+
+/**
+ * The real `pdfService` and the bridge's file client in one classic script exposing
+ * `window.velloraPdf`, so both speak for the same engine session inside the page.
+ */
+function pdfServiceScript() {
+  const entry = '\0vellora-pdf-service-e2e';
+  pdfServiceBundle ??= build({
+    configFile: false,
+    root: uiDir,
+    logLevel: 'silent',
+    plugins: [
+      {
+        name: 'pdf-service-entry',
+        resolveId: (id) => (id === entry ? entry : null),
+        load: (id) =>
+          id === entry
+            ? `export { pdfService } from ${JSON.stringify(path.join(uiDir, 'render/pdfService.ts'))};
+               export * as files from ${JSON.stringify(path.join(uiDir, 'bridge/files.ts'))};`
+            : null,
+      },
+    ],
+    build: { write: false, minify: false, lib: { entry, formats: ['iife'], name: 'velloraPdf', fileName: 'pdf' } },
+  }).then((outputs) => (Array.isArray(outputs) ? outputs[0] : outputs).output[0].code);
+  return pdfServiceBundle;
+}
+
+/** Runs `body(velloraPdf, arg)` in a fresh page; yields `{value}` or `{error}`. */
+async function withPdfService(t, body, arg) {
+  const { page } = await app.open(t, '/');
+  await page.addScriptTag({ content: await pdfServiceScript() });
+  return page.evaluate(`(async (body, arg) => {
+    try {
+      return { value: await body(window.velloraPdf, arg) };
+    } catch (error) {
+      return { error: error.message };
+    }
+  })(${body.toString()}, ${JSON.stringify(arg ?? null)})`);
+}
+
+describe('pdfService against the engine', () => {
+  test('loads a document and answers page counts, cached page sizes and renders by the scale rules', async (t) => {
+    const pdf = await writePdf(path.join(app.server.home, 'mixed.pdf'), [
+      LETTER,
+      { width: 792, height: 612, rotate: 90 },
+      { width: 300, height: 200 },
+    ]);
+    const outcome = await withPdfService(t, async ({ pdfService, files }, p) => {
+      const size = (image) => [image.width, image.height];
+      const failure = (call) => {
+        try {
+          call();
+          return 'no failure';
+        } catch (error) {
+          return error.message;
+        }
+      };
+      const doc = await pdfService.loadPDF(await files.openPath(p));
+      const proxy = await pdfService.getPDFDocumentProxy(doc);
+      const fromProxy = await pdfService.renderPageFromProxy(proxy, 1, 150);
+      await proxy.release();
+      const thumbnail = await pdfService.renderPageThumbnail(doc, 1);
+      const png = await pdfService.canvasToPngBytes(thumbnail);
+      return {
+        pageCount: pdfService.getPageCount(doc),
+        dimensions: [1, 2, 3].map((n) => pdfService.getPageDimensions(doc, n)),
+        outside: [0, 4].map((n) => failure(() => pdfService.getPageDimensions(doc, n))),
+        renders: [
+          size(await pdfService.renderPage(doc, 1)),
+          size(await pdfService.renderPage(doc, 1, 100, undefined, 3)),
+          size(await pdfService.renderPage(doc, 1, 150)),
+          size(await pdfService.renderPage(doc, 1, 5000)),
+          size(await pdfService.renderPage(doc, 1, 900, 1200)),
+          size(await pdfService.renderPage(doc, 2, undefined, undefined, 1)),
+        ],
+        thumbnail: size(thumbnail),
+        fromProxy: size(fromProxy),
+        pngSignature: Array.from(png.subarray(0, 4)),
+        pageOutside: await pdfService.renderPage(doc, 9).then(() => 'rendered', (error) => error.message),
+      };
+    }, pdf);
+
+    assert.equal(outcome.error, undefined, outcome.error);
+    const { pageOutside, ...rest } = outcome.value;
+    assert.deepEqual(rest, {
+      pageCount: 3,
+      dimensions: [
+        { width: 612, height: 792, rotation: 0 },
+        { width: 792, height: 612, rotation: 90 },
+        { width: 300, height: 200, rotation: 0 },
+      ],
+      outside: [
+        'Failed to get page dimensions: Invalid page number: 0. Document has 3 pages.',
+        'Failed to get page dimensions: Invalid page number: 4. Document has 3 pages.',
+      ],
+      renders: [
+        [918, 1188],
+        [1836, 2376],
+        [306, 396],
+        [1224, 1584],
+        [900, 1164],
+        [612, 792],
+      ],
+      thumbnail: [150, 194],
+      fromProxy: [150, 194],
+      pngSignature: [0x89, 0x50, 0x4e, 0x47],
+    });
+    assert.match(pageOutside, /^Failed to render page 9: ./);
+  });
+
+  test('a file that is not a PDF fails with the load message', async (t) => {
+    const fake = path.join(app.server.home, 'broken.pdf');
+    await writeFile(fake, '%PDF-1.4 but nothing else');
+    const outcome = await withPdfService(t, async ({ pdfService, files }, p) => pdfService.loadPDF(await files.openPath(p)), fake);
+    assert.match(outcome.error, /^Failed to load PDF: ./);
   });
 });

@@ -19,6 +19,8 @@ export interface ComponentLicense {
   licenseName: string;
   licenses: LicenseId[];
   url: string;
+  /** npm packages of the interface that this entry covers. */
+  packages?: string[];
 }
 
 /**
@@ -33,6 +35,7 @@ export const componentLicenses: readonly ComponentLicense[] = [
     licenseName: 'MIT License',
     licenses: ['MIT'],
     url: 'https://react.dev',
+    packages: ['react', 'react-dom'],
   },
   {
     name: 'React Router',
@@ -40,6 +43,7 @@ export const componentLicenses: readonly ComponentLicense[] = [
     licenseName: 'MIT License',
     licenses: ['MIT'],
     url: 'https://reactrouter.com',
+    packages: ['react-router-dom', 'react-router'],
   },
   {
     name: 'Headless UI',
@@ -47,6 +51,7 @@ export const componentLicenses: readonly ComponentLicense[] = [
     licenseName: 'MIT License',
     licenses: ['MIT'],
     url: 'https://headlessui.com',
+    packages: ['@headlessui/react'],
   },
   {
     name: 'Heroicons',
@@ -54,6 +59,7 @@ export const componentLicenses: readonly ComponentLicense[] = [
     licenseName: 'MIT License',
     licenses: ['MIT'],
     url: 'https://heroicons.com',
+    packages: ['@heroicons/react'],
   },
   {
     name: 'Tailwind CSS',
@@ -61,6 +67,7 @@ export const componentLicenses: readonly ComponentLicense[] = [
     licenseName: 'MIT License',
     licenses: ['MIT'],
     url: 'https://tailwindcss.com',
+    packages: ['tailwindcss'],
   },
   {
     name: 'QPDF',

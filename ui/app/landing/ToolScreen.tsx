@@ -2,6 +2,7 @@ import { useAppContext } from '../state';
 import { DocumentOpenPanel } from './DocumentOpenPanel';
 import { ToolLandingPage } from './ToolLandingPage';
 import { useOpenDocument } from './useOpenDocument';
+import { useToolScreenLayout } from './useToolScreenLayout';
 
 export interface ToolScreenProps {
   /** Identifier the landing content is looked up by ("merge-documents", "straighten", ...). */
@@ -17,6 +18,7 @@ export interface ToolScreenProps {
 export function ToolScreen({ landingToolId, toolType }: ToolScreenProps) {
   const { state } = useAppContext();
   const { openDocument, error, clearError } = useOpenDocument();
+  useToolScreenLayout();
 
   if (state.pdfFile && state.pdfDocument) return <DocumentOpenPanel toolType={toolType} />;
   return (

@@ -7,3 +7,4 @@ export { ToolLandingPage, type ToolLandingPageProps } from './ToolLandingPage';
 export { ToolScreen, type ToolScreenProps } from './ToolScreen';
 export { useApplyAndProceed, type ApplyAndProceedOptions } from './useApplyAndProceed';
 export { useOpenDocument } from './useOpenDocument';
+export { useToolScreenLayout } from './useToolScreenLayout';

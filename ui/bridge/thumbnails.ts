@@ -1,0 +1,33 @@
+import type { DocumentHandle } from './documents';
+import type { ImageId } from './images';
+import { run, type JobWaitOptions } from './jobs';
+import type { ProxyHandle } from './proxies';
+
+/** One rendered thumbnail, held by the engine until released (see `releaseImage`). */
+export interface PageImage {
+  page: number;
+  imageId: ImageId;
+  width: number;
+  height: number;
+}
+
+export interface ThumbnailOptions extends JobWaitOptions {
+  /** Pixel width of every thumbnail; 150 unless given. */
+  width?: number;
+  /** 1-based page numbers; every page unless given. */
+  pages?: number[];
+}
+
+/**
+ * Renders many thumbnails as one job on the engine's pool, with progress and cancellation.
+ * A cancelled job leaves no images behind.
+ */
+export async function renderThumbnails(
+  source: DocumentHandle | ProxyHandle,
+  options: ThumbnailOptions = {},
+): Promise<PageImage[]> {
+  const { width, pages, ...wait } = options;
+  const origin = 'proxyId' in source ? { proxyId: source.proxyId } : { documentId: source.documentId };
+  const { images } = await run<{ images: PageImage[] }>('thumbnails', { ...origin, width, pages }, wait);
+  return images;
+}
