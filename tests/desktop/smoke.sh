@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Smoke test of the desktop program under a virtual display with a window manager:
 # the window opens maximised, the entry page loads, a second start hands over and ends,
-# SIGTERM closes the program cleanly, and without a display the program refuses to start.
+# SIGTERM closes the program cleanly, without a display the program refuses to start, and the
+# window reopens at the size it was left at (an invalid saved size is ignored).
 #
 # Usage: tests/desktop/smoke.sh            (from anywhere; uses build/bin/vellora)
 #        VELLORA_BIN=path/to/vellora tests/desktop/smoke.sh
-# Needs Xvfb, openbox, xdotool, xprop and xdpyinfo. Every wait is time-boxed.
+# Needs Xvfb, openbox, xdotool, xprop, xdpyinfo and jq. Every wait is time-boxed.
 set -uo pipefail
 
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -28,7 +29,7 @@ wait_for() {
   done
 }
 
-for tool in Xvfb openbox xdotool xprop xdpyinfo; do
+for tool in Xvfb openbox xdotool xprop xdpyinfo jq; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 [ -x "$bin" ] || { echo "FAIL: $bin not found; build first"; exit 1; }
@@ -67,29 +68,48 @@ export DISPLAY=":$display_number"
 Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
 started_pids+=($!)
 wait_for 15 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; exit 1; }
-openbox >"$scratch/openbox.log" 2>&1 &
+# The window manager's only extra binding un-maximises the active window (xdotool cannot ask for that).
+cat >"$scratch/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard><keybind key="W-Down"><action name="Unmaximize"/></keybind></keyboard>
+</openbox_config>
+XML
+openbox --config-file "$scratch/openbox.xml" >"$scratch/openbox.log" 2>&1 &
 started_pids+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 wait_for 15 wm_running || { echo "FAIL: openbox did not start"; exit 1; }
 
-# --- First start.
-VELLORA_LOG_REQUESTS=1 "$bin" >"$scratch/first.out" 2>"$scratch/first.err" &
-first_pid=$!
-started_pids+=("$first_pid")
-
 window_ids() { xdotool search --onlyvisible --name '^Vellora$' 2>/dev/null; }
 has_window() { [ -n "$(window_ids)" ]; }
-check "the window \"Vellora\" appears" wait_for 30 has_window
-window="$(window_ids | head -n 1)"
-
 maximised() {
   local state
   state="$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)"
   [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
 }
+# start_app NAME: starts the program with its output in $scratch/NAME.out/.err, waits for its
+# window and the loaded entry page; sets app_pid and window.
+start_app() {
+  VELLORA_LOG_REQUESTS=1 "$bin" >"$scratch/$1.out" 2>"$scratch/$1.err" &
+  app_pid=$!
+  app_log="$scratch/$1.err"
+  started_pids+=("$app_pid")
+  check "$1 start: the window \"Vellora\" appears" wait_for 30 has_window
+  window="$(window_ids | head -n 1)"
+}
+served() { grep -qE "$1" "$app_log"; }
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+# stop_app: SIGTERM, then waits (time-boxed) for the program to end.
+stop_app() {
+  kill -TERM "$app_pid" 2>/dev/null
+  wait_for 15 app_ended
+}
+
+# --- First start.
+start_app first
+first_pid=$app_pid
 check "the window starts maximised" wait_for 10 maximised
 
-served() { grep -qE "$1" "$scratch/first.err"; }
 check "the entry document is served" wait_for 30 served '^vellora: GET / -> 200$'
 check "the interface script is served" wait_for 30 served '^vellora: GET /assets/[^ ]+\.js -> 200$'
 check "the entry page finishes loading" wait_for 30 served '^vellora: page loaded vellora://app/$'
@@ -114,19 +134,70 @@ check "there is still exactly one Vellora window" test "$(window_ids | wc -l)" -
 check "the first instance still runs" kill -0 "$first_pid"
 
 # --- SIGTERM closes the window and ends the program normally.
-kill -TERM "$first_pid"
-ended() { ! kill -0 "$first_pid" 2>/dev/null; }
-check "SIGTERM ends the program" wait_for 15 ended
-if ended; then
+check "SIGTERM ends the program" stop_app
+if app_ended; then
   wait "$first_pid"
   first_status=$?
   check "the program exits 0 after closing (status $first_status)" test "$first_status" -eq 0
 fi
 check "the single-instance socket is removed at exit" test ! -e "$XDG_RUNTIME_DIR/com.vellora.app.sock"
 
+# --- Window state: saved after a resize, restored at the next start, ignored when invalid.
+store="$XDG_DATA_HOME/com.vellora.app/settings.json"
+read_geometry() { # sets width and height of the window's inner area
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+  width=$WIDTH height=$HEIGHT
+}
+near() { local d=$(($1 - $2)); [ "${d#-}" -le 4 ]; }
+# The saved record holds the given size (within a few px), a position inside the valid range, and
+# says it is not maximised.
+saved_record_is() {
+  [ -f "$store" ] && jq -e --argjson w "$1" --argjson h "$2" '
+    .["window-state"] as $s
+    | ($s | keys) == ["height", "maximized", "width", "x", "y"]
+    and ($s.width - $w | fabs) <= 4 and ($s.height - $h | fabs) <= 4
+    and ($s.x | type) == "number" and $s.x >= -2000 and $s.x <= 10000
+    and ($s.y | type) == "number" and $s.y >= -2000 and $s.y <= 10000
+    and $s.maximized == false' "$store" >/dev/null 2>&1
+}
+not_maximised() { ! maximised; }
+at_size() { read_geometry; near "$width" "$1" && near "$height" "$2"; }
+window_state_checks() {
+  local want_w=900 want_h=640
+  start_app resize
+  check "resize start: the window opens maximised" wait_for 10 maximised
+  # The interface subscribes to window events once the page has loaded.
+  wait_for 30 served '^vellora: page loaded vellora://app/$'
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  xdotool key super+Down
+  check "the window can be un-maximised" wait_for 5 not_maximised
+  xdotool windowsize --sync "$window" "$want_w" "$want_h"
+  check "the window takes the new size ${want_w}x$want_h" wait_for 5 at_size "$want_w" "$want_h"
+  check "the store holds a valid un-maximised ${want_w}x$want_h \"window-state\" record" \
+    wait_for 5 saved_record_is "$want_w" "$want_h"
+  if ! saved_record_is "$want_w" "$want_h"; then
+    echo "  store: $(cat "$store" 2>/dev/null || echo missing)"
+  fi
+  check "resize start: SIGTERM ends the program" stop_app
+
+  start_app restore
+  check "restore start: the window opens at the saved size" wait_for 10 at_size "$want_w" "$want_h"
+  check "restore start: the window is not maximised" not_maximised
+  check "restore start: SIGTERM ends the program" stop_app
+
+  # A width of 399 is below the minimum: the record must not be applied.
+  jq '.["window-state"] += {width: 399, height: 640, x: 10, y: 10, maximized: false}' "$store" \
+    >"$store.new" && mv "$store.new" "$store"
+  start_app invalid
+  check "invalid start: a saved width of 399 is ignored and the window opens maximised" \
+    wait_for 10 maximised
+  check "invalid start: SIGTERM ends the program" stop_app
+}
+window_state_checks
+
 if [ "$failures" -gt 0 ]; then
-  echo "--- first instance, standard error (last lines):"
-  tail -n 30 "$scratch/first.err"
+  echo "--- last instance, standard error (last lines):"
+  tail -n 30 "$app_log"
   echo "desktop smoke: $failures check(s) FAILED"
   exit 1
 fi

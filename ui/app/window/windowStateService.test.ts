@@ -30,6 +30,7 @@ function fakeWindow(overrides: Partial<AppWindow> = {}) {
     innerPosition: vi.fn(async () => current.position),
     isMaximized: vi.fn(async () => current.maximized),
     maximize: vi.fn(async () => {}),
+    unmaximize: vi.fn(async () => {}),
     setSize: vi.fn(async () => {}),
     setPosition: vi.fn(async () => {}),
     onResized: vi.fn((handler: () => void) => (handlers.push(handler), () => {})),
@@ -69,6 +70,7 @@ describe('WindowStateService at start', () => {
   it('puts the window back at its saved physical size and position', async () => {
     const { window } = fakeWindow();
     await start(memoryStorage(good), window);
+    expect(vi.mocked(window.unmaximize)).toHaveBeenCalledBefore(vi.mocked(window.setSize));
     expect(window.setSize).toHaveBeenCalledWith(new PhysicalSize(1500, 1000));
     expect(window.setPosition).toHaveBeenCalledWith(new PhysicalPosition(100, 50));
     expect(window.maximize).not.toHaveBeenCalled();

@@ -46,6 +46,8 @@ export class WindowStateService {
         if (saved.maximized) {
           await window.maximize();
         } else {
+          // The host opens the window maximised; a maximised window ignores a new size.
+          await window.unmaximize();
           // Physical pixels, as saved, so a scaled display reopens at the same pixel size.
           await window.setSize(new PhysicalSize(saved.width, saved.height));
           await window.setPosition(new PhysicalPosition(saved.x, saved.y));
