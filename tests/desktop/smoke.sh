@@ -20,6 +20,14 @@ check() { # check "description" command...
   local what="$1"; shift
   if "$@"; then pass "$what"; else fail "$what"; fi
 }
+# holds_for SECONDS command...: the command keeps succeeding, checked every 0.2 s, for that long.
+holds_for() {
+  local deadline=$((SECONDS + $1)); shift
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    "$@" || return 1
+    sleep 0.2
+  done
+}
 # wait_for SECONDS command...: retries the command every 0.2 s until it succeeds.
 wait_for() {
   local deadline=$((SECONDS + $1)); shift
@@ -189,8 +197,11 @@ window_state_checks() {
   jq '.["window-state"] += {width: 399, height: 640, x: 10, y: 10, maximized: false}' "$store" \
     >"$store.new" && mv "$store.new" "$store"
   start_app invalid
-  check "invalid start: a saved width of 399 is ignored and the window opens maximised" \
-    wait_for 10 maximised
+  # The host itself opens the window maximised, so what counts is that it stays so once the
+  # interface has read the record.
+  wait_for 30 served '^vellora: page loaded vellora://app/$'
+  check "invalid start: a saved width of 399 is ignored and the window stays maximised" \
+    holds_for 3 maximised
   check "invalid start: SIGTERM ends the program" stop_app
 }
 window_state_checks
