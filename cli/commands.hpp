@@ -10,5 +10,6 @@ using CommandArgs = std::vector<std::string>;
 
 int runInfo(const CommandArgs& args);
 int runRender(const CommandArgs& args);
+int runServe(const CommandArgs& args);
 
 }  // namespace vellora::cli

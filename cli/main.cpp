@@ -19,6 +19,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"info", "print the page count and page sizes of a PDF as JSON", vellora::cli::runInfo},
     {"render", "render pages of a PDF to PNG images", vellora::cli::runRender},
+    {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::runServe},
 };
 
 void printUsage(std::ostream& out) {

@@ -43,7 +43,9 @@ struct RenderRequest {
 
 engine::Raster renderOne(engine::PdfProxy& proxy, int page, const RenderRequest& request,
                          const engine::CancelToken& cancel) {
-    if (request.thumbnailWidth) return engine::renderPageThumbnail(proxy, page, *request.thumbnailWidth, cancel);
+    if (request.thumbnailWidth) {
+        return engine::renderPageThumbnail(proxy, page, *request.thumbnailWidth, cancel);
+    }
     return engine::renderPage(proxy, page, request.options, cancel);
 }
 
@@ -120,7 +122,8 @@ int runRender(const CommandArgs& args) {
 
     RenderRequest request;
     request.thumbnailWidth = arguments.integer("--thumb-width");
-    request.options = {arguments.number("--max-width"), arguments.number("--max-height"), arguments.number("--scale")};
+    request.options = {arguments.number("--max-width"), arguments.number("--max-height"),
+                       arguments.number("--scale")};
     if (request.thumbnailWidth &&
         (request.options.scale || request.options.maxWidth || request.options.maxHeight)) {
         throw UsageError("--thumb-width cannot be combined with --scale, --max-width or --max-height");

@@ -32,7 +32,10 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "vellora-cli-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        writeFile("letter.pdf", testing::buildPdf({PageSpec{}, PageSpec{792, 612, Box{0, 0, 700, 600}, 90}}));
+        writeFile("letter.pdf",
+                  testing::buildPdf(
+                      {PageSpec{},
+                       PageSpec{.width = 792, .height = 612, .cropBox = Box{0, 0, 700, 600}, .rotation = 90}}));
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -99,7 +102,8 @@ TEST_F(CliTest, RenderFollowsTheScaleRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
-        const CliRun result = run("render '" + path("letter.pdf") + "' " + c.options + " -o '" + path("out.png") + "'");
+        const CliRun result =
+            run("render '" + path("letter.pdf") + "' " + c.options + " -o '" + path("out.png") + "'");
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const auto image = png("out.png");
         EXPECT_EQ(image.raster.width, c.width);

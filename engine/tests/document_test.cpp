@@ -73,10 +73,10 @@ TEST(PageDimensions, ReportsCropBoxUnrotatedWithStoredRotation) {
     };
     const Case cases[] = {
         {"letter", PageSpec{}, {612, 792, 0}},
-        {"crop box", PageSpec{612, 792, Box{100, 50, 400, 450}}, {300, 400, 0}},
-        {"landscape rotated 90", PageSpec{792, 612, std::nullopt, 90}, {792, 612, 90}},
-        {"rotation not normalised", PageSpec{612, 792, std::nullopt, -90}, {612, 792, -90}},
-        {"rotation 450 kept", PageSpec{612, 792, std::nullopt, 450}, {612, 792, 450}},
+        {"crop box", PageSpec{.cropBox = Box{100, 50, 400, 450}}, {300, 400, 0}},
+        {"landscape rotated 90", PageSpec{.width = 792, .height = 612, .rotation = 90}, {792, 612, 90}},
+        {"rotation not normalised", PageSpec{.rotation = -90}, {612, 792, -90}},
+        {"rotation 450 kept", PageSpec{.rotation = 450}, {612, 792, 450}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +111,8 @@ TEST(PageDimensions, RejectsPageNumbersOutsideTheDocument) {
 }
 
 TEST(Serialize, WritesADocumentThatLoadsAgainWithTheSamePages) {
-    auto original = loadPDF(buildPdf({PageSpec{}, PageSpec{300, 200, Box{10, 10, 110, 60}, 270}}));
+    auto original = loadPDF(buildPdf(
+        {PageSpec{}, PageSpec{.width = 300, .height = 200, .cropBox = Box{10, 10, 110, 60}, .rotation = 270}}));
     auto copy = loadPDF(original->serialize());
     ASSERT_EQ(copy->pageCount(), 2);
     const auto dims = copy->pageDimensions(2);

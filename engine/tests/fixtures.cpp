@@ -20,6 +20,19 @@ QPDFObjectHandle rectangle(const Box& box) {
     return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(box.llx, box.lly, box.urx, box.ury));
 }
 
+QPDFObjectHandle blackSquareAnnotation(QPDF& qpdf, const Box& box) {
+    const double width = box.urx - box.llx;
+    const double height = box.ury - box.lly;
+    auto appearance = qpdf.newStream(blackRectangle(0, 0, width, height));
+    appearance.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    appearance.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    appearance.getDict().replaceKey("/BBox", rectangle({0, 0, width, height}));
+    auto annotation = QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /F 4 /AP << >> >>");
+    annotation.replaceKey("/Rect", rectangle(box));
+    annotation.getKey("/AP").replaceKey("/N", appearance);
+    return qpdf.makeIndirectObject(annotation);
+}
+
 void addPages(QPDF& qpdf, const std::vector<PageSpec>& pages) {
     auto font = qpdf.makeIndirectObject(
         QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
@@ -31,6 +44,10 @@ void addPages(QPDF& qpdf, const std::vector<PageSpec>& pages) {
         if (spec.cropBox) page.replaceKey("/CropBox", rectangle(*spec.cropBox));
         if (spec.rotation != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotation));
         page.replaceKey("/Contents", qpdf.newStream(spec.content));
+        if (spec.annotation) {
+            page.replaceKey("/Annots",
+                            QPDFObjectHandle::newArray({blackSquareAnnotation(qpdf, *spec.annotation)}));
+        }
         helper.addPage(QPDFPageObjectHelper(qpdf.makeIndirectObject(page)), false);
     }
 }

@@ -18,10 +18,12 @@ struct Box {
 struct PageSpec {
     double width = 612;
     double height = 792;
-    std::optional<Box> cropBox;
+    std::optional<Box> cropBox{};
     int rotation = 0;
     // Content stream of the page; F1 is Helvetica.
     std::string content = "BT /F1 24 Tf 72 700 Td (Vellora test page) Tj ET";
+    // An annotation whose appearance fills this box in black.
+    std::optional<Box> annotation{};
 };
 
 std::vector<std::uint8_t> buildPdf(const std::vector<PageSpec>& pages);

@@ -45,7 +45,8 @@ TEST(PdfProxy, OneProxyServesCallsFromSeveralThreads) {
     const Raster expected = proxy->render(2, fitToWidth(200));
     std::vector<std::future<Raster>> renders;
     for (int t = 0; t < 4; ++t) {
-        renders.push_back(std::async(std::launch::async, [&proxy] { return proxy->render(2, fitToWidth(200)); }));
+        renders.push_back(
+            std::async(std::launch::async, [&proxy] { return proxy->render(2, fitToWidth(200)); }));
     }
     for (auto& render : renders) EXPECT_EQ(render.get().pixels, expected.pixels);
 }
@@ -106,7 +107,8 @@ TEST(PdfProxy, OpenFailsWithTheRasterisersMessage) {
 }
 
 TEST(PdfProxy, ReportsTheRotatedViewportAtScaleOne) {
-    auto proxy = PdfProxy::open(testing::buildPdf({testing::PageSpec{792, 612, std::nullopt, 270}}));
+    auto proxy =
+        PdfProxy::open(testing::buildPdf({testing::PageSpec{.width = 792, .height = 612, .rotation = 270}}));
     const ViewportSize size = proxy->viewportSize(1);
     EXPECT_DOUBLE_EQ(size.width, 612);
     EXPECT_DOUBLE_EQ(size.height, 792);

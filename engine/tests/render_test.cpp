@@ -54,7 +54,8 @@ TEST(RenderPageThumbnail, FitsTheWidthAndCutsTheHeightDown) {
 TEST(RenderPage, AppliesThePageRotation) {
     // A landscape page rotated by 90 degrees (clockwise) shows as portrait;
     // the mark at its top-left corner moves to the top-right.
-    PageSpec page{792, 612, std::nullopt, 90, blackRectangle(0, 512, 100, 100)};
+    const PageSpec page{
+        .width = 792, .height = 612, .rotation = 90, .content = blackRectangle(0, 512, 100, 100)};
     auto document = loadPDF(buildPdf({page}));
     const Raster raster = renderPage(*document, 1, {std::nullopt, std::nullopt, 1.0});
     ASSERT_EQ(raster.width, 612);
@@ -71,7 +72,7 @@ TEST(RenderPage, ShowsOnlyTheCropBox) {
     // Crop box 100..400 x 100..500; the mark fills its top-left 100 x 100 corner,
     // the rest of the page outside the crop box is black and must not show.
     std::string content = blackRectangle(0, 0, 612, 100) + " " + blackRectangle(100, 400, 100, 100);
-    PageSpec page{612, 792, Box{100, 100, 400, 500}, 0, content};
+    const PageSpec page{.cropBox = Box{100, 100, 400, 500}, .content = content};
     auto document = loadPDF(buildPdf({page}));
     const Raster raster = renderPage(*document, 1, {std::nullopt, std::nullopt, 1.0});
     ASSERT_EQ(raster.width, 300);
@@ -84,10 +85,18 @@ TEST(RenderPage, ShowsOnlyTheCropBox) {
 }
 
 TEST(RenderPage, FillsABlankPageWithOpaqueWhite) {
-    auto document = loadPDF(buildPdf(1, PageSpec{200, 100, std::nullopt, 0, ""}));
+    auto document = loadPDF(buildPdf(1, PageSpec{.width = 200, .height = 100, .content = ""}));
     const Raster raster = renderPage(*document, 1, {std::nullopt, std::nullopt, 1.0});
     ASSERT_EQ(raster.pixels.size(), 200u * 100u * 4u);
     for (std::uint8_t value : raster.pixels) ASSERT_EQ(value, 255);
+}
+
+TEST(RenderPage, DrawsAnnotationAppearances) {
+    const PageSpec page{.width = 200, .height = 100, .content = "", .annotation = Box{20, 20, 60, 80}};
+    auto document = loadPDF(buildPdf({page}));
+    const Raster raster = renderPage(*document, 1, {std::nullopt, std::nullopt, 1.0});
+    EXPECT_TRUE(isBlack(raster, 40, 50));   // inside (y flipped: 100 - 50)
+    EXPECT_TRUE(isWhite(raster, 100, 50));  // beside it
 }
 
 TEST(RenderPage, DrawsTextInBlack) {

@@ -1,10 +1,9 @@
 #pragma once
 
-// The compiled-in configuration of the desktop program.
+// The compiled-in configuration of the desktop window (product name, version and identifier
+// are in bridge/app_identity.hpp).
 namespace vellora::desktop::config {
 
-inline constexpr const char* kProductName = "Vellora";
-inline constexpr const char* kApplicationId = "com.vellora.app";
 inline constexpr const char* kWindowLabel = "main";
 inline constexpr const char* kWindowTitle = "Vellora";
 inline constexpr int kDefaultWidth = 1200;  // logical pixels

@@ -11,7 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app_config.hpp"
+#include "bridge/app_identity.hpp"
 #include "bridge/router.hpp"
 #include "gtk_platform.hpp"
 #include "large_stack_thread.hpp"
@@ -29,8 +29,9 @@ using namespace vellora::desktop;
 constexpr std::size_t kContextStackBytes = 8 << 20;
 // Router requests can wait for the user (dialogs) or for events (long-polls); see WorkerPool.
 constexpr std::size_t kRouterThreads = 8;
-// How long a closing program waits for requests still in progress.
-constexpr std::chrono::seconds kShutdownPatience{2};
+// How long a closing program waits for requests still in progress. An event long-poll is
+// always in progress and only ends by itself after many seconds.
+constexpr std::chrono::milliseconds kShutdownPatience{500};
 
 bool envFlag(const char* name) {
   const char* value = std::getenv(name);
@@ -51,7 +52,7 @@ int runApplication(int argc, char** argv, GtkPlatform& platform, bridge::Router&
                    MainThreadDispatcher& mainThread) {
   // The single-instance guard starts last among the host services, before any window.
   const LaunchRequest self{{argv, argv + argc}, std::filesystem::current_path().string()};
-  const auto guard = SingleInstanceGuard::claim(config::kApplicationId, self, [](const LaunchRequest& other) {
+  auto guard = SingleInstanceGuard::claim(std::string(bridge::kIdentifier), self, [](const LaunchRequest& other) {
     reportSecondLaunch(std::cout, other);
   });
   if (!guard) return EXIT_SUCCESS;
@@ -85,7 +86,9 @@ int runApplication(int argc, char** argv, GtkPlatform& platform, bridge::Router&
   g_object_unref(context);
   if (!workers.waitIdle(kShutdownPatience)) {
     // A request still waits (an event long-poll); it must not keep a closed program alive,
-    // and the door and router it uses must not be destroyed under it.
+    // and the door and router it uses must not be destroyed under it. Files are written to a
+    // temporary name and renamed, so ending a write here leaves the target intact.
+    guard.reset();
     std::cout.flush();
     std::fflush(nullptr);
     std::_Exit(EXIT_SUCCESS);

@@ -1,9 +1,10 @@
 #include "native_dialogs.hpp"
 
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
-#include "app_config.hpp"
+#include "bridge/app_identity.hpp"
 
 namespace vellora::desktop::dialogs {
 namespace {
@@ -64,8 +65,8 @@ void addFilters(GtkFileChooser* chooser, const std::vector<bridge::DialogFilter>
   }
 }
 
-std::string titleOr(const std::string& title, const char* fallback) {
-  return title.empty() ? fallback : title;
+std::string titleOr(const std::string& title, std::string_view fallback) {
+  return title.empty() ? std::string(fallback) : title;
 }
 
 std::vector<std::string> chosenPaths(GtkFileChooser* chooser) {
@@ -105,7 +106,7 @@ void runMessageDialog(GtkWindow* parent, GtkMessageType type, GtkButtonsType but
   GtkWidget* dialog = gtk_message_dialog_new(
       parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
       type, buttons, "%s", text.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), titleOr(title, config::kProductName).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), titleOr(title, bridge::kProductName).c_str());
   auto* pending = new PendingAnswer<bool>(std::move(done), false);
   g_signal_connect_data(
       dialog, "response",

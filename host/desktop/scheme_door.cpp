@@ -1,7 +1,5 @@
 #include "scheme_door.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -14,15 +12,6 @@ namespace vellora::desktop {
 namespace {
 
 constexpr gsize kBodyChunk = 1 << 20;
-
-bridge::Response errorResponse(int status, const std::string& message) {
-  bridge::Response response;
-  response.status = status;
-  response.contentType = "application/json";
-  const std::string text = nlohmann::json{{"error", message}}.dump();
-  response.body.assign(text.begin(), text.end());
-  return response;
-}
 
 std::string lowerCase(const char* text) {
   gchar* lowered = g_ascii_strdown(text, -1);
@@ -114,7 +103,7 @@ void SchemeDoor::onRequest(WebKitURISchemeRequest* webkitRequest, gpointer self)
   copyHeaders(webkit_uri_scheme_request_get_http_headers(webkitRequest), request);
 
   if (!parseUri(webkit_uri_scheme_request_get_uri(webkitRequest), request)) {
-    exchange->response = errorResponse(400, "malformed request address");
+    exchange->response = bridge::Response::error(400, "malformed request address");
     finish(exchange);
     return;
   }
@@ -122,7 +111,7 @@ void SchemeDoor::onRequest(WebKitURISchemeRequest* webkitRequest, gpointer self)
   // Origin header; same-origin ones carry ours or none.
   if (const auto origin = request.headers.find("origin");
       origin != request.headers.end() && origin->second != config::kOrigin) {
-    exchange->response = errorResponse(403, "requests from " + origin->second + " are refused");
+    exchange->response = bridge::Response::error(403, "requests from " + origin->second + " are refused");
     finish(exchange);
     return;
   }
@@ -143,7 +132,7 @@ void SchemeDoor::readBody(Exchange* exchange) {
         GError* error = nullptr;
         GBytes* chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
         if (!chunk) {
-          exchange->response = errorResponse(400, std::string("cannot read the request body: ") +
+          exchange->response = bridge::Response::error(400, std::string("cannot read the request body: ") +
                                                       error->message);
           g_error_free(error);
           finish(exchange);
@@ -167,9 +156,9 @@ void SchemeDoor::dispatch(Exchange* exchange) {
     try {
       exchange->response = handler_(exchange->request);
     } catch (const std::exception& error) {
-      exchange->response = errorResponse(500, error.what());
+      exchange->response = bridge::Response::error(500, error.what());
     } catch (...) {
-      exchange->response = errorResponse(500, "Unknown error");
+      exchange->response = bridge::Response::error(500, "Unknown error");
     }
     g_idle_add_full(
         G_PRIORITY_DEFAULT,

@@ -39,7 +39,8 @@ cleanup() {
   for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null; done
   sleep 0.3
   for pid in "${started_pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  rm -rf "$scratch"
+  # The web view's helper processes may still be finishing their last writes.
+  for _ in 1 2 3 4 5; do rm -rf "$scratch" 2>/dev/null && break; sleep 0.5; done
 }
 trap cleanup EXIT
 

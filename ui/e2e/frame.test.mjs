@@ -79,7 +79,7 @@ describe('routes', () => {
     assert.equal(await page.title(), 'Straighten PDF Pages - Deskew Scanned Documents | Vellora');
     assert.equal(await page.locator('meta[name="description"]').getAttribute('content') !== '', true);
 
-    await page.getByRole('link', { name: 'Download Desktop App' }).click();
+    await page.locator('header a[title="Download Desktop App"]').click();
     await page.waitForURL('**/downloads');
     assert.equal(await page.title(), 'Download Desktop App - Offline PDF Tools | Vellora');
 

@@ -44,6 +44,12 @@ export async function openPath(path: string): Promise<OpenedFile> {
   return { ...record, name: fileNameFromPath(path), type: PDF_MIME_TYPE, lastModified: Date.now() };
 }
 
+/** Hands a file the page holds to the engine as raw bytes; the page's own description of it stands. */
+async function uploadFile(file: File): Promise<OpenedFile> {
+  const record = await files.upload(file);
+  return { ...record, name: file.name, type: file.type, lastModified: file.lastModified };
+}
+
 /** Refused files must not stay in the engine's memory. */
 function releaseQuietly(file: OpenedFile): void {
   files.release(file.fileId).catch(() => {});
@@ -106,7 +112,7 @@ export async function openPageFiles(chosen: File[], wantSeveral: boolean): Promi
         continue;
       }
       try {
-        opened.push(await files.upload(file));
+        opened.push(await uploadFile(file));
       } catch {
         failures.push(`${file.name}: ${FILE_READ_FAILED_ENTRY}`);
       }
@@ -118,7 +124,7 @@ export async function openPageFiles(chosen: File[], wantSeveral: boolean): Promi
   const problem = checkPdfFile(first);
   if (problem) return failed(problem);
   try {
-    return { files: [await files.upload(first)], several: false, error: null };
+    return { files: [await uploadFile(first)], several: false, error: null };
   } catch {
     return failed({ kind: 'general', message: READ_FAILED_MESSAGE });
   }

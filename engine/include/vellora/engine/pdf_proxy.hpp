@@ -34,7 +34,8 @@ ScaleRule fitToWidth(int width);
 // queue end with a cancellation error.
 class PdfProxy {
 public:
-    // Takes over the buffer. Fails with the rasteriser's own message.
+    // Takes over the buffer and parses it on the calling thread (nothing else
+    // can touch the document yet). Fails with the rasteriser's own message.
     static std::shared_ptr<PdfProxy> open(std::vector<std::uint8_t> bytes);
 
     PdfProxy(const PdfProxy&) = delete;
