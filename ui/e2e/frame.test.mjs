@@ -23,6 +23,12 @@ const CARDS = [
   ['Add Page Numbers', '/add-page-numbers', '/icons/tools/add-page-numbers.png'],
 ];
 
+/** The title is set just after the location changes, so wait for it rather than read it once. */
+async function expectTitle(page, title) {
+  await page.waitForFunction((expected) => document.title === expected, title, { timeout: 5000 }).catch(() => {});
+  assert.equal(await page.title(), title);
+}
+
 async function cards(page) {
   const grid = page.getByTestId('tool-grid');
   await grid.locator('a').first().waitFor();
@@ -76,16 +82,16 @@ describe('routes', () => {
     const { page, errors } = await app.open(t, '/');
     await page.getByTestId('tool-grid').getByRole('link', { name: /Straighten Pages/ }).click();
     await page.waitForURL('**/straighten');
-    assert.equal(await page.title(), 'Straighten PDF Pages - Deskew Scanned Documents | Vellora');
-    assert.equal(await page.locator('meta[name="description"]').getAttribute('content') !== '', true);
+    await expectTitle(page, 'Straighten PDF Pages - Deskew Scanned Documents | Vellora');
+    assert.match(await page.locator('meta[name="description"]').getAttribute('content'), /skew/);
 
     await page.locator('header a[title="Download Desktop App"]').click();
     await page.waitForURL('**/downloads');
-    assert.equal(await page.title(), 'Download Desktop App - Offline PDF Tools | Vellora');
+    await expectTitle(page, 'Download Desktop App - Offline PDF Tools | Vellora');
 
     await page.getByRole('link', { name: 'Vellora Logo Vellora' }).click();
     await page.waitForURL((url) => url.pathname === '/');
-    assert.equal(await page.title(), HOME_TITLE);
+    await expectTitle(page, HOME_TITLE);
     assert.deepEqual(errors, []);
   });
 

@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
-import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readdir, readFile, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { build } from 'vite';
@@ -93,7 +94,7 @@ describe('opening and saving a document', () => {
     await save.click();
     await saveDialogAnswered;
     await dialog.locator('button:not([disabled])', { hasText: /^Save$/ }).waitFor();
-    assert.ok(await dialog.isVisible(), 'a cancelled save keeps the dialog open');
+    assert.ok(await dialog.getByRole('heading', { name: 'Choose Download Option' }).isVisible(), 'a cancelled save keeps the dialog open');
     assert.deepEqual(await filesIn(folder), ['contract.pdf']);
 
     const target = path.join(folder, 'signed copy.pdf');
@@ -125,7 +126,7 @@ describe('opening and saving a document', () => {
     await dialog.getByLabel('Image Quality (DPI)').waitFor();
     await dialog.getByRole('button', { name: 'Save' }).click();
     await dialog.getByText('Download Failed').waitFor();
-    assert.ok(await dialog.isVisible(), 'the dialog stays open to try again');
+    assert.ok(await dialog.getByRole('button', { name: 'Save' }).isVisible(), 'the dialog stays open to try again');
     assert.deepEqual(await filesIn(folder), ['medical.pdf']);
   });
 });
@@ -136,25 +137,22 @@ let pdfServiceBundle;
  * The real `pdfService` and the bridge's file client in one classic script exposing
  * `window.velloraPdf`, so both speak for the same engine session inside the page.
  */
-function pdfServiceScript() {
-  const entry = '\0vellora-pdf-service-e2e';
-  pdfServiceBundle ??= build({
-    configFile: false,
-    root: uiDir,
-    logLevel: 'silent',
-    plugins: [
-      {
-        name: 'pdf-service-entry',
-        resolveId: (id) => (id === entry ? entry : null),
-        load: (id) =>
-          id === entry
-            ? `export { pdfService } from ${JSON.stringify(path.join(uiDir, 'render/pdfService.ts'))};
-               export * as files from ${JSON.stringify(path.join(uiDir, 'bridge/files.ts'))};`
-            : null,
-      },
-    ],
-    build: { write: false, minify: false, lib: { entry, formats: ['iife'], name: 'velloraPdf', fileName: 'pdf' } },
-  }).then((outputs) => (Array.isArray(outputs) ? outputs[0] : outputs).output[0].code);
+async function pdfServiceScript() {
+  pdfServiceBundle ??= (async () => {
+    const entry = path.join(await mkdtemp(path.join(tmpdir(), 'vellora-pdf-e2e-')), 'entry.ts');
+    await writeFile(
+      entry,
+      `export { pdfService } from ${JSON.stringify(path.join(uiDir, 'render/pdfService.ts'))};\n` +
+        `export * as files from ${JSON.stringify(path.join(uiDir, 'bridge/files.ts'))};\n`,
+    );
+    const outputs = await build({
+      configFile: false,
+      root: uiDir,
+      logLevel: 'silent',
+      build: { write: false, minify: false, lib: { entry, formats: ['iife'], name: 'velloraPdf', fileName: 'pdf' } },
+    });
+    return (Array.isArray(outputs) ? outputs[0] : outputs).output[0].code;
+  })();
   return pdfServiceBundle;
 }
 

@@ -20,7 +20,8 @@ export function bridgeClientScript() {
     },
   }).then((outputs) => {
     const [output] = Array.isArray(outputs) ? outputs : [outputs];
-    return output.output[0].code;
+    // Init scripts run inside a function, so the bundle's top-level `var` must be published.
+    return `${output.output[0].code}\nwindow.velloraBridge = velloraBridge;\n`;
   });
   return bundle;
 }
