@@ -6,8 +6,10 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -23,11 +25,21 @@ constexpr const char* kDialogScriptPath = "/__test/dialogs";
 // Long-polls hold a thread each, so keep more threads than cores.
 constexpr std::size_t kServerThreads = 32;
 
-void answer(httplib::Response& out, const Response& response) {
+// Bodies go out through a sized content provider because httplib would otherwise Brotli-compress
+// every script and JSON answer per request: on loopback that costs a second per page load and
+// saves nothing.
+void answer(httplib::Response& out, Response response) {
   out.status = response.status;
   for (const auto& [name, value] : response.headers) out.set_header(name.c_str(), value);
-  out.set_content(reinterpret_cast<const char*>(response.body.data()), response.body.size(),
-                  response.contentType.c_str());
+  if (response.body.empty()) {
+    out.set_content("", 0, response.contentType.c_str());
+    return;
+  }
+  auto body = std::make_shared<const std::vector<std::uint8_t>>(std::move(response.body));
+  out.set_content_provider(body->size(), response.contentType.c_str(),
+                           [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             return sink.write(reinterpret_cast<const char*>(body->data()) + offset, length);
+                           });
 }
 
 void refuse(httplib::Response& out, const std::string& message) { answer(out, Response::error(403, message)); }

@@ -98,13 +98,6 @@ export const componentLicenses: readonly ComponentLicense[] = [
     url: 'https://docs.gtk.org/glib/',
   },
   {
-    name: 'Tesseract',
-    notice: 'Copyright (c) Google Inc. and the Tesseract OCR contributors',
-    licenseName: 'Apache License 2.0',
-    licenses: ['Apache-2.0'],
-    url: 'https://github.com/tesseract-ocr/tesseract',
-  },
-  {
     name: 'Brotli',
     notice: 'Copyright (c) 2009, 2010, 2013-2016 by the Brotli Authors',
     licenseName: 'MIT License',
@@ -152,13 +145,6 @@ export const componentLicenses: readonly ComponentLicense[] = [
     licenseName: 'MIT License',
     licenses: ['MIT'],
     url: 'https://github.com/ebiggers/libdeflate',
-  },
-  {
-    name: 'libarchive',
-    notice: 'Copyright (c) 2003-2018 Tim Kientzle and the libarchive contributors',
-    licenseName: 'BSD 2-Clause License',
-    licenses: ['BSD-2-Clause'],
-    url: 'https://www.libarchive.org',
   },
 ];
 
