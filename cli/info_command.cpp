@@ -4,7 +4,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
-#include "file_io.hpp"
+#include "bridge/file_io.hpp"
 #include "vellora/engine/pdf_service.hpp"
 
 namespace vellora::cli {
@@ -28,7 +28,7 @@ int runInfo(const CommandArgs& args) {
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
 
-    const auto document = engine::loadPDF(readFile(arguments.positional().front()));
+    const auto document = engine::loadPDF(bridge::readWholeFile(arguments.positional().front()));
     nlohmann::ordered_json pages = nlohmann::ordered_json::array();
     const int count = engine::getPageCount(*document);
     for (int page = 1; page <= count; ++page) {

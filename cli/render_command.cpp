@@ -10,7 +10,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
-#include "file_io.hpp"
+#include "bridge/file_io.hpp"
 #include "vellora/engine/pdf_service.hpp"
 
 namespace vellora::cli {
@@ -62,7 +62,7 @@ void renderAndWrite(engine::PdfProxy& proxy, int page, const RenderRequest& requ
     auto raster = renderOne(proxy, page, request, cancel);
     const auto png = engine::encodePng(raster, engine::PngSpeed::Fast);
     raster.release();
-    writeFileAtomically(outputPath(outputPattern, page), png);
+    bridge::writeFileAtomically(outputPath(outputPattern, page), png, bridge::Durability::Unsynced);
 }
 
 // Pages go to one proxy per core (a Poppler document renders on one thread at
@@ -129,7 +129,7 @@ int runRender(const CommandArgs& args) {
         throw UsageError("--thumb-width cannot be combined with --scale, --max-width or --max-height");
     }
 
-    auto bytes = readFile(arguments.positional().front());
+    auto bytes = bridge::readWholeFile(arguments.positional().front());
     // Loading checks the document (encrypted, damaged or not a PDF); rendering
     // then opens the file's own bytes, with no need to write the document out again.
     const auto document = engine::loadPDF(bytes);

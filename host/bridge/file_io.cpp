@@ -90,7 +90,7 @@ void syncFolder(const fs::path& folder) {
 
 std::vector<std::uint8_t> readWholeFile(const fs::path& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) throwErrno("Cannot open", path);
+  if (fd.get() < 0) throwErrno("Cannot read", path);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) throwErrno("Cannot read", path);
   if (S_ISDIR(info.st_mode)) throw std::system_error(EISDIR, std::generic_category(), "Cannot read " + path.string());
@@ -110,7 +110,7 @@ std::vector<std::uint8_t> readWholeFile(const fs::path& path) {
   return bytes;
 }
 
-void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, Durability durability) {
   const fs::path folder = path.parent_path();
   struct stat existing {};
   const bool replacing = ::stat(path.c_str(), &existing) == 0;
@@ -130,11 +130,11 @@ void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
   FileDescriptor fd(rawFd);
   if (replacing) ::fchmod(fd.get(), existing.st_mode & 07777);
   writeAll(fd.get(), bytes, path);
-  if (::fsync(fd.get()) != 0) throwErrno("Cannot write", path);
+  if (durability == Durability::Synced && ::fsync(fd.get()) != 0) throwErrno("Cannot write", path);
   if (!fd.close()) throwErrno("Cannot write", path);
   if (::rename(temporary.path().c_str(), path.c_str()) != 0) throwErrno("Cannot write", path);
   temporary.keep();
-  syncFolder(folder);
+  if (durability == Durability::Synced) syncFolder(folder);
 }
 
 }  // namespace vellora::bridge

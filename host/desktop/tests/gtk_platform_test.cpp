@@ -12,23 +12,17 @@
 #include <vector>
 
 #include "gtk_platform.hpp"
+#include "gtk_test_support.hpp"
 #include "main_window.hpp"
 
 namespace vellora::desktop {
 namespace {
 
+using test_support::spinUntil;
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 // The visible top-level window of the given type, other than `except`.
 template <typename Predicate>
@@ -65,9 +59,7 @@ class GtkPlatformTest : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs a display"; }
 
   void SetUp() override {
-    char pattern[] = "/tmp/vellora-platform-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = scratch_.path();
     options_ = {root_ / "data", root_ / "cache", false, false};
     context_ = createWebContext(options_);
     window_ = std::make_unique<MainWindow>(context_, options_);
@@ -85,7 +77,6 @@ class GtkPlatformTest : public ::testing::Test {
     gtk_widget_destroy(GTK_WIDGET(window_->window()));
     window_.reset();
     g_object_unref(context_);
-    fs::remove_all(root_);
   }
 
   // Runs `call` on a worker thread and the main loop until it returns; `user` acts on the
@@ -105,6 +96,7 @@ class GtkPlatformTest : public ::testing::Test {
     return false;
   }
 
+  test_support::ScratchFolder scratch_{"vellora-platform"};
   fs::path root_;
   WebViewOptions options_;
   WebKitWebContext* context_ = nullptr;

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "gtk_test_support.hpp"
 #include "main_window.hpp"
 #include "scheme_door.hpp"
 
 namespace vellora::desktop {
 namespace {
+
+using test_support::spinUntil;
 
 using namespace std::chrono_literals;
 
@@ -42,9 +45,7 @@ class WebViewTest : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs a display"; }
 
   void SetUp() override {
-    char pattern[] = "/tmp/vellora-web-view-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = scratch_.path();
     options_ = {root_ / "data", root_ / "cache", false, false};
     context_ = createWebContext(options_);
     door_ = std::make_unique<SchemeDoor>(
@@ -60,7 +61,6 @@ class WebViewTest : public ::testing::Test {
     ASSERT_TRUE(workers_.waitIdle(5s));
     door_.reset();
     g_object_unref(context_);
-    std::filesystem::remove_all(root_);
   }
 
   bridge::Response answer(const bridge::Request& request) {
@@ -97,15 +97,6 @@ class WebViewTest : public ::testing::Test {
     return found;
   }
 
-  static bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      g_main_context_iteration(nullptr, FALSE);
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
 
   // Runs the body of an async function in the page and returns its result as JSON text.
   std::string evaluate(const std::string& body) {
@@ -137,6 +128,7 @@ class WebViewTest : public ::testing::Test {
     return outcome.json;
   }
 
+  test_support::ScratchFolder scratch_{"vellora-web-view"};
   std::filesystem::path root_;
   WebViewOptions options_;
   WorkerPool workers_{4};

@@ -10,24 +10,18 @@
 
 #include "bridge/router.hpp"
 #include "gtk_platform.hpp"
+#include "gtk_test_support.hpp"
 #include "main_window.hpp"
 #include "scheme_door.hpp"
 
 namespace vellora::desktop {
 namespace {
 
+using test_support::spinUntil;
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = 15s) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 GtkMessageDialog* visibleMessageDialog() {
   GtkMessageDialog* found = nullptr;
@@ -54,9 +48,7 @@ class WindowIntegrationTest : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs a display"; }
 
   void SetUp() override {
-    char pattern[] = "/tmp/vellora-integration-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = scratch_.path();
     bridge::RouterOptions routerOptions;
     routerOptions.dirs = {root_, root_ / "tmp", root_ / "data", root_ / "config", root_ / "cache", root_ / "log"};
     routerOptions.eventWait = 100ms;  // so that closing never waits for a long-poll
@@ -83,7 +75,6 @@ class WindowIntegrationTest : public ::testing::Test {
     door_.reset();
     g_object_unref(context_);
     router_.reset();
-    fs::remove_all(root_);
   }
 
   // Starts `script` in the page; its result is stored in window.__result.
@@ -125,6 +116,7 @@ class WindowIntegrationTest : public ::testing::Test {
     return dialog;
   }
 
+  test_support::ScratchFolder scratch_{"vellora-integration"};
   fs::path root_;
   MainThreadDispatcher mainThread_;
   GtkPlatform platform_{mainThread_};

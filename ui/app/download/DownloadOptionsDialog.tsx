@@ -1,4 +1,5 @@
-import { Dialog, DialogPanel, DialogTitle } from '@headlessui/react';
+import { DialogTitle } from '@headlessui/react';
+import { ModalShell } from '../dialogs/ModalShell';
 import { ShieldCheckIcon, XCircleIcon, XMarkIcon } from '@heroicons/react/24/outline';
 import { useEffect, useState } from 'react';
 import type { WorkflowMetadata } from '../state';
@@ -81,116 +82,111 @@ export function DownloadOptionsDialog({
   );
 
   return (
-    <Dialog open={isOpen} onClose={close} className="relative z-50">
-      <div className="fixed inset-0 bg-black/40" aria-hidden="true" />
-      <div className="fixed inset-0 flex items-center justify-center p-4">
-        <DialogPanel className="flex max-h-[90vh] w-full max-w-xl flex-col rounded-2xl bg-white shadow-xl">
-          <div className="flex items-start justify-between border-b border-gray-200 p-5">
-            <div>
-              <DialogTitle className="text-xl font-semibold text-gray-900">
-                {forced ? 'Choose Image Quality' : 'Choose Download Option'}
-              </DialogTitle>
-              <p className="text-sm text-gray-600">
-                {forced
-                  ? 'Blur requires secure processing - select your preferred quality'
-                  : 'Select how you want to process your PDF'}
-              </p>
-            </div>
-            <button type="button" onClick={close} aria-label="Close" className="rounded p-1 text-gray-500 hover:bg-gray-100">
-              <XMarkIcon className="h-6 w-6" aria-hidden="true" />
-            </button>
-          </div>
-
-          <div className="space-y-4 overflow-y-auto p-5">
-            {forced ? (
-              <>
-                <div className="flex gap-3 rounded-xl border border-amber-200 bg-amber-50 p-4">
-                  <ShieldCheckIcon className="h-6 w-6 shrink-0 text-amber-700" aria-hidden="true" />
-                  <div>
-                    <p className="font-semibold text-amber-900">Secure Processing Required</p>
-                    <p className="text-sm text-amber-800">
-                      One or more tools in your workflow require secure processing to permanently remove content. Choose
-                      your preferred quality below.
-                    </p>
-                  </div>
-                </div>
-                {qualitySelector(toolType === 'hide' ? HIDE_QUALITY_NOTE : GENERAL_QUALITY_NOTE)}
-              </>
-            ) : (
-              <>
-                <DownloadChoice
-                  value="standard"
-                  checked={option === 'standard'}
-                  onSelect={() => setOption('standard')}
-                  disabled={busy}
-                  title="Standard Download"
-                  badges={['Fast', 'Recommended']}
-                  text={
-                    toolType === 'crop'
-                      ? 'Content outside crop area is hidden but remains in the file'
-                      : 'Hidden content remains in the file'
-                  }
-                  points={['Instant download', 'Smaller file size', 'Maintains text searchability']}
-                  warnings={['Hidden content can be extracted with specialized tools']}
-                />
-                <DownloadChoice
-                  value="flatten"
-                  checked={option === 'flatten'}
-                  onSelect={() => setOption('flatten')}
-                  disabled={busy}
-                  title="Secure Flattening"
-                  badges={['Secure']}
-                  text="Converts pages to images, permanently removing all hidden content"
-                  points={['Complete content removal (unrecoverable)', 'Ideal for sensitive documents']}
-                  warnings={[
-                    'Takes longer to process (especially for large PDFs)',
-                    'Larger file size (images instead of text)',
-                    'Text becomes non-searchable',
-                  ]}
-                />
-                {option === 'flatten' && qualitySelector(GENERAL_QUALITY_NOTE)}
-              </>
-            )}
-
-            {busy && <ProgressPanel isSaving={isSaving} progress={processingProgress} />}
-
-            {error && (
-              <div role="alert" className="flex gap-3 rounded-xl border border-red-200 bg-red-50 p-4">
-                <XCircleIcon className="h-6 w-6 shrink-0 text-red-600" aria-hidden="true" />
-                <div className="flex-1">
-                  <p className="font-semibold text-red-900">Download Failed</p>
-                  <p className="text-sm text-red-800">{error}</p>
-                </div>
-                <button type="button" onClick={clearError} aria-label="Dismiss" className="self-start rounded p-1 text-red-700 hover:bg-red-100">
-                  <XMarkIcon className="h-5 w-5" aria-hidden="true" />
-                </button>
-              </div>
-            )}
-          </div>
-
-          <div className="flex justify-end gap-3 border-t border-gray-200 p-4">
-            <button type="button" onClick={close} className="rounded-lg border border-gray-300 px-4 py-2 text-gray-700 hover:bg-gray-50">
-              Cancel
-            </button>
-            <button
-              type="button"
-              onClick={handleSave}
-              disabled={busy}
-              className="flex items-center gap-2 rounded-lg bg-blue-600 px-4 py-2 font-medium text-white hover:bg-blue-700 disabled:cursor-not-allowed disabled:opacity-50"
-            >
-              {busy ? (
-                <>
-                  <Spinner className="h-4 w-4 text-white" />
-                  {isSaving ? 'Saving...' : 'Processing...'}
-                </>
-              ) : (
-                'Save'
-              )}
-            </button>
-          </div>
-        </DialogPanel>
+    <ModalShell isOpen={isOpen} onClose={close} panelClassName="max-w-xl max-h-[90vh]">
+      <div className="flex items-start justify-between border-b border-gray-200 p-5">
+        <div>
+          <DialogTitle className="text-xl font-semibold text-gray-900">
+            {forced ? 'Choose Image Quality' : 'Choose Download Option'}
+          </DialogTitle>
+          <p className="text-sm text-gray-600">
+            {forced
+              ? 'Blur requires secure processing - select your preferred quality'
+              : 'Select how you want to process your PDF'}
+          </p>
+        </div>
+        <button type="button" onClick={close} aria-label="Close" className="rounded p-1 text-gray-500 hover:bg-gray-100">
+          <XMarkIcon className="h-6 w-6" aria-hidden="true" />
+        </button>
       </div>
-    </Dialog>
+
+      <div className="space-y-4 overflow-y-auto p-5">
+        {forced ? (
+          <>
+            <div className="flex gap-3 rounded-xl border border-amber-200 bg-amber-50 p-4">
+              <ShieldCheckIcon className="h-6 w-6 shrink-0 text-amber-700" aria-hidden="true" />
+              <div>
+                <p className="font-semibold text-amber-900">Secure Processing Required</p>
+                <p className="text-sm text-amber-800">
+                  One or more tools in your workflow require secure processing to permanently remove content. Choose
+                  your preferred quality below.
+                </p>
+              </div>
+            </div>
+            {qualitySelector(toolType === 'hide' ? HIDE_QUALITY_NOTE : GENERAL_QUALITY_NOTE)}
+          </>
+        ) : (
+          <>
+            <DownloadChoice
+              value="standard"
+              checked={option === 'standard'}
+              onSelect={() => setOption('standard')}
+              disabled={busy}
+              title="Standard Download"
+              badges={['Fast', 'Recommended']}
+              text={
+                toolType === 'crop'
+                  ? 'Content outside crop area is hidden but remains in the file'
+                  : 'Hidden content remains in the file'
+              }
+              points={['Instant download', 'Smaller file size', 'Maintains text searchability']}
+              warnings={['Hidden content can be extracted with specialized tools']}
+            />
+            <DownloadChoice
+              value="flatten"
+              checked={option === 'flatten'}
+              onSelect={() => setOption('flatten')}
+              disabled={busy}
+              title="Secure Flattening"
+              badges={['Secure']}
+              text="Converts pages to images, permanently removing all hidden content"
+              points={['Complete content removal (unrecoverable)', 'Ideal for sensitive documents']}
+              warnings={[
+                'Takes longer to process (especially for large PDFs)',
+                'Larger file size (images instead of text)',
+                'Text becomes non-searchable',
+              ]}
+            />
+            {option === 'flatten' && qualitySelector(GENERAL_QUALITY_NOTE)}
+          </>
+        )}
+
+        {busy && <ProgressPanel isSaving={isSaving} progress={processingProgress} />}
+
+        {error && (
+          <div role="alert" className="flex gap-3 rounded-xl border border-red-200 bg-red-50 p-4">
+            <XCircleIcon className="h-6 w-6 shrink-0 text-red-600" aria-hidden="true" />
+            <div className="flex-1">
+              <p className="font-semibold text-red-900">Download Failed</p>
+              <p className="text-sm text-red-800">{error}</p>
+            </div>
+            <button type="button" onClick={clearError} aria-label="Dismiss" className="self-start rounded p-1 text-red-700 hover:bg-red-100">
+              <XMarkIcon className="h-5 w-5" aria-hidden="true" />
+            </button>
+          </div>
+        )}
+      </div>
+
+      <div className="flex justify-end gap-3 border-t border-gray-200 p-4">
+        <button type="button" onClick={close} className="rounded-lg border border-gray-300 px-4 py-2 text-gray-700 hover:bg-gray-50">
+          Cancel
+        </button>
+        <button
+          type="button"
+          onClick={handleSave}
+          disabled={busy}
+          className="flex items-center gap-2 rounded-lg bg-blue-600 px-4 py-2 font-medium text-white hover:bg-blue-700 disabled:cursor-not-allowed disabled:opacity-50"
+        >
+          {busy ? (
+            <>
+              <Spinner className="h-4 w-4 text-white" />
+              {isSaving ? 'Saving...' : 'Processing...'}
+            </>
+          ) : (
+            'Save'
+          )}
+        </button>
+      </div>
+    </ModalShell>
   );
 }
 
