@@ -3,7 +3,7 @@ import { ErrorBoundary } from './errors';
 import { AppRoutes } from './frame/AppRoutes';
 import { LayoutModeProvider } from './frame/LayoutModeContext';
 import { usePageMetadata } from './frame/usePageMetadata';
-import { useResetToolStoresOnFileChange } from './state';
+import { useReleaseReplacedHandles, useResetToolStoresOnFileChange } from './state';
 
 function RoutedApp() {
   usePageMetadata();
@@ -13,6 +13,7 @@ function RoutedApp() {
 /** The interface inside AppProvider. */
 export function App() {
   useResetToolStoresOnFileChange();
+  useReleaseReplacedHandles();
   return (
     <ErrorBoundary>
       <BrowserRouter>

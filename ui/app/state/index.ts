@@ -6,6 +6,7 @@ export { createStore } from './createStore';
 export type { BoundStore, StoreApi, SetState, GetState, StoreListener } from './createStore';
 export { resetAllToolStores } from './resetAllToolStores';
 export { useResetToolStoresOnFileChange } from './useResetToolStoresOnFileChange';
+export { useReleaseReplacedHandles } from './useReleaseReplacedHandles';
 export * from './toolStores/cropSettingsStore';
 export * from './toolStores/pageOrderStore';
 export * from './toolStores/splitPointStore';
