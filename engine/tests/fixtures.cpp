@@ -37,16 +37,16 @@ void addPages(QPDF& qpdf, const std::vector<PageSpec>& pages) {
     auto font = qpdf.makeIndirectObject(
         QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
     QPDFPageDocumentHelper helper(qpdf);
-    for (const auto& spec : pages) {
+    for (const auto& wanted : pages) {
         auto page = QPDFObjectHandle::parse("<< /Type /Page /Resources << /Font << >> >> >>");
         page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
-        page.replaceKey("/MediaBox", rectangle({0, 0, spec.width, spec.height}));
-        if (spec.cropBox) page.replaceKey("/CropBox", rectangle(*spec.cropBox));
-        if (spec.rotation != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotation));
-        page.replaceKey("/Contents", qpdf.newStream(spec.content));
-        if (spec.annotation) {
+        page.replaceKey("/MediaBox", rectangle({0, 0, wanted.width, wanted.height}));
+        if (wanted.cropBox) page.replaceKey("/CropBox", rectangle(*wanted.cropBox));
+        if (wanted.rotation != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(wanted.rotation));
+        page.replaceKey("/Contents", qpdf.newStream(wanted.content));
+        if (wanted.annotation) {
             page.replaceKey("/Annots",
-                            QPDFObjectHandle::newArray({blackSquareAnnotation(qpdf, *spec.annotation)}));
+                            QPDFObjectHandle::newArray({blackSquareAnnotation(qpdf, *wanted.annotation)}));
         }
         helper.addPage(QPDFPageObjectHelper(qpdf.makeIndirectObject(page)), false);
     }
