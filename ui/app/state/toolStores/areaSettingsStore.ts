@@ -1,29 +1,9 @@
+import type { EffectArea, EffectMethod } from '../../../areas/geometry/effectArea';
 import { createStore } from '../createStore';
 
-export type EffectMethod = 'blur' | 'pixelate' | 'cutout' | 'inner-outline' | 'add-text';
-export type ApplicationMode = 'draw-areas' | 'whole-page';
+export type { EffectArea, EffectMethod };
 
-/** A rectangle in points (origin at the lower-left corner of the visible box) with its effect. */
-export interface EffectArea {
-  id: string;
-  /** 0-based page index. */
-  page: number;
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-  method: EffectMethod;
-  radius: number;
-  showBorder: boolean;
-  factor: number;
-  balance: number;
-  drawOutline: boolean;
-  retainColors: boolean;
-  text: string;
-  fontSize: number;
-  clearBackground: boolean;
-  fullPage?: boolean;
-}
+export type ApplicationMode = 'draw-areas' | 'whole-page';
 
 export interface AreaSettings {
   rectEffectAreas: EffectArea[];

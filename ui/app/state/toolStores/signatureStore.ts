@@ -1,15 +1,8 @@
+import type { Region } from '../../../areas/geometry/effectArea';
 import { createStore } from '../createStore';
 
 /** One placed copy of the signature, in points with the origin at the page's lower-left corner. */
-export interface SignaturePlacement {
-  id: string;
-  /** 0-based page index. */
-  page: number;
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-}
+export type SignaturePlacement = Region;
 
 export interface SignatureSettings {
   /** The drawing normalised to a unit square ("M x y L x y ..."); null until one is drawn. */
