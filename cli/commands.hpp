@@ -11,5 +11,7 @@ using CommandArgs = std::vector<std::string>;
 int runInfo(const CommandArgs& args);
 int runRender(const CommandArgs& args);
 int runServe(const CommandArgs& args);
+// Replaces this process with the vellora-serve program, which calls runServe.
+int launchServe(const CommandArgs& args);
 
 }  // namespace vellora::cli

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "arguments.hpp"
+#include "command_runner.hpp"
 #include "commands.hpp"
 
 namespace {
@@ -19,7 +20,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"info", "print the page count and page sizes of a PDF as JSON", vellora::cli::runInfo},
     {"render", "render pages of a PDF to PNG images", vellora::cli::runRender},
-    {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::runServe},
+    {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::launchServe},
 };
 
 void printUsage(std::ostream& out) {
@@ -44,16 +45,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& command : kCommands) {
         if (command.name != name) continue;
-        try {
-            return command.run(CommandArgs(argv + 2, argv + argc));
-        } catch (const vellora::cli::UsageError& error) {
-            std::cerr << "vellora-cli " << name << ": " << error.what() << "\nRun 'vellora-cli " << name
-                      << " --help' for usage.\n";
-            return 2;
-        } catch (const std::exception& error) {
-            std::cerr << error.what() << "\n";
-            return 1;
-        }
+        return vellora::cli::runReportingErrors(name, command.run, CommandArgs(argv + 2, argv + argc));
     }
     std::cerr << "vellora-cli: unknown command '" << name << "'\n\n";
     printUsage(std::cerr);
