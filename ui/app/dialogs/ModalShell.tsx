@@ -1,4 +1,5 @@
-import { Dialog, DialogPanel } from '@headlessui/react';
+import { Dialog, DialogPanel, DialogTitle } from '@headlessui/react';
+import { XMarkIcon } from '@heroicons/react/24/outline';
 import type { ReactNode } from 'react';
 
 interface ModalShellProps {
@@ -20,5 +21,26 @@ export function ModalShell({ isOpen, onClose, panelClassName, children }: ModalS
         </DialogPanel>
       </div>
     </Dialog>
+  );
+}
+
+interface ModalHeaderProps {
+  title: ReactNode;
+  subtitle: ReactNode;
+  onClose: () => void;
+}
+
+/** Title, one line of explanation and the close button at the top of a dialog. */
+export function ModalHeader({ title, subtitle, onClose }: ModalHeaderProps) {
+  return (
+    <div className="flex items-start justify-between border-b border-gray-200 p-5">
+      <div>
+        <DialogTitle className="text-xl font-semibold text-gray-900">{title}</DialogTitle>
+        <p className="text-sm text-gray-600">{subtitle}</p>
+      </div>
+      <button type="button" onClick={onClose} aria-label="Close" className="rounded p-1 text-gray-500 hover:bg-gray-100">
+        <XMarkIcon className="h-6 w-6" aria-hidden="true" />
+      </button>
+    </div>
   );
 }

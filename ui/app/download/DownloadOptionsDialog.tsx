@@ -1,5 +1,4 @@
-import { DialogTitle } from '@headlessui/react';
-import { ModalShell } from '../dialogs/ModalShell';
+import { ModalHeader, ModalShell } from '../dialogs/ModalShell';
 import { ShieldCheckIcon, XCircleIcon, XMarkIcon } from '@heroicons/react/24/outline';
 import { useEffect, useState } from 'react';
 import type { WorkflowMetadata } from '../state';
@@ -83,21 +82,15 @@ export function DownloadOptionsDialog({
 
   return (
     <ModalShell isOpen={isOpen} onClose={close} panelClassName="max-w-xl max-h-[90vh]">
-      <div className="flex items-start justify-between border-b border-gray-200 p-5">
-        <div>
-          <DialogTitle className="text-xl font-semibold text-gray-900">
-            {forced ? 'Choose Image Quality' : 'Choose Download Option'}
-          </DialogTitle>
-          <p className="text-sm text-gray-600">
-            {forced
-              ? 'Blur requires secure processing - select your preferred quality'
-              : 'Select how you want to process your PDF'}
-          </p>
-        </div>
-        <button type="button" onClick={close} aria-label="Close" className="rounded p-1 text-gray-500 hover:bg-gray-100">
-          <XMarkIcon className="h-6 w-6" aria-hidden="true" />
-        </button>
-      </div>
+      <ModalHeader
+        title={forced ? 'Choose Image Quality' : 'Choose Download Option'}
+        subtitle={
+          forced
+            ? 'Blur requires secure processing - select your preferred quality'
+            : 'Select how you want to process your PDF'
+        }
+        onClose={close}
+      />
 
       <div className="space-y-4 overflow-y-auto p-5">
         {forced ? (

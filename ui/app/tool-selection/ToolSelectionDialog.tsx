@@ -1,6 +1,5 @@
-import { DialogTitle } from '@headlessui/react';
-import { ModalShell } from '../dialogs/ModalShell';
-import { ArrowDownTrayIcon, ChevronRightIcon, XMarkIcon } from '@heroicons/react/24/outline';
+import { ModalHeader, ModalShell } from '../dialogs/ModalShell';
+import { ArrowDownTrayIcon, ChevronRightIcon } from '@heroicons/react/24/outline';
 import { getToolIcon, toolCatalogue } from '../catalogue';
 
 export interface ToolSelectionDialogProps {
@@ -27,15 +26,11 @@ export function ToolSelectionDialog({
 
   return (
     <ModalShell isOpen={isOpen} onClose={onClose} panelClassName="max-w-3xl max-h-[90vh]">
-      <div className="flex items-start justify-between border-b border-gray-200 p-5">
-        <div>
-          <DialogTitle className="text-xl font-semibold text-gray-900">Select Next Tool</DialogTitle>
-          <p className="text-sm text-gray-600">Choose which tool to use next with the current PDF</p>
-        </div>
-        <button type="button" onClick={onClose} aria-label="Close" className="rounded p-1 text-gray-500 hover:bg-gray-100">
-          <XMarkIcon className="h-6 w-6" aria-hidden="true" />
-        </button>
-      </div>
+      <ModalHeader
+        title="Select Next Tool"
+        subtitle="Choose which tool to use next with the current PDF"
+        onClose={onClose}
+      />
 
       <div className="overflow-y-auto p-5">
         <div className="grid gap-3 sm:grid-cols-2">
