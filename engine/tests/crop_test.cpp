@@ -5,6 +5,7 @@
 
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
+#include "vellora/engine/crop/crop_config.hpp"
 #include "vellora/engine/crop/crop_pdf.hpp"
 #include "vellora/engine/error.hpp"
 #include "vellora/engine/pdf_service.hpp"
@@ -85,6 +86,33 @@ TEST(CropSettings, BoundsForPageFallBackToTheBaseMargins) {
     settings.base.reset();  // nothing to fall back to: the page stays as it is
     settings.mode = "all";
     EXPECT_EQ(left(settings.boundsForPage(0)), -1);
+}
+
+TEST(CropSettings, ReadFromAProcessingConfiguration) {
+    const auto settings = cropSettingsFromConfig(nlohmann::json::parse(R"({
+        "tool": "crop", "version": 1, "cropMode": "individual",
+        "cropBaseBounds": {"left": 1, "top": 2, "right": 3, "bottom": 4},
+        "cropEvenBounds": {"left": 5, "top": 5, "right": 5, "bottom": 5},
+        "cropIndividualBounds": [{"page": 2, "bounds": {"left": 9, "top": 9, "right": 9, "bottom": 9}}]
+    })"));
+    EXPECT_EQ(settings.mode, "individual");
+    EXPECT_EQ(settings.base->bottom, 4);
+    EXPECT_FALSE(settings.odd.has_value());
+    EXPECT_EQ(settings.even->left, 5);
+    EXPECT_EQ(settings.boundsForPage(2)->left, 9);
+    EXPECT_EQ(cropSettingsFromConfig(nlohmann::json::object()).mode, "all");
+
+    const char* invalid[] = {
+        R"({"cropMode": 3})",
+        R"({"cropBaseBounds": {"left": 1, "top": 2, "right": 3}})",
+        R"({"cropOddBounds": {"left": "1", "top": 2, "right": 3, "bottom": 4}})",
+        R"({"cropIndividualBounds": {"page": 1}})",
+        R"({"cropIndividualBounds": [{"page": 1.5, "bounds": {"left": 1, "top": 2, "right": 3, "bottom": 4}}]})",
+    };
+    for (const char* config : invalid) {
+        SCOPED_TRACE(config);
+        EXPECT_EQ(failure([&] { cropSettingsFromConfig(nlohmann::json::parse(config)); }).rfind("Invalid crop", 0), 0u);
+    }
 }
 
 TEST(CropPdfAsync, SetsEachPagesCropBoxAndLeavesTheSourceAlone) {

@@ -8,6 +8,7 @@
 #include "pdf_inspection.hpp"
 #include "vellora/engine/error.hpp"
 #include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/signature/signature_config.hpp"
 #include "vellora/engine/signature/signature_service.hpp"
 
 namespace vellora::engine {
@@ -141,6 +142,37 @@ TEST(ApplySignatures, StopsWhenCancelled) {
         EXPECT_TRUE(isCancellation(error));
     }
     EXPECT_EQ(inspectPages(document->serialize())[0].content.find(" RG"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vellora::engine
+
+namespace vellora::engine {
+namespace {
+
+TEST(SignatureConfig, ReadFromAProcessingConfiguration) {
+    const auto config = signatureConfigFromJson(nlohmann::json::parse(R"({
+        "tool": "sign", "version": 1,
+        "signatures": [{"id": "s1", "page": 1, "x": 231, "y": 358.5, "width": 150, "height": 75}],
+        "signaturePath": "M0.000 0.500 L1.000 0.500", "signatureColor": "#0000FF"
+    })"));
+    ASSERT_EQ(config.placements.size(), 1u);
+    EXPECT_EQ(config.placements[0].id, "s1");
+    EXPECT_EQ(config.placements[0].page, 1);
+    EXPECT_EQ(config.placements[0].y, 358.5);
+    EXPECT_EQ(config.signatureColor, "#0000FF");
+
+    const auto empty = signatureConfigFromJson(nlohmann::json::object());
+    EXPECT_TRUE(empty.placements.empty());
+    EXPECT_EQ(empty.signaturePath, "");
+    EXPECT_EQ(empty.signatureColor, "#000000");
+
+    for (const char* invalid : {R"({"signatures": {}})", R"({"signatures": [{"page": 0, "x": 1, "y": 1, "width": 1}]})",
+                                R"({"signatures": [{"page": "0", "x": 1, "y": 1, "width": 1, "height": 1}]})",
+                                R"({"signaturePath": 7})"}) {
+        SCOPED_TRACE(invalid);
+        EXPECT_THROW(signatureConfigFromJson(nlohmann::json::parse(invalid)), EngineError);
+    }
 }
 
 }  // namespace
