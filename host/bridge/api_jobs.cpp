@@ -85,6 +85,8 @@ Response EngineRoutes::jobs(const Call& call) {
                                                                std::move(pages), static_cast<int>(width)));
     return jsonResponse({{"jobId", id}});
   }
+  if (call.is("POST", 2, "crop")) return cropJob(call);
+  if (call.is("POST", 2, "sign")) return signJob(call);
   if (call.segments.size() < 2) throw notFound("Unknown route: " + call.request.path);
   const std::string& id = call.segments[1];
 

@@ -9,6 +9,7 @@
 #include "bridge/file_system_scope.hpp"
 #include "bridge/http_message.hpp"
 #include "bridge/job_registry.hpp"
+#include "vellora/engine/document.hpp"
 #include "vellora/engine/raster.hpp"
 
 namespace vellora::bridge {
@@ -43,6 +44,10 @@ class EngineRoutes {
   Response images(const Call& call);
   Response jobs(const Call& call);
   Response endSession(const Request& request);
+  // Crop and sign (api_crop_sign.cpp).
+  Response cropJob(const Call& call);
+  Response signJob(const Call& call);
+  Response croppedPage(const Call& call, const engine::Document& document);
 
   FileSystemScope& scope_;
   std::chrono::milliseconds longestJobWait_;
