@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -76,16 +77,31 @@ EffectParams paramsFor(const std::string& method, double value) {
     return params;
 }
 
-double medianMilliseconds(const Raster& picture, const EffectParams& params, int rounds) {
-    std::vector<double> times;
+// CPU time of the whole process (all threads), in milliseconds.
+double processCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+
+// Medians of wall and CPU time over the rounds.
+Timing medianTiming(const Raster& picture, const EffectParams& params, int rounds) {
+    std::vector<double> walls, cpus;
     for (int i = 0; i < rounds; ++i) {
         Raster area = picture;
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuMilliseconds();
         vellora::engine::applyEffect(area, params);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpus.push_back(processCpuMilliseconds() - cpuStart);
+        walls.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
 int usage() {
@@ -133,8 +149,10 @@ int main(int argc, char** argv) {
                      return p;
                  }()},
             };
+            std::printf("  %-40s %10s %10s\n", "effect", "wall ms", "cpu ms");
             for (const Case& c : cases) {
-                std::printf("  %-40s %9.1f ms\n", c.label, medianMilliseconds(picture, c.params, rounds));
+                const Timing timing = medianTiming(picture, c.params, rounds);
+                std::printf("  %-40s %10.1f %10.1f\n", c.label, timing.wall, timing.cpu);
             }
         } else {
             return usage();

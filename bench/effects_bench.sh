@@ -7,9 +7,9 @@
 #   (c) inner outline: vs ImageMagick threshold + 3 x 3 erosion (comparable work),
 #   (d) reading and writing only, for both (the share of (a) to (c) that is not the effect),
 # run in turn within each round so that load on the machine hits both alike.
-# Prints median wall and CPU times and each command's wall time over
+# Prints median wall and CPU times and each command's wall and CPU time over
 # effects_bench's (above 1: effects_bench is faster), then in-process medians
-# of every effect.
+# of every effect. On a busy machine the CPU ratio is the steadier one.
 #
 # Usage: bench/effects_bench.sh [BUILD_DIR] (default build/; REPS=N rounds, default 3)
 set -euo pipefail
@@ -51,13 +51,15 @@ bench() {
     for i in "${!commands[@]}"; do eval "time_once ${commands[$i]}" >>"$work/times.$i"; done
   done
   echo "$title"
-  printf '  %-52s %10s %10s %8s\n' "command" "wall ms" "cpu ms" "ratio"
-  local base wall cpu
+  printf '  %-52s %10s %10s %8s %8s\n' "command" "wall ms" "cpu ms" "wall x" "cpu x"
+  local base baseCpu wall cpu
   base=$(cut -d' ' -f1 "$work/times.0" | median)
+  baseCpu=$(cut -d' ' -f2 "$work/times.0" | median)
   for i in "${!commands[@]}"; do
     wall=$(cut -d' ' -f1 "$work/times.$i" | median)
     cpu=$(cut -d' ' -f2 "$work/times.$i" | median)
-    printf '  %-52s %10.1f %10.1f %7.2fx\n' "${names[$i]}" "$wall" "$cpu" "$(awk -v a="$wall" -v b="$base" 'BEGIN { print a / b }')"
+    printf '  %-52s %10.1f %10.1f %7.2fx %7.2fx\n' "${names[$i]}" "$wall" "$cpu" \
+      "$(awk -v a="$wall" -v b="$base" 'BEGIN { print a / b }')" "$(awk -v a="$cpu" -v b="$baseCpu" 'BEGIN { print a / b }')"
   done
   echo
 }
