@@ -7,6 +7,7 @@
 #include "pdf_inspection.hpp"
 #include "vellora/engine/crop/crop_config.hpp"
 #include "vellora/engine/crop/crop_pdf.hpp"
+#include "vellora/engine/crop/flatten_cropped.hpp"
 #include "vellora/engine/error.hpp"
 #include "vellora/engine/pdf_service.hpp"
 
@@ -268,6 +269,50 @@ TEST(CropPageToPdf, RefusesBadPagesAndMargins) {
               "Failed to generate cropped preview: Invalid crop bounds: resulting dimensions would be -88x-8");
     EXPECT_EQ(failure([&] { cropPageToPDF(*document, 1, tooWide); }),
               "Failed to generate cropped PDF preview: Invalid crop bounds: resulting dimensions would be -88x-8");
+}
+
+}  // namespace
+}  // namespace vellora::engine
+
+namespace vellora::engine {
+namespace {
+
+TEST(FlattenCroppedPdf, ReplacesEachPageByAnImageOfTheRegionInsideTheMargins) {
+    const auto input = buildPdf(2);
+    FlattenCroppedOptions options;
+    options.scale = 1;
+    const auto flattened = flattenCroppedPDF(input, options);
+
+    const auto pages = inspectPages(flattened);
+    ASSERT_EQ(pages.size(), 2u);
+    const Box visible = pages[0].cropBox.value_or(pages[0].mediaBox);
+    EXPECT_DOUBLE_EQ(visible.urx - visible.llx, 572);
+    EXPECT_DOUBLE_EQ(visible.ury - visible.lly, 752);
+    EXPECT_EQ(testing::extractText(flattened).find("Vellora"), std::string::npos);
+    // The text survives as pixels: the region is drawn, not left blank.
+    const Raster page = renderPage(*loadPDF(flattened), 1, RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 1});
+    bool inked = false;
+    for (int y = 60; y < 110 && !inked; ++y) {
+        for (int x = 40; x < 260 && !inked; ++x) inked = testing::isBlack(page, x, y);
+    }
+    EXPECT_TRUE(inked);
+}
+
+TEST(FlattenCroppedPdf, FailsForInvalidMarginsAndWhenCancelled) {
+    const auto input = buildPdf(1);
+    FlattenCroppedOptions options;
+    options.cropBounds = CropBounds{.left = 400, .top = 0, .right = 400, .bottom = 0};
+    EXPECT_EQ(failure([&] { flattenCroppedPDF(input, options); }),
+              "Failed to flatten PDF: Invalid crop bounds for page 1: resulting dimensions would be -188x792");
+
+    FlattenCroppedOptions cancelled;
+    cancelled.cancel.cancel();
+    EXPECT_EQ(failure([&] { flattenCroppedPDF(input, cancelled); }), "Flattening cancelled");
+
+    FlattenCroppedOptions midway;
+    midway.scale = 1;
+    midway.progress = [&midway](int) { midway.cancel.cancel(); };
+    EXPECT_EQ(failure([&] { flattenCroppedPDF(buildPdf(4), midway); }), "Flattening cancelled");
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
-#include <chrono>
 #include <cmath>
 
+#include "bridge/document_jobs.hpp"
 #include "bridge/engine_routes.hpp"
 #include "bridge/http_error.hpp"
 #include "bridge/json_body.hpp"
 #include "vellora/engine/crop/crop_config.hpp"
 #include "vellora/engine/crop/crop_pdf.hpp"
 #include "vellora/engine/error.hpp"
+#include "vellora/engine/flatten.hpp"
 #include "vellora/engine/pdf_service.hpp"
 #include "vellora/engine/signature/signature_config.hpp"
 #include "vellora/engine/signature/signature_service.hpp"
@@ -42,17 +43,34 @@ JobSource jobSource(EngineSession& session, const json& body) {
   return {nullptr, session.files.get(requireString(body, "fileId")).bytes};
 }
 
-// The job's document joins the session as a new file only once the job is done.
-json addResultFile(EngineSession& session, const std::string& name, Bytes bytes) {
-  FileHandle file;
-  file.name = name;
-  file.type = "application/pdf";
-  file.lastModified =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count();
-  file.bytes = std::make_shared<const Bytes>(std::move(bytes));
-  const auto size = file.bytes->size();
-  return {{"fileId", session.files.add(std::move(file))}, {"name", name}, {"size", size}};
+// With `flatten` true, the job's document is flattened at `scale` (default 6) before it is
+// handed back, as the download dialog's "Secure Flattening" asks; the two stages share the
+// progress (0-50, 50-100) and the job's cancellation.
+struct FlattenStep {
+  bool enabled = false;
+  double scale = engine::kDefaultFlattenScale;
+
+  engine::Progress firstStage(const engine::Progress& progress) const {
+    if (!enabled) return progress;
+    return [progress](int percent) { progress(static_cast<int>(std::lround(0.5 * percent))); };
+  }
+
+  Bytes finish(Bytes bytes, const engine::CancelToken& cancel, const engine::Progress& progress) const {
+    if (!enabled) return bytes;
+    engine::FlattenOptions options;
+    options.scale = scale;
+    options.cancel = cancel;
+    options.progress = [progress](int percent) { progress(50 + static_cast<int>(std::lround(0.5 * percent))); };
+    return engine::flattenPDF(bytes, options);
+  }
+};
+
+FlattenStep flattenStepOf(const json& body) {
+  FlattenStep step;
+  step.enabled = optionalBool(body, "flatten", false);
+  step.scale = optionalNumber(body, "scale").value_or(engine::kDefaultFlattenScale);
+  if (!(std::isfinite(step.scale) && step.scale > 0)) throw badRequest("Field \"scale\" must be a positive number");
+  return step;
 }
 
 // Margins by page index from exactly one of: `bounds` (every page), `pageBounds` (a list by
@@ -94,17 +112,19 @@ Response EngineRoutes::cropJob(const Call& call) {
   const json body = parseJsonBody(call.request);
   const JobSource source = jobSource(*call.session, body);
   const auto margins = pageMarginsOf(body);
+  const FlattenStep flatten = flattenStepOf(body);
   const std::string name = resultName(body, "cropped.pdf");
   auto session = call.session;
-  const auto id = jobs_.start(call.sessionId, [session, source, margins, name](const engine::CancelToken& cancel,
-                                                                              const engine::Progress& progress) {
+  auto task = [session, source, margins, flatten, name](const engine::CancelToken& cancel,
+                                                        const engine::Progress& progress) {
     engine::CropOptions options;
     options.cancel = cancel;
-    options.progress = progress;
-    auto bytes = engine::cropPDFAsync(*source.load(), margins, options);
+    options.progress = flatten.firstStage(progress);
+    auto bytes = flatten.finish(engine::cropPDFAsync(*source.load(), margins, options), cancel, progress);
     cancel.throwIfCancelled();
-    return addResultFile(*session, name, std::move(bytes));
-  });
+    return fileResult(*session, name, std::move(bytes));
+  };
+  const auto id = jobs_.start(call.sessionId, std::move(task));
   return jsonResponse({{"jobId", id}});
 }
 
@@ -112,21 +132,25 @@ Response EngineRoutes::signJob(const Call& call) {
   const json body = parseJsonBody(call.request);
   const JobSource source = jobSource(*call.session, body);
   const auto config = parsedOrBadRequest([&] { return engine::signatureConfigFromJson(body); });
+  const FlattenStep flatten = flattenStepOf(body);
   const std::string name = resultName(body, "signed.pdf");
   auto session = call.session;
-  const auto id = jobs_.start(call.sessionId, [session, source, config, name](const engine::CancelToken& cancel,
-                                                                             const engine::Progress&) {
+  auto task = [session, source, config, flatten, name](const engine::CancelToken& cancel,
+                                                       const engine::Progress& progress) {
     engine::SignatureOptions options;
     options.signaturePath = config.signaturePath;
     options.signatureColor = config.signatureColor;
     options.cancel = cancel;
-    // Without placements the document comes back as it is.
-    auto bytes = config.placements.empty()
-                     ? source.bytes()
-                     : engine::SignatureService::applySignatures(source.bytes(), config.placements, options);
+    // Without placements the document comes back as it is (flattened when asked).
+    auto signedBytes = config.placements.empty()
+                           ? source.bytes()
+                           : engine::SignatureService::applySignatures(source.bytes(), config.placements, options);
+    flatten.firstStage(progress)(100);
+    auto bytes = flatten.finish(std::move(signedBytes), cancel, progress);
     cancel.throwIfCancelled();
-    return addResultFile(*session, name, std::move(bytes));
-  });
+    return fileResult(*session, name, std::move(bytes));
+  };
+  const auto id = jobs_.start(call.sessionId, std::move(task));
   return jsonResponse({{"jobId", id}});
 }
 

@@ -6,6 +6,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include "crop/copy_cropped.hpp"
 #include "page_geometry.hpp"
 #include "pdf_writing.hpp"
 #include "vellora/engine/error.hpp"
@@ -15,9 +16,6 @@
 namespace vellora::engine {
 
 namespace {
-
-// What to do with a page whose margins leave no area.
-enum class InvalidMargins { LeaveUncropped, Fail };
 
 // The crop box in absolute page space: computeCropBox measures from the media box's origin.
 struct PlacedBox {
@@ -49,6 +47,8 @@ void setProducer(QPDF& qpdf, const std::string& producer) {
     }
     trailer.getKey("/Info").replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(producer));
 }
+
+}  // namespace
 
 std::vector<std::uint8_t> copyCropped(const Document& document, const PageMargins& margins, InvalidMargins invalid,
                                       const CropOptions& options) {
@@ -94,6 +94,8 @@ std::vector<std::uint8_t> copyCropped(const Document& document, const PageMargin
         return bytes;
     });
 }
+
+namespace {
 
 std::vector<std::uint8_t> cropWrapped(const Document& document, const PageMargins& margins, InvalidMargins invalid,
                                       const CropOptions& options) {

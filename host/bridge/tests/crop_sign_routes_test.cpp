@@ -141,3 +141,37 @@ TEST(SignRoutes, SignJobStampsThePlacementsItCan) {
 
 }  // namespace
 }  // namespace vellora::bridge
+
+namespace vellora::bridge {
+namespace {
+
+TEST(CropRoutes, SecureFlatteningTurnsTheCroppedAndSignedPagesIntoImages) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildPdf(2));
+
+  auto [result, bytes] =
+      runToFile(page, "crop", {{"documentId", documentId}, {"bounds", kMargins}, {"flatten", true}, {"scale", 1}});
+  auto pages = inspectPages(bytes);
+  ASSERT_EQ(pages.size(), 2u);
+  const auto visible = pages[0].cropBox.value_or(pages[0].mediaBox);
+  EXPECT_DOUBLE_EQ(visible.urx - visible.llx, 572);
+  EXPECT_DOUBLE_EQ(visible.ury - visible.lly, 740);
+  EXPECT_EQ(engine::testing::extractText(bytes).find("Vellora"), std::string::npos);
+
+  const json placement = {{"page", 0}, {"x", 231}, {"y", 358.5}, {"width", 150}, {"height", 75}};
+  std::tie(result, bytes) = runToFile(page, "sign",
+                                      {{"fileId", fileId},
+                                       {"signatures", {placement}},
+                                       {"signaturePath", "M0 0.5 L1 0.5"},
+                                       {"flatten", true},
+                                       {"scale", 1}});
+  pages = inspectPages(bytes);
+  EXPECT_EQ(pages[0].content.find(" RG"), std::string::npos);  // no vector signature left
+  EXPECT_EQ(engine::testing::extractText(bytes).find("Vellora"), std::string::npos);
+
+  EXPECT_EQ(page.call("POST", "jobs/sign", {{"fileId", fileId}, {"flatten", true}, {"scale", 0}}).status, 400);
+}
+
+}  // namespace
+}  // namespace vellora::bridge
