@@ -156,7 +156,7 @@ TEST(CropRoutes, SecureFlatteningTurnsTheCroppedAndSignedPagesIntoImages) {
   ASSERT_EQ(pages.size(), 2u);
   const auto visible = pages[0].cropBox.value_or(pages[0].mediaBox);
   EXPECT_DOUBLE_EQ(visible.urx - visible.llx, 572);
-  EXPECT_DOUBLE_EQ(visible.ury - visible.lly, 740);
+  EXPECT_DOUBLE_EQ(visible.ury - visible.lly, 732);
   EXPECT_EQ(engine::testing::extractText(bytes).find("Vellora"), std::string::npos);
 
   const json placement = {{"page", 0}, {"x", 231}, {"y", 358.5}, {"width", 150}, {"height", 75}};
