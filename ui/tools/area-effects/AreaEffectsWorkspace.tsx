@@ -80,18 +80,6 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
     );
   }
 
-  const settings = {
-    effectMethod: store.effectMethod,
-    effectRadius: store.effectRadius,
-    factor: store.factor,
-    balance: store.balance,
-    drawOutline: store.drawOutline,
-    retainColors: store.retainColors,
-    showBorder: store.showBorder,
-    applyToAllPages: store.applyToAllPages,
-    applicationMode: store.applicationMode,
-  };
-
   return (
     <>
       <PDFViewer
@@ -139,7 +127,7 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
       <ProcessingConfigModal
         isOpen={isConfigOpen}
         onClose={() => setIsConfigOpen(false)}
-        config={buildProcessingConfig(store.rectEffectAreas, settings, config.seoKey)}
+        config={buildProcessingConfig(store.rectEffectAreas, store, config.seoKey)}
         onLoadConfig={store.loadConfig}
       />
     </>
