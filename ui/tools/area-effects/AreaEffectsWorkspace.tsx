@@ -4,14 +4,13 @@ import { useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
 import type { OpenedFile, PdfDocumentHandle } from '../../app/state';
 import { ToolSelectionDialog } from '../../app/tool-selection';
-import { useDocumentProxy } from '../../render/documents';
-import { LoadingIndicator } from '../../render/pages';
 import { pdfService } from '../../render/pdfService';
 import { PDFViewer } from '../../render/viewer';
 import type { AreaStore } from './areaStores';
 import { AreaPageView, type PageBox } from './AreaPageView';
 import type { EffectToolConfig, ViewMode } from './effectToolConfigs';
 import { HeaderActions } from './HeaderActions';
+import { LoadingIndicator, useDocumentProxy } from './pageViews';
 import { SettingsPanel } from './SettingsPanel';
 import { toolIconFor } from './toolIcon';
 import { useAreaEffectsProcessing } from './useAreaEffectsProcessing';
@@ -75,7 +74,7 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
   if (pageBoxes.length === 0) {
     return (
       <div className="flex h-full items-center justify-center p-10">
-        <LoadingIndicator size="lg" />
+        <LoadingIndicator />
       </div>
     );
   }

@@ -1,7 +1,7 @@
 import { useCallback } from 'react';
 import type { ProxyHandle } from '../../bridge';
 import { RectangularRegionOverlay } from '../../areas/editor';
-import { LazyPage, PageCanvas, PreviewPlaceholder } from '../../render/pages';
+import { LazyPage, PageCanvas, PreviewPlaceholder } from './pageViews';
 import type { AreaSettingsStore, EffectArea } from '../../app/state/toolStores/areaSettingsStore';
 import type { ViewMode } from './effectToolConfigs';
 import { previewAreas, previewRefreshKey, type PageSize } from './effectAreas';

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { useState } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
-import { createAreaSettingsStore } from '../../app/state/toolStores/areaSettingsStore';
+import { createAreaSettingsStore, type AreaSettings } from '../../app/state/toolStores/areaSettingsStore';
 import { ADD_TEXT_CONFIG, HIDE_CONTENT_CONFIG, SAVE_TONER_CONFIG, type EffectToolConfig } from './effectToolConfigs';
 import { SettingsPanel } from './SettingsPanel';
 import { makeArea } from './testAreas';
@@ -10,7 +10,7 @@ import { makeArea } from './testAreas';
 afterEach(cleanup);
 
 /** The panel over a real store, with the configuration dialog it opens. */
-function renderPanel(config: EffectToolConfig, setup: Parameters<ReturnType<typeof createAreaSettingsStore>['setState']>[0] = {}) {
+function renderPanel(config: EffectToolConfig, setup: Partial<AreaSettings> = {}) {
   const useStore = createAreaSettingsStore();
   useStore.setState(setup);
   function Harness() {
