@@ -84,7 +84,16 @@ export async function downloadTo(app, page, target, { flatten = false } = {}) {
   }
   await queueDialogs(app.server, { save: [target] });
   await dialog.getByRole('button', { name: 'Save' }).click();
-  await dialog.waitFor({ state: 'detached', timeout: 120_000 });
+  await savedOrFailed(dialog);
+}
+
+/** Waits for the download dialog to close after saving; a "Download Failed" panel fails at once. */
+export async function savedOrFailed(dialog) {
+  const failure = dialog.getByText('Download Failed');
+  await Promise.race([dialog.waitFor({ state: 'detached', timeout: 120_000 }), failure.waitFor({ timeout: 120_000 })]);
+  if (await failure.isVisible().catch(() => false)) {
+    throw new Error(`download failed: ${await dialog.getByRole('alert').textContent()}`);
+  }
 }
 
 /**

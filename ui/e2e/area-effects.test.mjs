@@ -15,6 +15,7 @@ import {
   previewPixel,
   previewPixelWhen,
   renderedGreys,
+  savedOrFailed,
 } from './area-effects-support.mjs';
 
 const app = useApp();
@@ -110,7 +111,7 @@ describe('Hide Content', () => {
     const saveDialog = page.waitForRequest((request) => request.url().endsWith('/ipc/dialog/save'));
     await dialog.getByRole('button', { name: 'Save' }).click();
     assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, 'contract_hide.pdf');
-    await dialog.waitFor({ state: 'detached', timeout: 120_000 });
+    await savedOrFailed(dialog);
 
     assert.equal((await poppler('pdftotext', [target, '-'])).trim(), '');
     assert.deepEqual((await listImages(target)).map(({ width, height }) => [width, height]), [
