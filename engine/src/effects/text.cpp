@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -68,13 +69,16 @@ void copyFromSurface(cairo_surface_t* surface, Raster& raster) {
     }
 }
 
+// Lines of the text, with any bytes that are not UTF-8 replaced by U+FFFD.
 std::vector<std::string> splitLines(const std::string& text) {
+    std::unique_ptr<gchar, decltype(&g_free)> valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())),
+                                                    &g_free);
     std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n') {
+    for (const char* c = valid.get(); *c; ++c) {
+        if (*c == '\n') {
             lines.emplace_back();
         } else {
-            lines.back() += c;
+            lines.back() += *c;
         }
     }
     return lines;
@@ -98,12 +102,17 @@ double emAscent(PangoContext* context, const PangoFontDescription* font, double 
     return ascent + descent > 0 ? fontSize * ascent / (ascent + descent) : fontSize;
 }
 
+// FreeType refuses glyphs of 65536 pixels and more; text that large shows
+// only a part of one letter in any area anyway.
+constexpr double kLargestFontSize = 32768;
+
 }  // namespace
 
 void drawCentredText(Raster& raster, const std::string& text, double fontSize, bool clearBackground) {
     if (raster.width <= 0 || raster.height <= 0) return;
     if (clearBackground) std::memset(raster.pixels.data(), 255, raster.pixels.size());
     if (text.empty() || !(fontSize > 0)) return;
+    fontSize = std::min(fontSize, kLargestFontSize);
 
     std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster.width, raster.height));
@@ -133,8 +142,11 @@ void drawCentredText(Raster& raster, const std::string& text, double fontSize, b
         pango_layout_get_extents(layout.get(), nullptr, &logical);
         const double left = raster.width / 2.0 - (logical.x + logical.width / 2.0) / PANGO_SCALE;
         const double baseline = firstTop + static_cast<double>(i) * lineHeight + ascent;
-        cairo_move_to(cr.get(), left, baseline - static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE);
-        pango_cairo_show_layout(cr.get(), layout.get());
+        const double layoutBaseline = static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+        cairo_move_to(cr.get(), left, baseline - layoutBaseline);
+        // Filled as outlines: glyph images of large sizes take seconds to make.
+        pango_cairo_layout_path(cr.get(), layout.get());
+        cairo_fill(cr.get());
     }
     copyFromSurface(surface.get(), raster);
 }
