@@ -22,12 +22,15 @@ class EngineRoutes {
   Response handle(const Request& request);
 
  private:
-  // One request, split into its path segments after "/api/".
+  // One request, split into its path segments after "/api/". `cancel` is the request's token:
+  // cancelled through `POST /api/requests/<id>/cancel` when the request carries
+  // `X-Vellora-Request: <id>`, never otherwise. Pass it to every engine call that takes one.
   struct Call {
     const Request& request;
     std::vector<std::string> segments;
     std::string sessionId;
     std::shared_ptr<EngineSession> session;
+    engine::CancelToken cancel;
 
     bool is(std::string_view method, std::size_t segmentCount) const {
       return request.method == method && segments.size() == segmentCount;
@@ -42,6 +45,7 @@ class EngineRoutes {
   Response proxies(const Call& call);
   Response images(const Call& call);
   Response jobs(const Call& call);
+  Response requests(const Call& call);
   Response endSession(const Request& request);
 
   FileSystemScope& scope_;
