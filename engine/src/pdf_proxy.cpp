@@ -178,8 +178,21 @@ struct PdfProxy::Impl {
         const ViewportSize atScaleOne = sizeOf(popplerPage.get());
         const double scale = rule(atScaleOne);
         if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
-        const int width = wholePixels(atScaleOne.width * scale);
-        const int height = wholePixels(atScaleOne.height * scale);
+        const PixelRect whole{0, 0, wholePixels(atScaleOne.width * scale), wholePixels(atScaleOne.height * scale)};
+        return draw(popplerPage.get(), scale, whole, cancel);
+    }
+
+    Raster renderRegion(int pageNumber, double scale, const PixelRect& region, const CancelToken& cancel) const {
+        cancel.throwIfCancelled();
+        const auto popplerPage = page(pageNumber);
+        if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
+        return draw(popplerPage.get(), scale, region, cancel);
+    }
+
+    // The page at `scale`, shifted so that `region` lands on a raster of its own size.
+    static Raster draw(PopplerPage* popplerPage, double scale, const PixelRect& region, const CancelToken& cancel) {
+        const int width = region.width;
+        const int height = region.height;
         if (width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide) {
             throw EngineError("Failed to get canvas 2D context");
         }
@@ -193,8 +206,9 @@ struct PdfProxy::Impl {
             throw EngineError("Failed to get canvas 2D context");
         }
         cairo_matrix_t pageToPixels;
-        cairo_matrix_init_scale(&pageToPixels, scale, scale);
-        drawPage(popplerPage.get(), surface.get(), pageToPixels, cancel);
+        cairo_matrix_init_translate(&pageToPixels, -region.left, -region.top);
+        cairo_matrix_scale(&pageToPixels, scale, scale);
+        drawPage(popplerPage, surface.get(), pageToPixels, cancel);
         surface.reset();
         cairoToRgba(raster);
         return raster;
@@ -248,6 +262,15 @@ std::future<Raster> PdfProxy::renderAsync(int pageNumber, ScaleRule rule, Cancel
 
 Raster PdfProxy::render(int pageNumber, ScaleRule rule, CancelToken cancel) {
     return renderAsync(pageNumber, std::move(rule), std::move(cancel)).get();
+}
+
+Raster PdfProxy::renderRegion(int pageNumber, double scale, PixelRect region, CancelToken cancel) {
+    Impl& impl = *impl_;
+    return impl
+        .submit([&impl, pageNumber, scale, region, cancel = std::move(cancel)] {
+            return impl.renderRegion(pageNumber, scale, region, cancel);
+        })
+        .get();
 }
 
 }  // namespace vellora::engine
