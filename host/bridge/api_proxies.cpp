@@ -33,11 +33,12 @@ Response EngineRoutes::proxies(const Call& call) {
       // Screens compute widths from layout sizes, which need not be whole pixels.
       const double width = std::round(requireNumber(body, "width"));
       if (!(std::isfinite(width) && width >= 1)) throw badRequest("Field \"width\" must be a positive number");
-      return imageResponse(engine::renderPageFromProxy(*proxy, page, static_cast<int>(width), call.cancel));
+      return imageResponse(engine::renderPageFromProxy(*proxy, page, static_cast<int>(width), call.cancel),
+                           call.cancel);
     }
     const double scale = requireNumber(body, "scale");
     if (!(std::isfinite(scale) && scale > 0)) throw badRequest("Field \"scale\" must be a positive number");
-    return imageResponse(proxy->render(page, engine::fixedScale(scale), call.cancel));
+    return imageResponse(proxy->render(page, engine::fixedScale(scale), call.cancel), call.cancel);
   }
   throw notFound("Unknown route: " + call.request.path);
 }

@@ -9,6 +9,7 @@
 #include "bridge/file_system_scope.hpp"
 #include "bridge/http_message.hpp"
 #include "bridge/job_registry.hpp"
+#include "vellora/engine/cancel.hpp"
 #include "vellora/engine/raster.hpp"
 
 namespace vellora::bridge {
@@ -56,7 +57,8 @@ class EngineRoutes {
 
 // A rendered page as a PNG answer with headers X-Image-Width and X-Image-Height.
 Response pngResponse(int width, int height, std::vector<std::uint8_t> png);
-// Encodes the raster (fast PNG settings, for the screen) and frees its pixels.
-Response imageResponse(engine::Raster raster);
+// Encodes the raster (fast PNG settings, for the screen) and frees its pixels. A request
+// cancelled before its answer is ready ends cancelled, also while the image was being encoded.
+Response imageResponse(engine::Raster raster, const engine::CancelToken& cancel = {});
 
 }  // namespace vellora::bridge

@@ -25,6 +25,7 @@ engine::CancelToken RequestCancellation::begin(const std::string& id) {
     cancelledBeforeArrival_.erase(early);
     token.cancel();
   }
+  if (ended_) token.cancel();
   return token;
 }
 
@@ -47,6 +48,7 @@ void RequestCancellation::cancel(const std::string& id) {
 
 void RequestCancellation::cancelAll() {
   std::lock_guard lock(mutex_);
+  ended_ = true;
   for (auto& [id, token] : inFlight_) token.cancel();
 }
 

@@ -23,13 +23,15 @@ class RequestCancellation {
 
   // Cancels the request's token; an id that is not in flight is remembered (see above).
   void cancel(const std::string& id);
-  // The session ends: nothing it started is wanted any more.
+  // The session ends: nothing it started is wanted any more, including a request that reached
+  // the session just before it ended and registers only now.
   void cancelAll();
 
  private:
   std::mutex mutex_;
   std::map<std::string, engine::CancelToken> inFlight_;
   std::deque<std::string> cancelledBeforeArrival_;  // oldest first, bounded
+  bool ended_ = false;
 };
 
 // Registers a request for the duration of its handler.
