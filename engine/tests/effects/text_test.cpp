@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pixels.hpp"
@@ -116,6 +116,20 @@ TEST(AddText, BlackTextOverTheArea) {
     }
     EXPECT_TRUE(black);
     EXPECT_EQ(pixelAt(area, 0, 0), (Rgba{0, 0, 255, 255}));
+}
+
+// Areas of different pages are processed on several threads at once; each
+// must come out as it does alone.
+TEST(AddText, DrawsTheSameOnSeveralThreads) {
+    const Raster alone = textOnWhite(160, 80, "Vellora\nsecond line", 18);
+    std::vector<Raster> results(4);
+    {
+        std::vector<std::jthread> threads;
+        for (Raster& result : results) {
+            threads.emplace_back([&result] { result = textOnWhite(160, 80, "Vellora\nsecond line", 18); });
+        }
+    }
+    for (const Raster& result : results) EXPECT_EQ(result.pixels, alone.pixels);
 }
 
 }  // namespace
