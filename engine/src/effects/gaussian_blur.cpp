@@ -6,18 +6,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "channel.hpp"
 #include "parallel.hpp"
+#include "wide_vectors.hpp"
 #include "vellora/engine/effects/cpu_effects.hpp"
+#include "vellora/engine/large_buffer.hpp"
 
 namespace vellora::engine {
 
 namespace {
 
 using effects_detail::forEachBand;
-using effects_detail::storeChannel;
 
 // y+[i] = n0 x[i] + n1 x[i-1] + n2 x[i-2] + n3 x[i-3] - d1 y+[i-1] - ... - d4 y+[i-4]
 // y-[i] = m1 x[i+1] + ... + m4 x[i+4] - d1 y-[i+1] - ... - d4 y-[i+4]
@@ -98,85 +99,46 @@ Fixed toFixed(double value) {
     return scaled >= 65535 ? Fixed{65535} : static_cast<Fixed>(scaled);
 }
 
-constexpr int kLanes = 4;  // red, green, blue, alpha of one pixel
+struct FixedRowsFree {
+    std::size_t bytes;
+    void operator()(Fixed* rows) const noexcept { freeLargeBuffer(rows, bytes); }
+};
 
-// One row, left to right and back, four channels at a time.
-void blurRow(const std::uint8_t* pixels, int width, const RecursiveGaussian& g, double* premultiplied,
-             double* causal, Fixed* out) {
-    for (int x = 0; x < width; ++x) {
-        const std::uint8_t* p = pixels + x * 4;
-        const double alpha = p[3] / 255.0;
-        for (int c = 0; c < 3; ++c) premultiplied[x * 4 + c] = p[c] * alpha;
-        premultiplied[x * 4 + 3] = p[3];
-    }
-
-    double x1[kLanes] = {}, x2[kLanes] = {}, x3[kLanes] = {};
-    double y1[kLanes] = {}, y2[kLanes] = {}, y3[kLanes] = {}, y4[kLanes] = {};
-    for (int x = 0; x < width; ++x) {
-        const double* x0 = premultiplied + x * 4;
-        double* y0 = causal + x * 4;
-        for (int c = 0; c < kLanes; ++c) {
-            y0[c] = g.n0 * x0[c] + g.n1 * x1[c] + g.n2 * x2[c] + g.n3 * x3[c] - g.d4 * y4[c] - g.d3 * y3[c] -
-                    g.d2 * y2[c] - g.d1 * y1[c];
-        }
-        for (int c = 0; c < kLanes; ++c) {
-            x3[c] = x2[c], x2[c] = x1[c], x1[c] = x0[c];
-            y4[c] = y3[c], y3[c] = y2[c], y2[c] = y1[c], y1[c] = y0[c];
-        }
-    }
-
-    double x4[kLanes] = {};
-    for (int c = 0; c < kLanes; ++c) x1[c] = x2[c] = x3[c] = y1[c] = y2[c] = y3[c] = y4[c] = 0;
-    for (int x = width - 1; x >= 0; --x) {
-        double y0[kLanes];
-        for (int c = 0; c < kLanes; ++c) {
-            y0[c] = g.m1 * x1[c] + g.m2 * x2[c] + g.m3 * x3[c] + g.m4 * x4[c] - g.d4 * y4[c] - g.d3 * y3[c] -
-                    g.d2 * y2[c] - g.d1 * y1[c];
-            out[x * 4 + c] = toFixed(causal[x * 4 + c] + y0[c]);
-        }
-        const double* xNow = premultiplied + x * 4;
-        for (int c = 0; c < kLanes; ++c) {
-            x4[c] = x3[c], x3[c] = x2[c], x2[c] = x1[c], x1[c] = xNow[c];
-            y4[c] = y3[c], y3[c] = y2[c], y2[c] = y1[c], y1[c] = y0[c];
-        }
-    }
+// Nearest 8-bit value of a filtered channel (ties need no care here: the
+// filter's own error is far larger).
+std::uint8_t toByte(double value) {
+    if (!(value > 0)) return 0;
+    return value >= 254.5 ? std::uint8_t{255} : static_cast<std::uint8_t>(value + 0.5);
 }
 
-// Columns are filtered in strips as wide as this many pixels, row by row,
-// so that each step is a long vectorisable loop over the strip's channels.
-constexpr int kStripPixels = 32;
+constexpr int kChannels = 4;  // red, green, blue, alpha of one pixel
 
-// Back to straight (not premultiplied) 8-bit channels.
-void storePixel(const double* premultiplied, std::uint8_t* pixel) {
-    const std::uint8_t alpha = storeChannel(premultiplied[3]);
-    pixel[3] = alpha;
-    for (int c = 0; c < 3; ++c) {
-        pixel[c] = alpha == 0 ? 0 : storeChannel(premultiplied[c] * 255.0 / premultiplied[3]);
-    }
-}
+// Buffers a band reuses from one group of lines to the next.
+struct Scratch {
+    std::vector<float> causal;    // steps x lanes
+    std::vector<double> history;  // five lines of lanes
+    std::vector<double> total;    // one line of lanes
+    std::vector<double> gathered;  // steps x lanes, horizontal pass only
+};
 
-// One strip of columns [firstColumn, firstColumn + columns), top to bottom
-// and back, from the 16-bit rows into the raster.
-void blurStrip(const std::vector<Fixed>& rows, Raster& raster, int firstColumn, int columns,
-               const RecursiveGaussian& g, std::vector<float>& causal, std::vector<double>& history) {
-    const int lanes = columns * kLanes;
-    const int height = raster.height;
-    const std::size_t rowStride = raster.stride();
-    const std::size_t offset = static_cast<std::size_t>(firstColumn) * kLanes;
-    causal.resize(static_cast<std::size_t>(height) * lanes);
-    history.assign(static_cast<std::size_t>(lanes) * 5, 0.0);
-    std::vector<Fixed> zeros(lanes, 0);
-    auto input = [&](int y) -> const Fixed* {
-        return y < 0 || y >= height ? zeros.data() : rows.data() + y * rowStride + offset;
-    };
-    // y1..y4 are the previous four outputs, y0 receives the new one; the
-    // five buffers rotate instead of being copied.
+// Filters `lanes` independent signals side by side along `steps` steps: one
+// long vectorisable loop over the lanes per step, instead of a dependent
+// chain per signal. `input(step)` gives the lanes' values at a step (zeros
+// outside 0..steps-1); `output(step, values)` receives the result.
+// Always inlined, so that it is compiled for its caller's instruction set.
+template <typename Input, typename Output>
+[[gnu::always_inline]] inline void filterLanes(const RecursiveGaussian& g, int steps, int lanes, const Input& input,
+                                               const Output& output, Scratch& scratch) {
+    scratch.causal.resize(static_cast<std::size_t>(steps) * lanes);
+    scratch.history.resize(static_cast<std::size_t>(lanes) * 5);
+    scratch.total.resize(lanes);
+    // ring[0] receives the new output, ring[1..4] hold the previous four;
+    // the buffers rotate instead of being copied.
     double* ring[5];
     auto resetRing = [&] {
-        std::fill(history.begin(), history.end(), 0.0);
-        for (int i = 0; i < 5; ++i) ring[i] = history.data() + static_cast<std::size_t>(i) * lanes;
+        std::fill(scratch.history.begin(), scratch.history.end(), 0.0);
+        for (int i = 0; i < 5; ++i) ring[i] = scratch.history.data() + static_cast<std::size_t>(i) * lanes;
     };
-    // The new output becomes y1; the oldest buffer takes the next output.
     auto rotateRing = [&] {
         double* oldest = ring[4];
         for (int i = 4; i > 0; --i) ring[i] = ring[i - 1];
@@ -184,11 +146,11 @@ void blurStrip(const std::vector<Fixed>& rows, Raster& raster, int firstColumn, 
     };
 
     resetRing();
-    for (int y = 0; y < height; ++y) {
-        const Fixed *x0 = input(y), *x1 = input(y - 1), *x2 = input(y - 2), *x3 = input(y - 3);
+    for (int step = 0; step < steps; ++step) {
+        const auto *x0 = input(step), *x1 = input(step - 1), *x2 = input(step - 2), *x3 = input(step - 3);
         double* __restrict y0 = ring[0];
         const double *y1 = ring[1], *y2 = ring[2], *y3 = ring[3], *y4 = ring[4];
-        float* __restrict stored = causal.data() + static_cast<std::size_t>(y) * lanes;
+        float* __restrict stored = scratch.causal.data() + static_cast<std::size_t>(step) * lanes;
         for (int j = 0; j < lanes; ++j) {
             y0[j] = g.n0 * x0[j] + g.n1 * x1[j] + g.n2 * x2[j] + g.n3 * x3[j] - g.d4 * y4[j] - g.d3 * y3[j] -
                     g.d2 * y2[j] - g.d1 * y1[j];
@@ -198,21 +160,79 @@ void blurStrip(const std::vector<Fixed>& rows, Raster& raster, int firstColumn, 
     }
 
     resetRing();
-    std::vector<double> total(lanes);
-    for (int y = height - 1; y >= 0; --y) {
-        const Fixed *x1 = input(y + 1), *x2 = input(y + 2), *x3 = input(y + 3), *x4 = input(y + 4);
+    double* __restrict total = scratch.total.data();
+    for (int step = steps - 1; step >= 0; --step) {
+        const auto *x1 = input(step + 1), *x2 = input(step + 2), *x3 = input(step + 3), *x4 = input(step + 4);
         double* __restrict y0 = ring[0];
         const double *y1 = ring[1], *y2 = ring[2], *y3 = ring[3], *y4 = ring[4];
-        const float* stored = causal.data() + static_cast<std::size_t>(y) * lanes;
+        const float* stored = scratch.causal.data() + static_cast<std::size_t>(step) * lanes;
         for (int j = 0; j < lanes; ++j) {
             y0[j] = g.m1 * x1[j] + g.m2 * x2[j] + g.m3 * x3[j] + g.m4 * x4[j] - g.d4 * y4[j] - g.d3 * y3[j] -
                     g.d2 * y2[j] - g.d1 * y1[j];
             total[j] = stored[j] + y0[j];
         }
-        std::uint8_t* out = raster.row(y) + offset;
-        for (int x = 0; x < columns; ++x) storePixel(total.data() + x * kLanes, out + x * kLanes);
+        output(step, static_cast<const double*>(total));
         rotateRing();
     }
+}
+
+// Rows are filtered across in groups of this many, so that their pixels'
+// channels form the lanes.
+constexpr int kRowsPerGroup = 8;
+
+// Rows [first, first + count): premultiplied, filtered across, stored as
+// 16-bit fixed point.
+VELLORA_WIDE_VECTORS void blurRowsAcross(const Raster& raster, int first, int count, const RecursiveGaussian& g,
+                                          Fixed* rows, Scratch& scratch) {
+    const int width = raster.width;
+    const int lanes = count * kChannels;
+    scratch.gathered.resize(static_cast<std::size_t>(width) * lanes);
+    for (int r = 0; r < count; ++r) {
+        const std::uint8_t* p = raster.row(first + r);
+        for (int x = 0; x < width; ++x, p += 4) {
+            double* lane = scratch.gathered.data() + static_cast<std::size_t>(x) * lanes + r * kChannels;
+            const double alpha = p[3] / 255.0;
+            for (int c = 0; c < 3; ++c) lane[c] = p[c] * alpha;
+            lane[3] = p[3];
+        }
+    }
+    const std::vector<double> zeros(lanes, 0.0);
+    auto input = [&](int x) {
+        return x < 0 || x >= width ? zeros.data() : scratch.gathered.data() + static_cast<std::size_t>(x) * lanes;
+    };
+    const std::size_t stride = raster.stride();
+    auto output = [&](int x, const double* values) {
+        for (int r = 0; r < count; ++r) {
+            Fixed* out = rows + (first + r) * stride + x * kChannels;
+            for (int c = 0; c < kChannels; ++c) out[c] = toFixed(values[r * kChannels + c]);
+        }
+    };
+    filterLanes(g, width, lanes, input, output, scratch);
+}
+
+// Columns are filtered down in strips as wide as this many pixels.
+constexpr int kStripPixels = 32;
+
+// Columns [firstColumn, firstColumn + columns) of the 16-bit rows, filtered
+// down and written back into the raster as straight 8-bit channels.
+VELLORA_WIDE_VECTORS void blurColumnsDown(const Fixed* rows, Raster& raster, int firstColumn, int columns,
+                                           const RecursiveGaussian& g, Scratch& scratch) {
+    const int lanes = columns * kChannels;
+    const int height = raster.height;
+    const std::size_t stride = raster.stride();
+    const std::size_t offset = static_cast<std::size_t>(firstColumn) * kChannels;
+    const std::vector<Fixed> zeros(lanes, 0);
+    auto input = [&](int y) { return y < 0 || y >= height ? zeros.data() : rows + y * stride + offset; };
+    auto output = [&](int y, const double* values) {
+        std::uint8_t* pixel = raster.row(y) + offset;
+        for (int x = 0; x < columns; ++x, values += kChannels, pixel += kChannels) {
+            const std::uint8_t alpha = toByte(values[3]);
+            const double unpremultiply = alpha == 0 ? 0.0 : 255.0 / values[3];
+            for (int c = 0; c < 3; ++c) pixel[c] = toByte(values[c] * unpremultiply);
+            pixel[3] = alpha;
+        }
+    };
+    filterLanes(g, height, lanes, input, output, scratch);
 }
 
 }  // namespace
@@ -223,22 +243,27 @@ void gaussianBlur(Raster& raster, double deviation) {
     const int width = raster.width;
     const int height = raster.height;
 
-    std::vector<Fixed> rows(raster.pixels.size());
-    forEachBand(height, static_cast<std::size_t>(width) * 64, [&](int begin, int end) {
-        std::vector<double> premultiplied(raster.stride()), causal(raster.stride());
-        for (int y = begin; y < end; ++y) {
-            blurRow(raster.row(y), width, g, premultiplied.data(), causal.data(), rows.data() + y * raster.stride());
+    // Every element is written by the pass across before it is read.
+    const std::size_t fixedBytes = raster.pixels.size() * sizeof(Fixed);
+    const std::unique_ptr<Fixed[], FixedRowsFree> rows(static_cast<Fixed*>(allocateLargeBuffer(fixedBytes)),
+                                                       FixedRowsFree{fixedBytes});
+
+    const int groups = (height + kRowsPerGroup - 1) / kRowsPerGroup;
+    forEachBand(groups, static_cast<std::size_t>(width) * kRowsPerGroup * 64, [&](int begin, int end) {
+        Scratch scratch;
+        for (int group = begin; group < end; ++group) {
+            const int first = group * kRowsPerGroup;
+            blurRowsAcross(raster, first, std::min(kRowsPerGroup, height - first), g, rows.get(), scratch);
         }
     });
 
-    const RecursiveGaussian vertical = g.scaledInput(1 / kFixedScale);
+    const RecursiveGaussian down = g.scaledInput(1 / kFixedScale);
     const int strips = (width + kStripPixels - 1) / kStripPixels;
     forEachBand(strips, static_cast<std::size_t>(height) * kStripPixels * 64, [&](int begin, int end) {
-        std::vector<float> causal;
-        std::vector<double> history;
+        Scratch scratch;
         for (int strip = begin; strip < end; ++strip) {
             const int first = strip * kStripPixels;
-            blurStrip(rows, raster, first, std::min(kStripPixels, width - first), vertical, causal, history);
+            blurColumnsDown(rows.get(), raster, first, std::min(kStripPixels, width - first), down, scratch);
         }
     });
 }

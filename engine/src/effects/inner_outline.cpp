@@ -75,6 +75,20 @@ void minOfRows(const std::vector<std::uint8_t>& mask, std::size_t stride, int y,
     for (std::size_t i = 0; i < stride; ++i) out[i] = std::min({above[i], centre[i], below[i]});
 }
 
+// Minimum over each pixel and its left and right neighbours (those inside
+// the row), channel by channel.
+void minAcross(const std::uint8_t* in, std::size_t stride, std::uint8_t* out) {
+    if (stride == 4) {
+        std::copy(in, in + 4, out);
+        return;
+    }
+    for (std::size_t c = 0; c < 4; ++c) {
+        out[c] = std::min(in[c], in[4 + c]);
+        out[stride - 4 + c] = std::min(in[stride - 8 + c], in[stride - 4 + c]);
+    }
+    for (std::size_t i = 4; i + 4 < stride; ++i) out[i] = std::min({in[i - 4], in[i], in[i + 4]});
+}
+
 }  // namespace
 
 void reduceInk(Raster& raster, double factor) {
@@ -94,23 +108,23 @@ void outlineInk(Raster& raster, double factor, double balance, bool retainColors
     const std::uint8_t edge = outcome(255, 0);
     const std::uint8_t interior = outcome(255, 255);
 
+    // Colour bytes take the shade; alpha bytes (0 here) keep the area's alpha.
     const std::size_t stride = raster.stride();
+    std::vector<std::uint8_t> colourBytes(stride);
+    for (std::size_t i = 0; i < stride; ++i) colourBytes[i] = i % 4 == 3 ? 0 : 255;
+
     forEachBand(raster.height, stride * 2, [&](int begin, int end) {
-        std::vector<std::uint8_t> rowsMin(stride);
+        std::vector<std::uint8_t> rowsMin(stride), eroded(stride);
         for (int y = begin; y < end; ++y) {
             minOfRows(mask, stride, y, raster.height, rowsMin.data());
+            minAcross(rowsMin.data(), stride, eroded.data());
             const std::uint8_t* m = mask.data() + y * stride;
             std::uint8_t* out = raster.row(y);
-            const int lastX = raster.width - 1;
-            for (int x = 0; x <= lastX; ++x) {
-                const std::uint8_t* left = rowsMin.data() + std::max(x - 1, 0) * 4;
-                const std::uint8_t* centre = rowsMin.data() + x * 4;
-                const std::uint8_t* right = rowsMin.data() + std::min(x + 1, lastX) * 4;
-                for (int c = 0; c < 3; ++c) {
-                    const bool content = m[x * 4 + c] != 0;
-                    const bool eroded = std::min({left[c], centre[c], right[c]}) != 0;
-                    out[x * 4 + c] = !content ? background : eroded ? interior : edge;
-                }
+            // All of M, E and the lane masks are 0 or 255: select bitwise.
+            for (std::size_t i = 0; i < stride; ++i) {
+                const int e = eroded[i];
+                const int shade = (m[i] & ((e & interior) | (~e & edge))) | (~m[i] & background);
+                out[i] = static_cast<std::uint8_t>((colourBytes[i] & shade) | (~colourBytes[i] & out[i]));
             }
         }
     });

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pixels.hpp"
@@ -116,6 +116,29 @@ TEST(AddText, BlackTextOverTheArea) {
     }
     EXPECT_TRUE(black);
     EXPECT_EQ(pixelAt(area, 0, 0), (Rgba{0, 0, 255, 255}));
+}
+
+// Bytes that are not UTF-8 are drawn as the replacement character, not
+// dropped with the rest of the line.
+TEST(AddText, InvalidUtf8IsReplaced) {
+    const Raster replaced = textOnWhite(120, 40, "A\xff" "B", 20);
+    const Raster expected = textOnWhite(120, 40, "A\xef\xbf\xbd" "B", 20);
+    EXPECT_EQ(replaced.pixels, expected.pixels);
+    EXPECT_NE(replaced.pixels, textOnWhite(120, 40, "", 20).pixels);
+}
+
+// Areas of different pages are processed on several threads at once; each
+// must come out as it does alone.
+TEST(AddText, DrawsTheSameOnSeveralThreads) {
+    const Raster alone = textOnWhite(160, 80, "Vellora\nsecond line", 18);
+    std::vector<Raster> results(4);
+    {
+        std::vector<std::jthread> threads;
+        for (Raster& result : results) {
+            threads.emplace_back([&result] { result = textOnWhite(160, 80, "Vellora\nsecond line", 18); });
+        }
+    }
+    for (const Raster& result : results) EXPECT_EQ(result.pixels, alone.pixels);
 }
 
 }  // namespace
