@@ -54,24 +54,25 @@ export function LoadingIndicator({ message }: { message?: string }) {
 
 /**
  * One page rendered at the display scale times the device pixel ratio, so it is sharp; a render
- * for a page or scale that has since changed is dropped.
+ * for a page or scale that has since changed is cancelled.
  */
 export function PageCanvas({ pdfProxy, pageNumber, scale, width, height }: { pdfProxy: ProxyHandle; pageNumber: number; scale: number; width: number; height: number }) {
   const [url, setUrl] = useState<string | null>(null);
 
   useEffect(() => {
-    let current = true;
+    const stale = new AbortController();
     let shown: string | null = null;
     pdfProxy
-      .render(pageNumber, { scale: scale * (window.devicePixelRatio || 1) })
+      .render(pageNumber, { scale: scale * (window.devicePixelRatio || 1) }, stale.signal)
       .then((image) => {
-        if (!current) return;
+        if (stale.signal.aborted) return;
         shown = URL.createObjectURL(image.blob);
         setUrl(shown);
       })
       .catch(() => undefined);
+    // A render no longer wanted (page scrolled away, zoom changed) stops in the engine.
     return () => {
-      current = false;
+      stale.abort();
       if (shown) URL.revokeObjectURL(shown);
     };
   }, [pdfProxy, pageNumber, scale]);
