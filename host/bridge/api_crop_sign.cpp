@@ -164,7 +164,7 @@ Response EngineRoutes::croppedPage(const Call& call, const engine::Document& doc
   }
   const double scale = optionalNumber(body, "scale").value_or(engine::kCroppedPreviewScale);
   if (!(std::isfinite(scale) && scale > 0)) throw badRequest("Field \"scale\" must be a positive number");
-  return imageResponse(engine::cropPage(document, page, bounds, scale));
+  return imageResponse(engine::cropPage(document, page, bounds, scale, call.cancel));
 }
 
 }  // namespace vellora::bridge

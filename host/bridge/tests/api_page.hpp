@@ -19,12 +19,13 @@ class Page {
   Page(Router& router, std::string session) : router_(router), session_(std::move(session)) {}
 
   Response call(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr,
-                std::map<std::string, std::string> query = {}) {
+                std::map<std::string, std::string> query = {}, const std::string& requestId = "") {
     Request request;
     request.method = method;
     request.path = "/api/" + path;
     request.query = std::move(query);
     request.headers["x-vellora-session"] = session_;
+    if (!requestId.empty()) request.headers["x-vellora-request"] = requestId;
     if (!body.is_null()) {
       const std::string text = body.dump();
       request.body.assign(text.begin(), text.end());
