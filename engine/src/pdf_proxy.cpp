@@ -134,8 +134,21 @@ struct PdfProxy::Impl {
         const ViewportSize atScaleOne = sizeOf(popplerPage.get());
         const double scale = rule(atScaleOne);
         if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
-        const int width = wholePixels(atScaleOne.width * scale);
-        const int height = wholePixels(atScaleOne.height * scale);
+        const PixelRect whole{0, 0, wholePixels(atScaleOne.width * scale), wholePixels(atScaleOne.height * scale)};
+        return draw(popplerPage.get(), scale, whole, cancel);
+    }
+
+    Raster renderRegion(int pageNumber, double scale, const PixelRect& region, const CancelToken& cancel) const {
+        cancel.throwIfCancelled();
+        const auto popplerPage = page(pageNumber);
+        if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
+        return draw(popplerPage.get(), scale, region, cancel);
+    }
+
+    // The page at `scale`, shifted so that `region` lands on a raster of its own size.
+    static Raster draw(PopplerPage* popplerPage, double scale, const PixelRect& region, const CancelToken& cancel) {
+        const int width = region.width;
+        const int height = region.height;
         if (width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide) {
             throw EngineError("Failed to get canvas 2D context");
         }
@@ -150,9 +163,10 @@ struct PdfProxy::Impl {
         }
         {
             std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
+            cairo_translate(cr.get(), -region.left, -region.top);
             cairo_scale(cr.get(), scale, scale);
             // Display rendering: page content plus the appearances of visible annotations.
-            poppler_page_render(popplerPage.get(), cr.get());
+            poppler_page_render(popplerPage, cr.get());
             if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
                 throw EngineError(cairo_status_to_string(cairo_status(cr.get())));
             }
@@ -200,6 +214,15 @@ std::future<Raster> PdfProxy::renderAsync(int pageNumber, ScaleRule rule, Cancel
 
 Raster PdfProxy::render(int pageNumber, ScaleRule rule, CancelToken cancel) {
     return renderAsync(pageNumber, std::move(rule), std::move(cancel)).get();
+}
+
+Raster PdfProxy::renderRegion(int pageNumber, double scale, PixelRect region, CancelToken cancel) {
+    Impl& impl = *impl_;
+    return impl
+        .submit([&impl, pageNumber, scale, region, cancel = std::move(cancel)] {
+            return impl.renderRegion(pageNumber, scale, region, cancel);
+        })
+        .get();
 }
 
 }  // namespace vellora::engine

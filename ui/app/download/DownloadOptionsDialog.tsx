@@ -5,7 +5,7 @@ import type { WorkflowMetadata } from '../state';
 import { Spinner } from '../landing/Spinner';
 import { DownloadChoice } from './DownloadChoice';
 import { downloadFileName, isFlatteningForced } from './downloadFileName';
-import type { ProcessingOperation } from './processingOperation';
+import type { ProcessingOperation, SaveSource } from './processingOperation';
 import { DEFAULT_QUALITY_FACTOR, type QualityFactor } from './qualityFactors';
 import { QualitySelector } from './QualitySelector';
 import { useResultSave } from './useResultSave';
@@ -15,12 +15,13 @@ export type DownloadOption = 'standard' | 'flatten';
 export interface DownloadOptionsDialogProps {
   isOpen: boolean;
   onClose: () => void;
-  /** Called instead of saving when the dialog has neither result bytes nor an operation. */
+  /** Called instead of saving when the dialog has neither a result nor an operation. */
   onDownload: (flatten: boolean) => void;
   isProcessing: boolean;
   processingProgress: number;
   toolType: string;
-  pdfBytes?: Uint8Array;
+  /** A result the tool already holds, saved as it is. */
+  result?: SaveSource;
   suggestedFileName?: string;
   processOperation?: ProcessingOperation;
   defaultOption?: DownloadOption;
@@ -39,7 +40,7 @@ export function DownloadOptionsDialog({
   isProcessing,
   processingProgress,
   toolType,
-  pdfBytes,
+  result,
   suggestedFileName,
   processOperation,
   defaultOption = 'standard',
@@ -63,7 +64,7 @@ export function DownloadOptionsDialog({
 
   const handleSave = () => {
     const flatten = option === 'flatten';
-    if (!pdfBytes && !processOperation) {
+    if (!result && !processOperation) {
       onDownload(flatten);
       return;
     }
@@ -72,7 +73,7 @@ export function DownloadOptionsDialog({
       flatten,
       qualityFactor,
       operation: processOperation,
-      resultBytes: pdfBytes,
+      result,
     });
   };
 

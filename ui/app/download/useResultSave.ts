@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { savePdf } from '../files';
-import { isCancellation, type ProcessingOperation } from './processingOperation';
+import { isCancellation, releaseResult, type ProcessingOperation, type SaveSource } from './processingOperation';
 import type { QualityFactor } from './qualityFactors';
 
 export interface SaveRequest {
@@ -8,12 +8,14 @@ export interface SaveRequest {
   flatten: boolean;
   qualityFactor: QualityFactor;
   operation?: ProcessingOperation;
-  resultBytes?: Uint8Array;
+  /** A result the tool already holds (and keeps: it is not released here). */
+  result?: SaveSource;
 }
 
 /**
  * Produces the result and writes it where the user picks in the save dialog. One save runs at a
  * time; its cancellation signal is dropped only by its own cleanup, so a newer save keeps its own.
+ * A result the operation produced is released once written or abandoned.
  */
 export function useResultSave(onSaved: () => void) {
   const [isSaving, setIsSaving] = useState(false);
@@ -30,26 +32,29 @@ export function useResultSave(onSaved: () => void) {
   useEffect(() => () => runningSave.current?.abort(), []);
 
   const save = useCallback(
-    async ({ fileName, flatten, qualityFactor, operation, resultBytes }: SaveRequest) => {
+    async ({ fileName, flatten, qualityFactor, operation, result }: SaveRequest) => {
       setError(null);
       setIsSaving(true);
       const controller = new AbortController();
       runningSave.current = controller;
+      let produced: SaveSource | undefined;
       try {
-        const bytes = operation
-          ? await operation(
-              flatten,
-              flatten ? { dpi: qualityFactor, abortSignal: controller.signal } : { abortSignal: controller.signal },
-            )
-          : resultBytes;
+        if (operation) {
+          produced = await operation(
+            flatten,
+            flatten ? { dpi: qualityFactor, abortSignal: controller.signal } : { abortSignal: controller.signal },
+          );
+        }
+        const source = produced ?? result;
         // An operation that ignores its signal must still not open a save dialog after a cancel.
-        if (controller.signal.aborted || !bytes) return;
-        const outcome = await savePdf(bytes, fileName);
+        if (controller.signal.aborted || !source) return;
+        const outcome = await savePdf(source, fileName);
         if (outcome.status === 'saved') onSaved();
       } catch (failure) {
         if (isCancellation(failure)) return;
         setError(failure instanceof Error && failure.message ? failure.message : 'Failed to save PDF');
       } finally {
+        releaseResult(produced);
         setIsSaving(false);
         if (runningSave.current === controller) runningSave.current = null;
       }

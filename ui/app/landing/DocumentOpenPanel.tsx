@@ -1,7 +1,7 @@
 import { ArrowDownTrayIcon, DocumentTextIcon, FolderOpenIcon } from '@heroicons/react/24/outline';
 import { useCallback, useState } from 'react';
 import { pdfService } from '../../render/pdfService';
-import { DownloadOptionsDialog, type ProcessingOperation } from '../download';
+import { DownloadOptionsDialog, flattenFile, type ProcessingOperation } from '../download';
 import { useAppContext } from '../state';
 
 /**
@@ -12,15 +12,21 @@ import { useAppContext } from '../state';
 export function DocumentOpenPanel({ toolType }: { toolType: string }) {
   const { state, dispatch } = useAppContext();
   const [isDownloadOpen, setIsDownloadOpen] = useState(false);
+  const [progress, setProgress] = useState(0);
   const { pdfFile, pdfDocument, totalPages, workflowMetadata } = state;
 
   const unchangedDocument = useCallback<ProcessingOperation>(
-    async (flatten) => {
-      if (!pdfDocument) throw new Error('No document is open');
-      if (flatten) throw new Error('Secure Flattening is not available in this version yet');
-      return pdfService.getDocumentBytes(pdfDocument);
+    async (flatten, { dpi, abortSignal }) => {
+      if (!pdfFile || !pdfDocument) throw new Error('No document is open');
+      if (!flatten) return pdfService.getDocumentBytes(pdfDocument);
+      setProgress(0);
+      try {
+        return await flattenFile(pdfFile.fileId, { scale: dpi, signal: abortSignal, onProgress: setProgress });
+      } finally {
+        setProgress(0);
+      }
     },
-    [pdfDocument],
+    [pdfFile, pdfDocument],
   );
 
   return (
@@ -68,7 +74,7 @@ export function DocumentOpenPanel({ toolType }: { toolType: string }) {
           onClose={() => setIsDownloadOpen(false)}
           onDownload={() => undefined}
           isProcessing={false}
-          processingProgress={0}
+          processingProgress={progress}
           toolType={toolType}
           suggestedFileName={pdfFile?.name}
           processOperation={unchangedDocument}

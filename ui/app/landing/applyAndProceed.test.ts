@@ -22,18 +22,20 @@ function startState(): AppState {
 function chainHarness(overrides: Partial<ChainServices> = {}) {
   let state = startState();
   const created: { name: string; bytes: Uint8Array }[] = [];
+  const released: string[] = [];
   const services: ChainServices = {
     createFile: async (bytes, name) => {
       created.push({ name, bytes });
       return { fileId: 'f2', name, size: bytes.length, lastModified: 2, type: 'application/pdf' };
     },
     loadPDF: async () => new DocumentHandle('d2', 3),
+    releaseFile: (fileId) => released.push(fileId),
     dispatch: (action: AppAction) => {
       state = appReducer(state, action);
     },
     ...overrides,
   };
-  return { services, created, state: () => state };
+  return { services, created, released, state: () => state };
 }
 
 describe('applyAndProceed', () => {
@@ -73,16 +75,35 @@ describe('applyAndProceed', () => {
     });
   });
 
+  it('takes over a file the engine produced without handing bytes to it again', async () => {
+    const harness = chainHarness();
+    await applyAndProceed(
+      {
+        currentToolId: 'hide',
+        requiresFlattening: true,
+        operation: async () => ({ fileId: 'f9', name: 'result.pdf', size: 1234 }),
+        openedFile: { ...openedFile, name: 'scan.pdf' },
+        workflowMetadata: null,
+      },
+      harness.services,
+    );
+    expect(harness.created).toEqual([]);
+    expect(harness.state().pdfFile).toMatchObject({ fileId: 'f9', name: 'scan_hide.pdf', size: 1234, type: 'application/pdf' });
+    expect(harness.released).toEqual([]);
+  });
+
   const fails = () => Promise.reject(new Error('Failed to process: boom'));
   it.each([
-    ['the operation', fails, async () => new DocumentHandle('d2', 3)],
-    ['parsing the result', async () => new Uint8Array([1]), fails],
-  ])('leaves the state untouched when %s fails', async (_case, operation, loadPDF) => {
+    ['the operation', fails, async () => new DocumentHandle('d2', 3), []],
+    ['parsing the uploaded result', async () => new Uint8Array([1]), fails, ['f2']],
+    ['parsing the engine result', async () => ({ fileId: 'f9' }), fails, ['f9']],
+  ])('leaves the state untouched and frees the result when %s fails', async (_case, operation, loadPDF, released) => {
     const harness = chainHarness({ loadPDF });
     const before = harness.state();
     await expect(
       applyAndProceed({ currentToolId: 'crop', requiresFlattening: false, operation, openedFile, workflowMetadata: null }, harness.services),
     ).rejects.toThrow('boom');
     expect(harness.state()).toBe(before);
+    expect(harness.released).toEqual(released);
   });
 });

@@ -1,4 +1,5 @@
-import type { ProcessingOperation } from '../download';
+import { resultSize, type ProcessingOperation, type SaveSource } from '../download';
+import { PDF_MIME_TYPE } from '../files';
 import { appendWorkflowStep, type AppAction, type OpenedFile, type PdfDocumentHandle, type WorkflowMetadata } from '../state';
 import { chainedFileName } from './chainedFileName';
 
@@ -15,7 +16,18 @@ export interface ChainServices {
   /** Makes a new opened file of these bytes under this name. */
   createFile: (bytes: Uint8Array, name: string) => Promise<OpenedFile>;
   loadPDF: (file: OpenedFile) => Promise<PdfDocumentHandle>;
+  /** Frees an engine file the chain made but could not hand on. */
+  releaseFile: (fileId: string) => void;
   dispatch: (action: AppAction) => void;
+}
+
+/**
+ * The result as the next opened file. A file the engine already holds is taken over as it is,
+ * so its bytes never travel through the page; only bytes are handed to the engine.
+ */
+async function resultAsFile(result: SaveSource, name: string, services: ChainServices): Promise<OpenedFile> {
+  if (result instanceof Uint8Array) return services.createFile(result, name);
+  return { fileId: result.fileId, name, size: resultSize(result) ?? 0, lastModified: Date.now(), type: PDF_MIME_TYPE };
 }
 
 /**
@@ -23,9 +35,15 @@ export interface ChainServices {
  * chain. Nothing in the state changes unless the whole result could be produced and parsed.
  */
 export async function applyAndProceed(step: ChainStep, services: ChainServices): Promise<void> {
-  const bytes = await step.operation(false, {});
-  const file = await services.createFile(bytes, chainedFileName(step.openedFile?.name, step.currentToolId));
-  const document = await services.loadPDF(file);
+  const result = await step.operation(false, {});
+  const file = await resultAsFile(result, chainedFileName(step.openedFile?.name, step.currentToolId), services);
+  let document: PdfDocumentHandle;
+  try {
+    document = await services.loadPDF(file);
+  } catch (failure) {
+    services.releaseFile(file.fileId);
+    throw failure;
+  }
 
   services.dispatch({ type: 'RESET_APP' });
   services.dispatch({ type: 'SET_PDF_FILE', payload: file });

@@ -45,7 +45,12 @@ export function useApplyAndProceed({ currentToolId, processOperation, requiresFl
             openedFile: state.pdfFile,
             workflowMetadata: state.workflowMetadata,
           },
-          { createFile: createPdfFile, loadPDF: (file) => pdfService.loadPDF(file), dispatch },
+          {
+            createFile: createPdfFile,
+            loadPDF: (file) => pdfService.loadPDF(file),
+            releaseFile: (fileId) => void files.release(fileId).catch(() => undefined),
+            dispatch,
+          },
         );
         navigate(nextTool.route);
       } catch {

@@ -18,6 +18,15 @@ struct ViewportSize {
     double height = 0;
 };
 
+// A rectangle of raster pixels, measured from the top-left corner of a page's
+// viewport at some scale.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // Chooses the render scale (pixels per point) from the page's scale-1 viewport.
 using ScaleRule = std::function<double(const ViewportSize& atScaleOne)>;
 
@@ -53,6 +62,12 @@ public:
     // cancellation error (checked before and after drawing).
     std::future<Raster> renderAsync(int pageNumber, ScaleRule rule, CancelToken cancel = {});
     Raster render(int pageNumber, ScaleRule rule, CancelToken cancel = {});
+
+    // Renders only `region` of the page's viewport at `scale`: a raster of the
+    // region's size holding the page translated by (-left, -top), so a small
+    // area at a high scale never costs a whole-page raster. Parts of the region
+    // outside the page stay opaque white. Failures and cancellation as render().
+    Raster renderRegion(int pageNumber, double scale, PixelRect region, CancelToken cancel = {});
 
     struct Impl;
 

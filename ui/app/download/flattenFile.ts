@@ -1,0 +1,23 @@
+import { jobs } from '../../bridge';
+import type { QualityFactor } from './qualityFactors';
+
+/** A document the engine produced and holds; the page only gets its handle. */
+export interface EngineFile {
+  fileId: string;
+  name: string;
+  size: number;
+}
+
+export interface FlattenOptions {
+  scale?: QualityFactor;
+  signal?: AbortSignal;
+  onProgress?: (progress: number) => void;
+}
+
+/**
+ * Secure Flattening of a file the engine holds: every page becomes one image at the quality
+ * factor, so nothing of its former content can be recovered. The input file stays as it was.
+ */
+export function flattenFile(fileId: string, { scale, signal, onProgress }: FlattenOptions = {}): Promise<EngineFile> {
+  return jobs.run<EngineFile>('flatten', { fileId, scale }, { signal, onProgress });
+}

@@ -1,0 +1,13 @@
+export {
+  AREA_TOOL_IDS,
+  buildProcessingConfig,
+  configToJson,
+  isAreaToolId,
+  resolveConfigTool,
+  type AreaToolConfig,
+  type AreaToolId,
+  type AreaToolSettings,
+  type ProcessingConfig,
+} from './processingConfig';
+export { parseProcessingConfig, type ParseOutcome } from './parseProcessingConfig';
+export { ProcessingConfigModal, type ProcessingConfigModalProps } from './ProcessingConfigModal';
