@@ -1,7 +1,7 @@
 import type { CropBounds, CropMode, CropSettings } from '../../app/state';
 
 /** The crop tool's processing configuration; fields without a value are left out. */
-export interface CropProcessingConfig {
+export type CropProcessingConfig = {
   tool: 'crop';
   version: 1;
   cropMode: CropMode;
@@ -9,7 +9,7 @@ export interface CropProcessingConfig {
   cropOddBounds?: CropBounds;
   cropEvenBounds?: CropBounds;
   cropIndividualBounds: { page: number; bounds: CropBounds }[];
-}
+};
 
 export function buildCropConfig(settings: CropSettings): CropProcessingConfig {
   return {

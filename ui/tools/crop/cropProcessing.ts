@@ -29,7 +29,7 @@ export async function cropDocument(
 ): Promise<EngineFile> {
   const cropped = await jobs.run<EngineFile>(
     'crop',
-    { fileId, pages: marginsOfEveryPage(settings, pageCount) },
+    { fileId, pageBounds: marginsOfEveryPage(settings, pageCount) },
     { signal: abortSignal, onProgress: (p) => onProgress(flatten ? Math.round(0.5 * p) : p) },
   );
   if (!flatten) return cropped;

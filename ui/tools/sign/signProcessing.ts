@@ -1,5 +1,5 @@
-import { files, jobs } from '../../bridge';
-import { flattenFile, releaseResult, type EngineFile, type ProcessingOptions, type SaveSource } from '../../app/download';
+import { jobs } from '../../bridge';
+import { flattenFile, releaseResult, type EngineFile, type ProcessingOptions } from '../../app/download';
 import type { SignaturePlacement, SignatureSettings } from '../../app/state';
 
 export interface SignRequest {
@@ -9,30 +9,27 @@ export interface SignRequest {
   settings: SignatureSettings;
 }
 
-/** Writes every placement into the document as a stroked vector drawing of the signature. */
-function stampSignatures({ signatures, settings }: SignRequest, fileId: string, signal?: AbortSignal) {
-  return jobs.run<EngineFile>(
+/**
+ * The signed document: every placement written into its page as a stroked vector drawing of
+ * the signature (without placements, an unchanged copy). With Secure Flattening chosen it is
+ * then flattened at the chosen quality like every other tool's result, so that the download is
+ * what the user asked for.
+ */
+export async function signDocument(
+  { fileId, signatures, settings }: SignRequest,
+  flatten: boolean,
+  { dpi, abortSignal }: ProcessingOptions,
+): Promise<EngineFile> {
+  if (!fileId) throw new Error('No PDF data');
+  const signed = await jobs.run<EngineFile>(
     'sign',
     { fileId, signatures, signaturePath: settings.path ?? '', signatureColor: settings.color },
-    { signal },
+    { signal: abortSignal },
   );
-}
-
-/**
- * The signed document. With Secure Flattening chosen it is then flattened at the chosen
- * quality like every other tool's result, so the download is what the user asked for.
- */
-export async function signDocument(request: SignRequest, flatten: boolean, { dpi, abortSignal }: ProcessingOptions): Promise<SaveSource> {
-  const { fileId, signatures } = request;
-  if (!fileId) throw new Error('No PDF data');
-  if (!flatten) {
-    if (signatures.length === 0) return files.bytes(fileId);
-    return stampSignatures(request, fileId, abortSignal);
-  }
-  const signed = signatures.length > 0 ? await stampSignatures(request, fileId, abortSignal) : null;
+  if (!flatten) return signed;
   try {
-    return await flattenFile(signed?.fileId ?? fileId, { scale: dpi, signal: abortSignal });
+    return await flattenFile(signed.fileId, { scale: dpi, signal: abortSignal });
   } finally {
-    if (signed) releaseResult(signed);
+    releaseResult(signed);
   }
 }
