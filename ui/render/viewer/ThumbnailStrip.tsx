@@ -1,0 +1,59 @@
+import { useRef } from 'react';
+import { Thumbnail } from './Thumbnail';
+import { THUMBNAIL_STRIP_WIDTH, type PDFViewerProps } from './viewerConfig';
+
+export interface ThumbnailStripProps
+  extends Pick<PDFViewerProps, 'inputDocument' | 'pdfProxy' | 'pageOrder' | 'resolveDocument'> {
+  positionCount: number;
+  currentPage: number;
+  onSelect: (position: number) => void;
+  isOpen: boolean;
+}
+
+export const THUMBNAILS_UNAVAILABLE = 'Thumbnails not available in this mode.';
+
+/**
+ * The page strip on the left. It stays mounted while closed, so thumbnails once rendered are
+ * never rendered again while the viewer is open.
+ */
+export function ThumbnailStrip({
+  inputDocument,
+  pdfProxy,
+  pageOrder,
+  resolveDocument,
+  positionCount,
+  currentPage,
+  onSelect,
+  isOpen,
+}: ThumbnailStripProps) {
+  const scrollRef = useRef<HTMLDivElement>(null);
+  const hasSource = Boolean(inputDocument || pdfProxy);
+  const positions = Array.from({ length: positionCount }, (_, index) => index + 1);
+
+  return (
+    <aside
+      aria-label="Thumbnails"
+      style={{ width: THUMBNAIL_STRIP_WIDTH }}
+      className={`${isOpen ? 'flex' : 'hidden'} shrink-0 flex-col border-r border-gray-200 bg-gray-50`}
+    >
+      {hasSource ? (
+        <div ref={scrollRef} className="min-h-0 flex-1 overflow-y-auto">
+          {positions.map((position) => (
+            <Thumbnail
+              key={position}
+              position={position}
+              page={pageOrder?.[position - 1] ?? position}
+              sources={{ resolved: resolveDocument?.(position), pdfProxy, inputDocument }}
+              isCurrent={position === currentPage}
+              isStripOpen={isOpen}
+              onSelect={onSelect}
+              scrollRoot={scrollRef}
+            />
+          ))}
+        </div>
+      ) : (
+        <p className="p-4 text-sm text-gray-500">{THUMBNAILS_UNAVAILABLE}</p>
+      )}
+    </aside>
+  );
+}
