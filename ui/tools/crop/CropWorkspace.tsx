@@ -1,6 +1,7 @@
 import { ArrowUpTrayIcon, ScissorsIcon } from '@heroicons/react/24/outline';
 import { useCallback, useState } from 'react';
 import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
+import { ErrorAlert } from '../../app/errors';
 import { ActionBar, useApplyAndProceed } from '../../app/landing';
 import { ProcessingConfigModal } from '../../app/processing-config';
 import { appendWorkflowStep, useAppContext, useCropSettingsStore, type CropConfig } from '../../app/state';
@@ -101,7 +102,14 @@ export function CropWorkspace() {
         toolInfo={TOOL_INFO}
       />
 
-      {isProcessing && <LoadingIndicator overlay size="lg" message="Processing your PDF..." />}
+      {state.error && (
+        <div className="fixed left-1/2 top-16 z-50 w-full max-w-xl -translate-x-1/2 px-4">
+          <ErrorAlert title="Application Error" message={state.error} onDismiss={() => dispatch({ type: 'SET_ERROR', payload: null })} />
+        </div>
+      )}
+
+      {/* The download dialog shows its own progress and must keep its Cancel button reachable. */}
+      {isProcessing && !isDownloadOpen && <LoadingIndicator overlay size="lg" message="Processing your PDF..." />}
 
       <DownloadOptionsDialog
         isOpen={isDownloadOpen}
