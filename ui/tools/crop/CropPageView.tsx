@@ -1,6 +1,6 @@
 import type { ProxyHandle } from '../../bridge';
 import { boundsForPage, setBoundsForPage, useCropSettingsStore } from '../../app/state';
-import { PageCanvas } from '../../render/pages';
+import { PageCanvas } from './pageRaster';
 import { MarginEditor } from './MarginEditor';
 
 interface CropPageViewProps {

@@ -1,18 +1,20 @@
 import { ArrowUpTrayIcon, ScissorsIcon } from '@heroicons/react/24/outline';
-import { useCallback, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
 import { ErrorAlert } from '../../app/errors';
 import { ActionBar, useApplyAndProceed } from '../../app/landing';
 import { ProcessingConfigModal } from '../../app/processing-config';
 import { appendWorkflowStep, useAppContext, useCropSettingsStore, type CropConfig } from '../../app/state';
 import { ToolSelectionDialog } from '../../app/tool-selection';
-import { usePageDimensions, usePdfProxy } from '../../render/documents';
-import { LoadingIndicator } from '../../render/pages';
+import { visualSize } from '../../areas/geometry/frame';
+import { Spinner } from '../../app/landing';
+import { pdfService } from '../../render/pdfService';
 import { PDFViewer } from '../../render/viewer';
 import { buildCropConfig } from './cropConfig';
 import { CropPageView } from './CropPageView';
 import { cropDocument } from './cropProcessing';
 import { CropSettingsPanel } from './CropSettingsPanel';
+import { usePdfProxy } from './pageRaster';
 
 const TOOL_ID = 'crop';
 const TOOL_INFO = { Icon: ScissorsIcon, title: 'Crop PDF', description: 'Select areas to keep and remove the rest.' };
@@ -24,7 +26,14 @@ export function CropWorkspace() {
   const { state, dispatch } = useAppContext();
   const { pdfFile, pdfDocument, totalPages, isProcessing, workflowMetadata } = state;
   const { proxy, isLoading } = usePdfProxy(pdfDocument);
-  const pageDimensions = usePageDimensions(proxy);
+  // Margins are measured on the page as displayed, so the editor works on the turned size.
+  const pageDimensions = useMemo(
+    () =>
+      pdfDocument
+        ? Array.from({ length: totalPages }, (_, index) => visualSize(pdfService.getPageDimensions(pdfDocument, index + 1)))
+        : [],
+    [pdfDocument, totalPages],
+  );
   const [progress, setProgress] = useState(0);
   const [isDownloadOpen, setIsDownloadOpen] = useState(false);
   const [isConfigOpen, setIsConfigOpen] = useState(false);
@@ -109,7 +118,14 @@ export function CropWorkspace() {
       )}
 
       {/* The download dialog shows its own progress and must keep its Cancel button reachable. */}
-      {isProcessing && !isDownloadOpen && <LoadingIndicator overlay size="lg" message="Processing your PDF..." />}
+      {isProcessing && !isDownloadOpen && (
+        <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50" role="status">
+          <div className="flex flex-col items-center gap-3 rounded-xl bg-white px-8 py-6 shadow-xl">
+            <Spinner className="h-8 w-8 text-blue-600" />
+            <p className="font-medium text-gray-900">Processing your PDF...</p>
+          </div>
+        </div>
+      )}
 
       <DownloadOptionsDialog
         isOpen={isDownloadOpen}

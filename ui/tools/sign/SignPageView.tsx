@@ -3,7 +3,7 @@ import type { ProxyHandle } from '../../bridge';
 import { useSignatureStore, type SignaturePlacement } from '../../app/state';
 import { RectangularRegionOverlay } from '../../areas/editor';
 import { visualSize, type PageDimensions } from '../../areas/geometry/frame';
-import { PageCanvas } from '../../render/pages';
+import { PageCanvas } from '../crop/pageRaster';
 import { placementStyle, signaturePainter } from './paintPlacement';
 import { placementAtTap } from './placement';
 import { parseSignaturePath } from './signaturePath';

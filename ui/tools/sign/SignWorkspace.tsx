@@ -6,9 +6,9 @@ import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processi
 import { useAppContext, useSignatureStore, type SignConfig } from '../../app/state';
 import { ToolSelectionDialog } from '../../app/tool-selection';
 import { visualSize, type PageDimensions } from '../../areas/geometry/frame';
-import { usePdfProxy } from '../../render/documents';
 import { pdfService } from '../../render/pdfService';
 import { PDFViewer, type ViewMode } from '../../render/viewer';
+import { usePdfProxy } from '../crop/pageRaster';
 import { stampedPlacement } from './placement';
 import { SignaturePad } from './SignaturePad';
 import { SignatureSettingsPanel } from './SignatureSettingsPanel';
