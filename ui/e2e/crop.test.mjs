@@ -21,12 +21,19 @@ async function marginEditor(page, n) {
   return { view, editor, box: await editor.boundingBox() };
 }
 
-/** Drags the grab zone of a margin to a client position with the mouse. */
-async function dragMargin(page, view, label, to) {
-  const zone = await view.getByRole('separator', { name: label }).boundingBox();
-  await page.mouse.move(zone.x + zone.width / 2, zone.y + zone.height / 2);
+/**
+ * Drags the grab zone of a margin with the mouse to `target(editorBox)`, a client position
+ * computed once the zone has been scrolled into view.
+ */
+async function dragMargin(page, view, label, target) {
+  const handle = view.getByRole('separator', { name: label });
+  await handle.scrollIntoViewIfNeeded();
+  const zone = await handle.boundingBox();
+  const to = target(await view.getByTestId('margin-editor').boundingBox());
+  const from = { x: zone.x + zone.width / 2, y: zone.y + zone.height / 2 };
+  await page.mouse.move(from.x, from.y);
   await page.mouse.down();
-  await page.mouse.move((zone.x + zone.width / 2 + to.x) / 2, (zone.y + zone.height / 2 + to.y) / 2);
+  await page.mouse.move((from.x + to.x) / 2, (from.y + to.y) / 2);
   await page.mouse.move(to.x, to.y);
   await page.mouse.up();
 }
@@ -47,10 +54,10 @@ describe('crop screen', () => {
     // Shown turned: 800 points wide and 600 high.
     const scale = box.width / 800;
     assert.ok(Math.abs(box.height / 600 - scale) < 0.01, 'the editor covers the page as displayed');
-    await dragMargin(page, view, 'Left margin adjustment', { x: box.x + 100 * scale, y: box.y + box.height / 2 });
-    await dragMargin(page, view, 'Top margin adjustment', { x: box.x + box.width / 2, y: box.y + 50 * scale });
+    await dragMargin(page, view, 'Left margin adjustment', (at) => ({ x: at.x + 100 * scale, y: at.y + at.height / 2 }));
+    await dragMargin(page, view, 'Top margin adjustment', (at) => ({ x: at.x + at.width / 2, y: at.y + 50 * scale }));
     // Pulling the right margin far past the left one stops 20 points from it.
-    await dragMargin(page, view, 'Right margin adjustment', { x: box.x - 40, y: box.y + box.height / 2 });
+    await dragMargin(page, view, 'Right margin adjustment', (at) => ({ x: at.x - 40, y: at.y + at.height / 2 }));
 
     const config = await readProcessingConfig(page);
     const margins = config.cropBaseBounds;
@@ -80,7 +87,7 @@ describe('crop screen', () => {
     await page.getByLabel('Crop Mode').selectOption({ label: 'Different for odd/even pages' });
     const { view, box } = await marginEditor(page, 2);
     const scale = box.width / LETTER.width;
-    await dragMargin(page, view, 'Bottom margin adjustment', { x: box.x + box.width / 2, y: box.y + box.height - 90 * scale });
+    await dragMargin(page, view, 'Bottom margin adjustment', (at) => ({ x: at.x + at.width / 2, y: at.y + at.height - 90 * scale }));
 
     const config = await readProcessingConfig(page);
     assert.equal(config.cropMode, 'odd-even');

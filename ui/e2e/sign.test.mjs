@@ -69,8 +69,9 @@ function overlayInk(page, n) {
     for (let i = 0; i < data.length; i += 4) {
       const [r, g, b, a] = [data[i], data[i + 1], data[i + 2], data[i + 3]];
       if (a < 100) continue;
-      if (r < 90 && g < 90 && b < 90) counts.black += 1;
-      else if (b > 150 && r < 90 && g < 90) counts.blue += 1;
+      // The signature's own inks; the editor's controls are a lighter blue and white.
+      if (r < 40 && g < 40 && b < 40) counts.black += 1;
+      else if (b > 200 && r < 40 && g < 40) counts.blue += 1;
     }
     return counts;
   }, `sign-page-${n}`);
@@ -91,18 +92,18 @@ describe('sign screen', () => {
     assert.ok(Math.abs(stamped.x - 231) < 1e-9, `centred across: ${stamped.x}`);
     assert.ok(Math.abs(stamped.y + stamped.height / 2 - 396) < 1e-9, `centred down: ${stamped.y}`);
 
-    // Drag it by its middle, 250 pixels down.
+    // Drag it by its middle, 150 pixels down.
     const first = await signPage(page, 1);
     const rect = onScreen(first, stamped);
     await page.mouse.move(rect.x + rect.width / 2, rect.y + rect.height / 2);
     await page.mouse.down();
-    await page.mouse.move(rect.x + rect.width / 2, rect.y + rect.height / 2 + 125);
-    await page.mouse.move(rect.x + rect.width / 2, rect.y + rect.height / 2 + 250);
+    await page.mouse.move(rect.x + rect.width / 2, rect.y + rect.height / 2 + 75);
+    await page.mouse.move(rect.x + rect.width / 2, rect.y + rect.height / 2 + 150);
     await page.mouse.up();
     const config = await readProcessingConfig(page);
     const [moved] = config.signatures;
     assert.equal(moved.id, stamped.id);
-    assert.ok(Math.abs(moved.y - (stamped.y - 250 / first.scale)) < 1, `moved down: ${moved.y}`);
+    assert.ok(Math.abs(moved.y - (stamped.y - 150 / first.scale)) < 1, `moved down: ${moved.y}`);
     assert.equal(config.signatureColor, '#000000');
 
     const target = path.join(folder, 'signed.pdf');
