@@ -73,6 +73,10 @@ void cairoToRgba(Raster& raster) {
 
 }  // namespace
 
+PixelRect viewportPixels(const ViewportSize& atScaleOne, double scale) {
+    return {0, 0, wholePixels(atScaleOne.width * scale), wholePixels(atScaleOne.height * scale)};
+}
+
 ScaleRule fixedScale(double scale) {
     return [scale](const ViewportSize&) { return scale; };
 }
@@ -134,8 +138,7 @@ struct PdfProxy::Impl {
         const ViewportSize atScaleOne = sizeOf(popplerPage.get());
         const double scale = rule(atScaleOne);
         if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
-        const PixelRect whole{0, 0, wholePixels(atScaleOne.width * scale), wholePixels(atScaleOne.height * scale)};
-        return draw(popplerPage.get(), scale, whole, cancel);
+        return draw(popplerPage.get(), scale, viewportPixels(atScaleOne, scale), cancel);
     }
 
     Raster renderRegion(int pageNumber, double scale, const PixelRect& region, const CancelToken& cancel) const {

@@ -8,6 +8,7 @@
 
 #include "fixtures.hpp"
 #include "test_support.hpp"
+#include "vellora/engine/pdf_service.hpp"
 
 namespace vellora::bridge {
 namespace {
@@ -249,6 +250,56 @@ TEST(Jobs, EndingTheSessionCancelsItsJobs) {
   EXPECT_EQ(sandbox.router().handle(end).status, 200);
   EXPECT_EQ(page.call("GET", "jobs/" + jobId).status, 404);
   // The router shuts down without waiting for the 150 pages (the test would time out otherwise).
+}
+
+}  // namespace
+}  // namespace vellora::bridge
+
+namespace vellora::bridge {
+namespace {
+
+TEST(DocumentJobs, FlattenAnswersANewFileOfTheSession) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildPdf(2));
+
+  const Response started = page.call("POST", "jobs/flatten", {{"fileId", fileId}, {"scale", 1}});
+  ASSERT_EQ(started.status, 200) << testing::bodyText(started);
+  const json status = page.waitForJob(bodyJson(started)["jobId"]);
+  ASSERT_EQ(status["state"], "done") << status.dump();
+  const json result = status["result"];
+  EXPECT_EQ(result["name"], "doc.pdf");
+  EXPECT_NE(result["fileId"], fileId);
+
+  const Response bytes = page.call("GET", "files/" + result["fileId"].get<std::string>());
+  ASSERT_EQ(bytes.status, 200);
+  EXPECT_EQ(result["size"], bytes.body.size());
+  const auto flattened = engine::loadPDF(bytes.body);
+  EXPECT_EQ(engine::getPageCount(*flattened), 2);
+  EXPECT_EQ(engine::getPageDimensions(*flattened, 1).width, 612);
+  // The result belongs to this page load only.
+  EXPECT_EQ(Page(sandbox.router(), "other").call("GET", "files/" + result["fileId"].get<std::string>()).status, 404);
+}
+
+TEST(DocumentJobs, FlattenRefusesBadRequestsAndCanBeCancelled) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildTextPdf(40));
+  EXPECT_EQ(page.call("POST", "jobs/flatten", {{"fileId", "file-999999"}}).status, 404);
+  EXPECT_EQ(page.call("POST", "jobs/flatten", {{"fileId", fileId}, {"scale", -2}}).status, 400);
+  EXPECT_EQ(page.call("POST", "jobs/flatten", json::object()).status, 400);
+
+  const std::string jobId = bodyJson(page.call("POST", "jobs/flatten", {{"fileId", fileId}, {"scale", 4}}))["jobId"];
+  json status;
+  do {
+    status = bodyJson(page.call("GET", "jobs/" + jobId, nullptr, {{"wait", "5000"}}));
+  } while (status["state"] == "running" && status["progress"] == 0);
+  ASSERT_EQ(status["state"], "running") << "the job ended before it could be cancelled";
+  EXPECT_EQ(page.call("POST", "jobs/" + jobId + "/cancel").status, 200);
+  status = page.waitForJob(jobId);
+  EXPECT_EQ(status["state"], "cancelled");
+  EXPECT_EQ(status["error"], "Flatten operation was cancelled");
+  EXPECT_FALSE(status.contains("result"));
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ struct PixelRect {
     int height = 0;
 };
 
+// The raster a render of a viewport at `scale` makes: its size cut down to
+// whole pixels.
+PixelRect viewportPixels(const ViewportSize& atScaleOne, double scale);
+
 // Chooses the render scale (pixels per point) from the page's scale-1 viewport.
 using ScaleRule = std::function<double(const ViewportSize& atScaleOne)>;
 
