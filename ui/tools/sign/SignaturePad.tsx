@@ -29,12 +29,15 @@ export function SignaturePad({ isOpen, onClose, existing, onAccept }: SignatureP
   const [strokes, setStrokes] = useState<Stroke[]>([]);
   const current = useRef<Stroke | null>(null);
 
-  // Each opening starts from the saved signature, or from nothing.
+  // Each opening starts from the saved signature, or from nothing; redraws of the owner while
+  // the pad is open must not wipe what is being drawn.
+  const savedPath = existing?.path ?? null;
+  const savedAspect = existing?.aspectRatio ?? 1;
   useEffect(() => {
     if (!isOpen) return;
-    setStrokes(existing?.path ? strokesOnPad(existing.path, existing.aspectRatio) : []);
+    setStrokes(savedPath ? strokesOnPad(savedPath, savedAspect) : []);
     current.current = null;
-  }, [isOpen, existing]);
+  }, [isOpen, savedPath, savedAspect]);
 
   const repaint = useCallback(() => {
     const canvas = canvasRef.current;
