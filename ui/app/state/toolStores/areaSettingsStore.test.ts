@@ -1,0 +1,214 @@
+import { describe, expect, it } from 'vitest';
+import { createAreaSettingsStore, defaultAreaSettings, useAddTextStore, useHideContentStore, type EffectArea } from './areaSettingsStore';
+
+function area(id: string, overrides: Partial<EffectArea> = {}): EffectArea {
+  return {
+    id,
+    page: 0,
+    x: 10,
+    y: 20,
+    width: 100,
+    height: 50,
+    method: 'pixelate',
+    radius: 10,
+    showBorder: true,
+    factor: 0.9,
+    balance: 0.5,
+    drawOutline: true,
+    retainColors: false,
+    text: 'Enter text',
+    fontSize: 24,
+    clearBackground: true,
+    ...overrides,
+  };
+}
+
+function storeWith(areas: EffectArea[], selectedAreaId: string | null = null) {
+  const store = createAreaSettingsStore();
+  store.setState({ rectEffectAreas: areas, selectedAreaId });
+  return store;
+}
+
+describe('area list operations', () => {
+  it('addArea appends and selects', () => {
+    const store = storeWith([area('a')], 'a');
+    store.getState().addArea(area('b'));
+    expect(store.getState().rectEffectAreas.map((a) => a.id)).toEqual(['a', 'b']);
+    expect(store.getState().selectedAreaId).toBe('b');
+  });
+
+  it('updateArea replaces the area with the same id in place', () => {
+    const store = storeWith([area('a'), area('b'), area('c')]);
+    store.getState().updateArea(area('b', { x: 99 }));
+    expect(store.getState().rectEffectAreas.map((a) => [a.id, a.x])).toEqual([
+      ['a', 10],
+      ['b', 99],
+      ['c', 10],
+    ]);
+  });
+
+  it.each([
+    { name: 'the selected area clears the selection', selected: 'a', remaining: ['b'], selection: null },
+    { name: 'another area keeps the selection', selected: 'b', remaining: ['b'], selection: 'b' },
+  ])('removeArea of $name', ({ selected, remaining, selection }) => {
+    const store = storeWith([area('a'), area('b')], selected);
+    store.getState().removeArea('a');
+    expect(store.getState().rectEffectAreas.map((a) => a.id)).toEqual(remaining);
+    expect(store.getState().selectedAreaId).toBe(selection);
+  });
+
+  it('setRectEffectAreas replaces the list, clearAreas empties it and the selection, selectArea selects', () => {
+    const store = storeWith([area('a')], 'a');
+    store.getState().setRectEffectAreas([area('x'), area('y')]);
+    expect(store.getState().rectEffectAreas.map((a) => a.id)).toEqual(['x', 'y']);
+    store.getState().selectArea('y');
+    expect(store.getState().selectedAreaId).toBe('y');
+    store.getState().clearAreas();
+    expect(store.getState()).toMatchObject({ rectEffectAreas: [], selectedAreaId: null });
+  });
+});
+
+describe('setters', () => {
+  it.each([
+    { setter: 'setEffectMethod', value: 'blur', field: 'effectMethod', areaField: 'method' },
+    { setter: 'setEffectRadius', value: 17, field: 'effectRadius', areaField: 'radius' },
+    { setter: 'setFactor', value: 0.35, field: 'factor', areaField: 'factor' },
+    { setter: 'setBalance', value: 0.2, field: 'balance', areaField: 'balance' },
+    { setter: 'setDrawOutline', value: false, field: 'drawOutline', areaField: 'drawOutline' },
+    { setter: 'setRetainColors', value: true, field: 'retainColors', areaField: 'retainColors' },
+    { setter: 'setShowBorder', value: false, field: 'showBorder', areaField: 'showBorder' },
+  ] as const)('$setter rewrites $areaField of every area', ({ setter, value, field, areaField }) => {
+    const store = storeWith([area('a', { page: 0, text: 'one' }), area('b', { page: 3, text: 'two' })], 'b');
+    (store.getState()[setter] as (v: typeof value) => void)(value);
+    const state = store.getState();
+    expect(state[field]).toBe(value);
+    expect(state.rectEffectAreas.map((a) => a[areaField])).toEqual([value, value]);
+    // Only that field changes.
+    expect(state.rectEffectAreas.map((a) => [a.id, a.page, a.text])).toEqual([
+      ['a', 0, 'one'],
+      ['b', 3, 'two'],
+    ]);
+    expect(state.selectedAreaId).toBe('b');
+  });
+
+  it.each([
+    { setter: 'setApplicationMode', value: 'whole-page', field: 'applicationMode' },
+    { setter: 'setApplyToAllPages', value: true, field: 'applyToAllPages' },
+  ] as const)('$setter sets the field only', ({ setter, value, field }) => {
+    const areas = [area('a')];
+    const store = storeWith(areas);
+    (store.getState()[setter] as (v: typeof value) => void)(value);
+    expect(store.getState()[field]).toBe(value);
+    expect(store.getState().rectEffectAreas).toBe(areas);
+  });
+});
+
+describe('sessions and reset', () => {
+  it('initializeSession with another file key starts afresh with the overrides', () => {
+    const store = storeWith([area('a')], 'a');
+    store.setState({ currentFileId: 'old.pdf-1-1', effectRadius: 19, applyToAllPages: true });
+    store.getState().initializeSession('new.pdf-2-2', { effectMethod: 'blur' });
+    const { addArea, ...fields } = store.getState();
+    expect(addArea).toBeTypeOf('function');
+    expect(fields).toMatchObject({ ...defaultAreaSettings(), effectMethod: 'blur', currentFileId: 'new.pdf-2-2' });
+  });
+
+  it('initializeSession with the same file key changes nothing, overrides included', () => {
+    const store = storeWith([area('a')], 'a');
+    store.setState({ currentFileId: 'same.pdf-1-1', effectMethod: 'cutout' });
+    const before = store.getState();
+    store.getState().initializeSession('same.pdf-1-1', { effectMethod: 'blur', rectEffectAreas: [] });
+    expect(store.getState()).toBe(before);
+  });
+
+  it('reset goes back to every default, forgetting the file, then applies the overrides', () => {
+    const store = storeWith([area('a')], 'a');
+    store.setState({ currentFileId: 'f-1-1', factor: 0.4, applicationMode: 'whole-page' });
+    store.getState().reset({ effectMethod: 'inner-outline', applicationMode: 'whole-page' });
+    expect(store.getState()).toMatchObject({
+      ...defaultAreaSettings(),
+      currentFileId: null,
+      effectMethod: 'inner-outline',
+      applicationMode: 'whole-page',
+    });
+  });
+
+  it('the three tools keep independent stores', () => {
+    useHideContentStore.getState().reset();
+    useAddTextStore.getState().reset();
+    useHideContentStore.getState().addArea(area('h'));
+    expect(useAddTextStore.getState().rectEffectAreas).toEqual([]);
+    useHideContentStore.getState().reset();
+  });
+});
+
+describe('loadConfig', () => {
+  const config = {
+    tool: 'save-toner',
+    effectMethod: 'inner-outline',
+    effectRadius: 7,
+    factor: 0.6,
+    balance: 0.3,
+    drawOutline: false,
+    retainColors: true,
+    showBorder: false,
+    applyToAllPages: true,
+    applicationMode: 'whole-page',
+    version: 1,
+    areas: [area('c1', { method: 'blur', radius: 3 })],
+  };
+
+  it.each(['hide', 'save-toner', 'add-text'])('takes a "%s" configuration in any area store', (tool) => {
+    const store = storeWith([area('old')], 'old');
+    store.setState({ currentFileId: 'f-1-1' });
+    store.getState().loadConfig({ ...config, tool });
+    expect(store.getState()).toMatchObject({
+      effectMethod: 'inner-outline',
+      effectRadius: 7,
+      factor: 0.6,
+      balance: 0.3,
+      drawOutline: false,
+      retainColors: true,
+      showBorder: false,
+      applyToAllPages: true,
+      applicationMode: 'whole-page',
+      selectedAreaId: null,
+      currentFileId: 'f-1-1',
+    });
+    // The areas keep their own settings until the next setter.
+    expect(store.getState().rectEffectAreas).toEqual(config.areas);
+  });
+
+  it.each(['crop', 'sign', 'combine', 'page-number', 'Hide'])('ignores a "%s" configuration', (tool) => {
+    const store = storeWith([area('old')], 'old');
+    const before = store.getState();
+    store.getState().loadConfig({ ...config, tool });
+    expect(store.getState()).toBe(before);
+  });
+
+  it('keeps current values for missing or malformed fields and drops entries that are no areas', () => {
+    const store = storeWith([area('old')], 'old');
+    store.getState().loadConfig({
+      tool: 'hide',
+      effectMethod: 'smudge',
+      effectRadius: '12',
+      balance: null,
+      applicationMode: 'everywhere',
+      areas: [null, 5, { id: 'no-rect' }, area('kept')],
+    });
+    expect(store.getState()).toMatchObject({
+      effectMethod: 'pixelate',
+      effectRadius: 10,
+      balance: 0.5,
+      applicationMode: 'draw-areas',
+      selectedAreaId: null,
+    });
+    expect(store.getState().rectEffectAreas.map((a) => a.id)).toEqual(['kept']);
+  });
+
+  it('keeps the areas when the configuration has no list of areas', () => {
+    const store = storeWith([area('old')]);
+    store.getState().loadConfig({ tool: 'add-text', factor: 0.5 });
+    expect(store.getState().rectEffectAreas.map((a) => a.id)).toEqual(['old']);
+  });
+});
