@@ -47,12 +47,19 @@ describe('page viewer on a 300-page document', () => {
     await waitForValue(pageBox, '2');
     assert.equal(await page.getByTestId('current-page').textContent(), '2');
 
-    await page.getByRole('button', { name: 'Next' }).click();
+    await page.getByRole('button', { name: 'Next', exact: true }).click();
     await waitForValue(pageBox, '3');
     await page.waitForFunction((element) => element.scrollTop === 2 * 832, await list.elementHandle());
 
     await pageBox.fill('250');
     await page.waitForFunction((element) => element.scrollTop === 249 * 832, await list.elementHandle());
+
+    // A narrow window puts the toolbar on two rows; a wide one brings it back to one.
+    const toolbar = page.getByRole('toolbar', { name: 'Viewer toolbar' });
+    await page.setViewportSize({ width: 560, height: 720 });
+    await page.waitForFunction((element) => element.dataset.rows === '2', await toolbar.elementHandle());
+    await page.setViewportSize({ width: 1280, height: 720 });
+    await page.waitForFunction((element) => element.dataset.rows === '1', await toolbar.elementHandle());
     assert.deepEqual(errors, []);
   });
 
