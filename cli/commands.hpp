@@ -9,6 +9,7 @@ namespace vellora::cli {
 using CommandArgs = std::vector<std::string>;
 
 int runInfo(const CommandArgs& args);
+int runFlatten(const CommandArgs& args);
 int runRender(const CommandArgs& args);
 int runServe(const CommandArgs& args);
 // Replaces this process with the vellora-serve program, which calls runServe.

@@ -143,6 +143,7 @@ TEST_F(CliTest, FailuresPrintTheEngineMessageAndWriteNothing) {
         {"info '" + path("bad.pdf") + "'", "Failed to load PDF: "},
         {"render '" + path("bad.pdf") + "' --page 1" + out, "Failed to load PDF: "},
         {"render '" + path("locked.pdf") + "' --page 1" + out, "Failed to load PDF: "},
+        {"flatten '" + path("locked.pdf") + "' -o '" + path("out.png") + "'", "Failed to load PDF: "},
         {"render '" + path("letter.pdf") + "' --page 3" + out,
          "Failed to render page 3: Invalid page number: 3. Document has 2 pages."},
         {"info '" + path("missing.pdf") + "'", "Cannot read " + path("missing.pdf") + ": "},
@@ -158,6 +159,32 @@ TEST_F(CliTest, FailuresPrintTheEngineMessageAndWriteNothing) {
     EXPECT_EQ(fileCount(), 3u);
 }
 
+TEST_F(CliTest, FlattenWritesImagePagesOfTheSameSize) {
+    const CliRun result = run("flatten '" + path("letter.pdf") + "' --dpi 4 -o '" + path("flat.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string text = readText(dir_ / "flat.pdf");
+    const auto flat = loadPDF({text.begin(), text.end()});
+    ASSERT_EQ(getPageCount(*flat), 2);
+    EXPECT_EQ(getPageDimensions(*flat, 1).width, 612);
+    EXPECT_EQ(getPageDimensions(*flat, 1).height, 792);
+    // The rotated 700 x 600 page, upright.
+    EXPECT_EQ(getPageDimensions(*flat, 2).width, 600);
+    EXPECT_EQ(getPageDimensions(*flat, 2).height, 700);
+    EXPECT_EQ(getPageDimensions(*flat, 2).rotation, 0);
+    // At quality 4 a 612-point page is 2448 image pixels wide.
+    EXPECT_EQ(renderPage(*flat, 1, RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 4}).pixels,
+              renderPage(*loadPDF(testing::buildPdf({PageSpec{}})), 1, RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 4}).pixels);
+}
+
+TEST_F(CliTest, FlattenNeverWritesOverItsInput) {
+    const std::string before = readText(dir_ / "letter.pdf");
+    const CliRun result = run("flatten '" + path("letter.pdf") + "' -o '" + dir_.string() + "/./letter.pdf'");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("must not be the input file"), std::string::npos) << result.err;
+    EXPECT_EQ(readText(dir_ / "letter.pdf"), before);
+    EXPECT_EQ(fileCount(), 1u);
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const std::string render = "render '" + path("letter.pdf") + "'";
     const std::string cases[] = {
@@ -167,6 +194,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         render + " --page 1 --scale -1 -o x.png",
         render + " --page 1",                                     // no output
         "info '" + path("letter.pdf") + "' --bogus",
+        "flatten '" + path("letter.pdf") + "' --dpi 5 -o x.pdf",
+        "flatten '" + path("letter.pdf") + "'",  // no output
         "nonsense",
         "",
     };
@@ -177,7 +206,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(CliTest, HelpIsAvailableEverywhere) {
-    for (const char* arguments : {"--help", "info --help", "render --help", "render -h"}) {
+    for (const char* arguments : {"--help", "info --help", "render --help", "render -h", "flatten --help"}) {
         SCOPED_TRACE(arguments);
         const CliRun result = run(arguments);
         EXPECT_EQ(result.exitCode, 0);

@@ -71,7 +71,55 @@ void cairoToRgba(Raster& raster) {
     }
 }
 
+// Poppler cannot abort a page, but it draws every operation through Cairo. An observer
+// surface in front of the raster checks the token after each operation; once it is set, it
+// finishes the raster's surface, after which Cairo treats every further operation as nothing
+// to do. The rest of the page then costs only Poppler's walk through its content.
+class CancellableTarget {
+public:
+    CancellableTarget(cairo_surface_t* target, const CancelToken& cancel)
+        : cancel_(cancel), observer_(cairo_surface_create_observer(target, CAIRO_SURFACE_OBSERVER_NORMAL)) {
+        for (auto add : {cairo_surface_observer_add_paint_callback, cairo_surface_observer_add_mask_callback,
+                         cairo_surface_observer_add_fill_callback, cairo_surface_observer_add_stroke_callback,
+                         cairo_surface_observer_add_glyphs_callback}) {
+            add(observer_.get(), &CancellableTarget::stopIfCancelled, this);
+        }
+    }
+
+    cairo_surface_t* surface() const { return observer_.get(); }
+
+private:
+    static void stopIfCancelled(cairo_surface_t*, cairo_surface_t* target, void* self) {
+        if (static_cast<CancellableTarget*>(self)->cancel_.cancelled()) cairo_surface_finish(target);
+    }
+
+    const CancelToken& cancel_;
+    std::unique_ptr<cairo_surface_t, CairoSurfaceDestroy> observer_;
+};
+
+// Draws the page (content plus the appearances of visible annotations) into `target` through
+// `pageToPixels`. Ends with a cancellation error, and a target to be discarded, once `cancel`
+// is set, also while the page is being drawn.
+void drawPage(PopplerPage* page, cairo_surface_t* target, const cairo_matrix_t& pageToPixels,
+              const CancelToken& cancel) {
+    {
+        CancellableTarget cancellable(target, cancel);
+        std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(cancellable.surface()));
+        cairo_set_matrix(cr.get(), &pageToPixels);
+        poppler_page_render(page, cr.get());
+        cancel.throwIfCancelled();
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+            throw EngineError(cairo_status_to_string(cairo_status(cr.get())));
+        }
+    }
+    cairo_surface_flush(target);
+}
+
 }  // namespace
+
+PixelRect viewportPixels(const ViewportSize& atScaleOne, double scale) {
+    return {0, 0, wholePixels(atScaleOne.width * scale), wholePixels(atScaleOne.height * scale)};
+}
 
 ScaleRule fixedScale(double scale) {
     return [scale](const ViewportSize&) { return scale; };
@@ -134,8 +182,7 @@ struct PdfProxy::Impl {
         const ViewportSize atScaleOne = sizeOf(popplerPage.get());
         const double scale = rule(atScaleOne);
         if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
-        const PixelRect whole{0, 0, wholePixels(atScaleOne.width * scale), wholePixels(atScaleOne.height * scale)};
-        return draw(popplerPage.get(), scale, whole, cancel);
+        return draw(popplerPage.get(), scale, viewportPixels(atScaleOne, scale), cancel);
     }
 
     Raster renderRegion(int pageNumber, double scale, const PixelRect& region, const CancelToken& cancel) const {
@@ -161,19 +208,11 @@ struct PdfProxy::Impl {
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
             throw EngineError("Failed to get canvas 2D context");
         }
-        {
-            std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
-            cairo_translate(cr.get(), -region.left, -region.top);
-            cairo_scale(cr.get(), scale, scale);
-            // Display rendering: page content plus the appearances of visible annotations.
-            poppler_page_render(popplerPage, cr.get());
-            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-                throw EngineError(cairo_status_to_string(cairo_status(cr.get())));
-            }
-        }
-        cairo_surface_flush(surface.get());
+        cairo_matrix_t pageToPixels;
+        cairo_matrix_init_translate(&pageToPixels, -region.left, -region.top);
+        cairo_matrix_scale(&pageToPixels, scale, scale);
+        drawPage(popplerPage, surface.get(), pageToPixels, cancel);
         surface.reset();
-        cancel.throwIfCancelled();
         cairoToRgba(raster);
         return raster;
     }
@@ -203,6 +242,18 @@ int PdfProxy::pageCount() const { return impl_->pageCount; }
 ViewportSize PdfProxy::viewportSize(int pageNumber) const {
     Impl& impl = *impl_;
     return impl.submit([&impl, pageNumber] { return Impl::sizeOf(impl.page(pageNumber).get()); }).get();
+}
+
+std::vector<ViewportSize> PdfProxy::viewportSizes() const {
+    Impl& impl = *impl_;
+    return impl
+        .submit([&impl] {
+            std::vector<ViewportSize> sizes;
+            sizes.reserve(static_cast<std::size_t>(impl.pageCount));
+            for (int page = 1; page <= impl.pageCount; ++page) sizes.push_back(Impl::sizeOf(impl.page(page).get()));
+            return sizes;
+        })
+        .get();
 }
 
 std::future<Raster> PdfProxy::renderAsync(int pageNumber, ScaleRule rule, CancelToken cancel) {

@@ -60,13 +60,14 @@ Response EngineRoutes::documents(const Call& call) {
     options.maxWidth = positiveNumber(body, "maxWidth");
     options.maxHeight = positiveNumber(body, "maxHeight");
     options.scale = positiveNumber(body, "scale");
-    return imageResponse(engine::renderPage(*document, pageOf(body), options));
+    return imageResponse(engine::renderPage(*document, pageOf(body), options, call.cancel), call.cancel);
   }
   if (call.is("POST", 3, "thumbnail")) {
     const json body = parseJsonBody(call.request);
     const auto width = positiveNumber(body, "width");
-    return imageResponse(engine::renderPageThumbnail(
-        *document, pageOf(body), width ? static_cast<int>(*width) : engine::kDefaultThumbnailWidth));
+    const int thumbnailWidth = width ? static_cast<int>(*width) : engine::kDefaultThumbnailWidth;
+    return imageResponse(engine::renderPageThumbnail(*document, pageOf(body), thumbnailWidth, call.cancel),
+                         call.cancel);
   }
   if (call.is("POST", 3, "proxy")) {
     auto proxy = engine::getPDFDocumentProxy(*document);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "bridge/document_jobs.hpp"
 #include "bridge/engine_routes.hpp"
 #include "bridge/http_error.hpp"
 #include "bridge/json_body.hpp"
@@ -84,6 +85,9 @@ Response EngineRoutes::jobs(const Call& call) {
     const auto id = jobs_.start(call.sessionId, thumbnailsTask(call.session, std::move(proxy), std::move(document),
                                                                std::move(pages), static_cast<int>(width)));
     return jsonResponse({{"jobId", id}});
+  }
+  if (call.is("POST", 2, "flatten")) {
+    return jsonResponse({{"jobId", jobs_.start(call.sessionId, flattenTask(call.session, parseJsonBody(call.request)))}});
   }
   if (call.segments.size() < 2) throw notFound("Unknown route: " + call.request.path);
   const std::string& id = call.segments[1];

@@ -18,6 +18,13 @@ Response EngineRoutes::proxies(const Call& call) {
     proxies.remove(id);
     return jsonResponse(nullptr);
   }
+  if (call.is("GET", 3, "pages")) {
+    json pages = json::array();
+    for (const auto& size : proxies.get(id)->viewportSizes()) {
+      pages.push_back({{"width", size.width}, {"height", size.height}});
+    }
+    return jsonResponse(pages);
+  }
   if (call.is("POST", 3, "render")) {
     const auto proxy = proxies.get(id);
     const json body = parseJsonBody(call.request);
@@ -26,11 +33,12 @@ Response EngineRoutes::proxies(const Call& call) {
       // Screens compute widths from layout sizes, which need not be whole pixels.
       const double width = std::round(requireNumber(body, "width"));
       if (!(std::isfinite(width) && width >= 1)) throw badRequest("Field \"width\" must be a positive number");
-      return imageResponse(engine::renderPageFromProxy(*proxy, page, static_cast<int>(width)));
+      return imageResponse(engine::renderPageFromProxy(*proxy, page, static_cast<int>(width), call.cancel),
+                           call.cancel);
     }
     const double scale = requireNumber(body, "scale");
     if (!(std::isfinite(scale) && scale > 0)) throw badRequest("Field \"scale\" must be a positive number");
-    return imageResponse(proxy->render(page, engine::fixedScale(scale)));
+    return imageResponse(proxy->render(page, engine::fixedScale(scale), call.cancel), call.cancel);
   }
   throw notFound("Unknown route: " + call.request.path);
 }

@@ -1,5 +1,7 @@
 #include "bridge/engine_routes.hpp"
 
+#include <optional>
+
 #include "bridge/http_error.hpp"
 #include "bridge/json_body.hpp"
 #include "bridge/uri.hpp"
@@ -42,14 +44,28 @@ Response EngineRoutes::handle(const Request& request) {
   }
 
   const std::string sessionId = checkedSessionId(request.header("x-vellora-session"));
-  const Call call{request, std::move(segments), sessionId, sessions_.get(sessionId)};
+  Call call{request, std::move(segments), sessionId, sessions_.get(sessionId), {}};
   const std::string& collection = call.segments[0];
+  if (collection == "requests") return requests(call);
+
+  std::optional<InFlightRequest> inFlight;
+  if (const std::string requestId = request.header("x-vellora-request"); !requestId.empty()) {
+    inFlight.emplace(call.session->requests, requestId);
+    call.cancel = inFlight->token();
+    call.cancel.throwIfCancelled();  // cancelled before it arrived
+  }
   if (collection == "files") return files(call);
   if (collection == "documents") return documents(call);
   if (collection == "proxies") return proxies(call);
   if (collection == "images") return images(call);
   if (collection == "jobs") return jobs(call);
   throw notFound("Unknown route: " + request.path);
+}
+
+Response EngineRoutes::requests(const Call& call) {
+  if (!call.is("POST", 3, "cancel")) throw notFound("Unknown route: " + call.request.path);
+  call.session->requests.cancel(call.segments[1]);
+  return jsonResponse(nullptr);
 }
 
 Response EngineRoutes::endSession(const Request& request) {

@@ -9,6 +9,7 @@
 #include "bridge/file_system_scope.hpp"
 #include "bridge/http_message.hpp"
 #include "bridge/job_registry.hpp"
+#include "vellora/engine/cancel.hpp"
 #include "vellora/engine/raster.hpp"
 
 namespace vellora::bridge {
@@ -22,12 +23,15 @@ class EngineRoutes {
   Response handle(const Request& request);
 
  private:
-  // One request, split into its path segments after "/api/".
+  // One request, split into its path segments after "/api/". `cancel` is the request's token:
+  // cancelled through `POST /api/requests/<id>/cancel` when the request carries
+  // `X-Vellora-Request: <id>`, never otherwise. Pass it to every engine call that takes one.
   struct Call {
     const Request& request;
     std::vector<std::string> segments;
     std::string sessionId;
     std::shared_ptr<EngineSession> session;
+    engine::CancelToken cancel;
 
     bool is(std::string_view method, std::size_t segmentCount) const {
       return request.method == method && segments.size() == segmentCount;
@@ -42,6 +46,7 @@ class EngineRoutes {
   Response proxies(const Call& call);
   Response images(const Call& call);
   Response jobs(const Call& call);
+  Response requests(const Call& call);
   Response endSession(const Request& request);
 
   FileSystemScope& scope_;
@@ -52,7 +57,8 @@ class EngineRoutes {
 
 // A rendered page as a PNG answer with headers X-Image-Width and X-Image-Height.
 Response pngResponse(int width, int height, std::vector<std::uint8_t> png);
-// Encodes the raster (fast PNG settings, for the screen) and frees its pixels.
-Response imageResponse(engine::Raster raster);
+// Encodes the raster (fast PNG settings, for the screen) and frees its pixels. A request
+// cancelled before its answer is ready ends cancelled, also while the image was being encoded.
+Response imageResponse(engine::Raster raster, const engine::CancelToken& cancel = {});
 
 }  // namespace vellora::bridge

@@ -18,6 +18,7 @@ void SessionRegistry::end(const std::string& id) {
     ended = std::move(it->second);
     sessions_.erase(it);
   }
+  ended->requests.cancelAll();
   // Freed outside the lock: closing proxies waits for their workers.
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge/handle_table.hpp"
+#include "bridge/request_cancellation.hpp"
 #include "vellora/engine/document.hpp"
 #include "vellora/engine/pdf_proxy.hpp"
 
@@ -36,6 +37,7 @@ struct EngineSession {
   HandleTable<std::shared_ptr<engine::Document>> documents{"document"};
   HandleTable<std::shared_ptr<engine::PdfProxy>> proxies{"proxy"};
   HandleTable<ImageHandle> images{"image"};
+  RequestCancellation requests;
 };
 
 // Sessions by the id the page chose (header X-Vellora-Session). Thread-safe.

@@ -111,6 +111,11 @@ std::vector<std::uint8_t> readWholeFile(const fs::path& path) {
 }
 
 void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, Durability durability) {
+  writeFileAtomically(path, [bytes](const ByteWriter& write) { write(bytes); }, durability);
+}
+
+void writeFileAtomically(const fs::path& path, const std::function<void(const ByteWriter&)>& produce,
+                         Durability durability) {
   const fs::path folder = path.parent_path();
   struct stat existing {};
   const bool replacing = ::stat(path.c_str(), &existing) == 0;
@@ -129,7 +134,7 @@ void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
   TemporaryFile temporary(temporaryPath);
   FileDescriptor fd(rawFd);
   if (replacing) ::fchmod(fd.get(), existing.st_mode & 07777);
-  writeAll(fd.get(), bytes, path);
+  produce([&fd, &path](std::span<const std::uint8_t> bytes) { writeAll(fd.get(), bytes, path); });
   if (durability == Durability::Synced && ::fsync(fd.get()) != 0) throwErrno("Cannot write", path);
   if (!fd.close()) throwErrno("Cannot write", path);
   if (::rename(temporary.path().c_str(), path.c_str()) != 0) throwErrno("Cannot write", path);

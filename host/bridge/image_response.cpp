@@ -12,11 +12,13 @@ Response pngResponse(int width, int height, std::vector<std::uint8_t> png) {
   return response;
 }
 
-Response imageResponse(engine::Raster raster) {
+Response imageResponse(engine::Raster raster, const engine::CancelToken& cancel) {
+  cancel.throwIfCancelled();
   const int width = raster.width;
   const int height = raster.height;
   auto png = engine::encodePng(raster, engine::PngSpeed::Fast);
   raster.release();
+  cancel.throwIfCancelled();
   return pngResponse(width, height, std::move(png));
 }
 

@@ -32,13 +32,14 @@ export class DocumentHandle {
     return apiJson('POST', `${this.path}/page-dimensions`, { page });
   }
 
-  async render(page: number, options: RenderOptions = {}): Promise<RenderedImage> {
-    return readRenderedImage(await apiRaw('POST', `${this.path}/render`, { page, ...options }));
+  /** Aborting `signal` stops the render in the engine, also while the page is being drawn. */
+  async render(page: number, options: RenderOptions = {}, signal?: AbortSignal): Promise<RenderedImage> {
+    return readRenderedImage(await apiRaw('POST', `${this.path}/render`, { page, ...options }, signal));
   }
 
-  /** Renders the page `width` pixels wide (150 unless given). */
-  async thumbnail(page: number, width?: number): Promise<RenderedImage> {
-    return readRenderedImage(await apiRaw('POST', `${this.path}/thumbnail`, { page, width }));
+  /** Renders the page `width` pixels wide (150 unless given); cancellable like `render`. */
+  async thumbnail(page: number, width?: number, signal?: AbortSignal): Promise<RenderedImage> {
+    return readRenderedImage(await apiRaw('POST', `${this.path}/thumbnail`, { page, width }, signal));
   }
 
   /** Opens the document in the rasteriser; the caller releases the proxy. */

@@ -13,7 +13,7 @@ export type { FileRecord, FileId } from './files';
 export { LogicalPosition, LogicalSize, PhysicalPosition, PhysicalSize } from './geometry';
 export { fetchImage, releaseImage, type ImageId, type RenderedImage } from './images';
 export type { JobStatus, JobWaitOptions } from './jobs';
-export { ProxyHandle, type ProxyRenderSize } from './proxies';
+export { ProxyHandle, type ProxyRenderSize, type ViewportSize } from './proxies';
 export { renderThumbnails, type PageImage, type ThumbnailOptions } from './thumbnails';
 export { sessionId } from './session';
 export { Store } from './store';

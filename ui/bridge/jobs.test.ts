@@ -49,7 +49,10 @@ describe('jobs', () => {
     controller.abort();
 
     await expect(waiting).rejects.toThrow(/cancelled/);
-    expect(calls[1]).toMatchObject({ method: 'POST', url: '/api/jobs/j7/cancel' });
+    // The held poll's own request cancel travels too; the job's cancel is what matters here.
+    expect(calls.slice(1)).toContainEqual(
+      expect.objectContaining({ method: 'POST', url: '/api/jobs/j7/cancel' }),
+    );
   });
 
   it('starts nothing when the signal is already aborted', async () => {

@@ -3,6 +3,12 @@ import { apiJson, apiRaw } from './transport';
 
 export type ProxyRenderSize = { width: number } | { scale: number };
 
+/** A page's size at scale 1 as the rasteriser sees it: crop box in points, rotation applied. */
+export interface ViewportSize {
+  width: number;
+  height: number;
+}
+
 /**
  * A document opened read-only in the engine's rasteriser, for screens that render many pages.
  * Whoever got it releases it.
@@ -13,8 +19,14 @@ export class ProxyHandle {
     readonly pageCount: number,
   ) {}
 
-  async render(page: number, size: ProxyRenderSize): Promise<RenderedImage> {
-    return readRenderedImage(await apiRaw('POST', `${this.path}/render`, { page, ...size }));
+  /** Aborting `signal` stops the render in the engine, also while the page is being drawn. */
+  async render(page: number, size: ProxyRenderSize, signal?: AbortSignal): Promise<RenderedImage> {
+    return readRenderedImage(await apiRaw('POST', `${this.path}/render`, { page, ...size }, signal));
+  }
+
+  /** Every page's viewport at scale 1, in page order. */
+  pages(signal?: AbortSignal): Promise<ViewportSize[]> {
+    return apiJson('GET', `${this.path}/pages`, undefined, signal);
   }
 
   async release(): Promise<void> {

@@ -3,8 +3,8 @@ import { BridgeError, isCancellation } from './errors';
 import * as files from './files';
 import * as fs from './fs';
 import { sessionId } from './session';
-import { apiJson, invoke } from './transport';
-import { jsonResponse, stubFetch } from './testing';
+import { apiJson, apiRaw, invoke } from './transport';
+import { heldUntilAborted, jsonResponse, stubFetch } from './testing';
 
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -89,5 +89,70 @@ describe('errors', () => {
     const error = await apiJson('POST', 'x').catch((e: unknown) => e);
     expect(isCancellation(error)).toBe(true);
     expect(isCancellation(new Error('Failed to load PDF: damaged'))).toBe(false);
+  });
+});
+
+describe('cancelling engine requests', () => {
+  it('marks a request that has a signal and posts its cancel when the signal fires', async () => {
+    const calls = stubFetch((call) =>
+      call.url.endsWith('/render') ? heldUntilAborted(call) : jsonResponse(null),
+    );
+    const controller = new AbortController();
+    const rendering = apiRaw('POST', 'proxies/proxy-1/render', { page: 1, scale: 2 }, controller.signal);
+    const outcome = rendering.catch((e: unknown) => e);
+    await Promise.resolve();
+    controller.abort();
+    const error = await outcome;
+    expect(isCancellation(error)).toBe(true);
+
+    const [render, cancel] = calls;
+    const id = render.headers.get('X-Vellora-Request');
+    expect(id).toMatch(/^request-\d+$/);
+    expect(cancel).toMatchObject({ url: `/api/requests/${id}/cancel`, method: 'POST' });
+    expect(cancel.headers.get('X-Vellora-Session')).toBe(render.headers.get('X-Vellora-Session'));
+    expect(calls).toHaveLength(2);
+  });
+
+  it('rejects at once even while the door still holds the request', async () => {
+    let answer: (response: Response) => void = () => undefined;
+    stubFetch((call) =>
+      call.url.endsWith('/cancel') ? jsonResponse(null) : new Promise<Response>((resolve) => (answer = resolve)),
+    );
+    const controller = new AbortController();
+    const outcome = apiJson('POST', 'documents/d/render', { page: 1 }, controller.signal).catch((e: unknown) => e);
+    await Promise.resolve();
+    controller.abort();
+    expect(isCancellation(await outcome)).toBe(true);
+    answer(jsonResponse(null)); // a late answer changes nothing
+  });
+
+  it.each([
+    ['a request without a signal', undefined],
+    ['a request whose signal never fires', new AbortController().signal],
+  ])('%s is answered without a cancel', async (_, signal) => {
+    const calls = stubFetch(() => jsonResponse({ ok: true }));
+    await expect(apiJson('POST', 'documents/d/render', {}, signal)).resolves.toEqual({ ok: true });
+    expect(calls).toHaveLength(1);
+    expect(calls[0].headers.has('X-Vellora-Request')).toBe(signal !== undefined);
+  });
+
+  it('sends nothing for a signal that has already fired, and nothing after an answer', async () => {
+    const calls = stubFetch(() => jsonResponse(null));
+    const controller = new AbortController();
+    controller.abort();
+    await expect(apiJson('POST', 'x', {}, controller.signal)).rejects.toThrow('cancelled');
+    expect(calls).toHaveLength(0);
+
+    const later = new AbortController();
+    await apiJson('POST', 'x', {}, later.signal);
+    later.abort();
+    expect(calls).toHaveLength(1);
+  });
+
+  it('gives every request of the page its own id', async () => {
+    const calls = stubFetch(() => jsonResponse(null));
+    const signal = new AbortController().signal;
+    await Promise.all([apiJson('GET', 'a', undefined, signal), apiJson('GET', 'b', undefined, signal)]);
+    expect(calls[0].headers.get('X-Vellora-Request')).not.toBe(calls[1].headers.get('X-Vellora-Request'));
   });
 });

@@ -14,9 +14,15 @@ export interface RequestOptions {
 /**
  * One request to the router on the page's own origin, which works through both doors (the
  * window's private scheme and the loopback server). Resolves with a 2xx answer; otherwise
- * rejects with the router's error message. An aborted request rejects with a cancellation.
+ * rejects with the router's error message.
+ *
+ * With a signal, an engine request carries `X-Vellora-Request: <id>`; aborting the signal rejects
+ * at once with a cancellation and asks the engine to cancel that request, so work it has queued
+ * or is drawing stops instead of finishing for nobody.
  */
 export async function request(url: string, options: RequestOptions = {}): Promise<Response> {
+  const { signal } = options;
+  if (signal?.aborted) throw cancelledError();
   const headers: Record<string, string> = { ...options.headers };
   let body: BodyInit | undefined;
   if (options.bytes !== undefined) {
@@ -26,22 +32,65 @@ export async function request(url: string, options: RequestOptions = {}): Promis
     headers['Content-Type'] = 'application/json';
     body = JSON.stringify(options.json);
   }
-  if (url.startsWith('/api/')) headers['X-Vellora-Session'] = sessionId();
+  let cancelInEngine: (() => void) | undefined;
+  if (url.startsWith('/api/')) {
+    headers['X-Vellora-Session'] = sessionId();
+    if (signal) {
+      const id = nextRequestId();
+      headers['X-Vellora-Request'] = id;
+      cancelInEngine = () => void postCancel(id);
+      signal.addEventListener('abort', cancelInEngine, { once: true });
+    }
+  }
 
   let response: Response;
   try {
-    response = await fetch(url, {
+    const sent = fetch(url, {
       method: options.method ?? (body === undefined ? 'GET' : 'POST'),
       headers,
       body,
-      signal: options.signal,
+      signal,
     });
+    response = await (signal ? settledOrAborted(sent, signal) : sent);
   } catch (error) {
-    if (options.signal?.aborted) throw cancelledError();
+    if (signal?.aborted) throw cancelledError();
     throw error;
+  } finally {
+    // Once the router has answered, the engine's work for this request is over.
+    if (cancelInEngine) signal?.removeEventListener('abort', cancelInEngine);
   }
   if (!response.ok) throw await errorFromResponse(response);
   return response;
+}
+
+/** The caller hears of an abort at once, whether or not the door has dropped the request yet. */
+function settledOrAborted<T>(pending: Promise<T>, signal: AbortSignal): Promise<T> {
+  return new Promise<T>((resolve, reject) => {
+    const onAbort = () => reject(cancelledError());
+    signal.addEventListener('abort', onAbort, { once: true });
+    pending.then(resolve, reject).finally(() => signal.removeEventListener('abort', onAbort));
+  });
+}
+
+let requestCount = 0;
+
+/** Unique within the session, which is all the engine asks of it. */
+function nextRequestId(): string {
+  requestCount += 1;
+  return `request-${requestCount}`;
+}
+
+/** The path that cancels the engine request carrying `X-Vellora-Request: <id>`. */
+export function requestCancelPath(id: string): string {
+  return `/api/requests/${encodeURIComponent(id)}/cancel`;
+}
+
+async function postCancel(id: string): Promise<void> {
+  try {
+    await fetch(requestCancelPath(id), { method: 'POST', headers: { 'X-Vellora-Session': sessionId() } });
+  } catch {
+    // The request is already cancelled for the caller; a lost cancel only lets the engine finish.
+  }
 }
 
 /** The JSON result of an answer; an empty body counts as null. */
@@ -98,6 +147,11 @@ export async function apiJson<T>(
 }
 
 /** Engine request whose answer is raw bytes (a PDF, a PNG); the caller reads the headers. */
-export function apiRaw(method: 'GET' | 'POST', path: string, json?: unknown): Promise<Response> {
-  return request(`/api/${path}`, { method, json });
+export function apiRaw(
+  method: 'GET' | 'POST',
+  path: string,
+  json?: unknown,
+  signal?: AbortSignal,
+): Promise<Response> {
+  return request(`/api/${path}`, { method, json, signal });
 }

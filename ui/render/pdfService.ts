@@ -53,29 +53,44 @@ export class PDFService {
     return { ...pages[pageNumber - 1] };
   }
 
-  /** Renders one page; an explicit scale wins, else the page is fitted to the box (scale 0.5 to 2), else 1.5. */
+  /**
+   * Renders one page; an explicit scale wins, else the page is fitted to the box (scale 0.5 to 2),
+   * else 1.5. Aborting `signal` (on every render below too) stops the render in the engine and
+   * rejects with a cancellation.
+   */
   renderPage(
     document: PDFDocument,
     pageNumber: number,
     maxWidth?: number,
     maxHeight?: number,
     scale?: number,
+    signal?: AbortSignal,
   ): Promise<RenderedImage> {
     return withFailureMessage(`Failed to render page ${pageNumber}`, () =>
-      document.render(pageNumber, { maxWidth, maxHeight, scale }),
+      document.render(pageNumber, { maxWidth, maxHeight, scale }, signal),
     );
   }
 
   /** Renders one page `targetWidth` pixels wide; the height follows the page. */
-  renderPageThumbnail(document: PDFDocument, pageNumber: number, targetWidth = 150): Promise<RenderedImage> {
+  renderPageThumbnail(
+    document: PDFDocument,
+    pageNumber: number,
+    targetWidth = 150,
+    signal?: AbortSignal,
+  ): Promise<RenderedImage> {
     return withFailureMessage(`Failed to render thumbnail for page ${pageNumber}`, () =>
-      document.thumbnail(pageNumber, targetWidth),
+      document.thumbnail(pageNumber, targetWidth, signal),
     );
   }
 
   /** Width-fitted render on a proxy the caller holds; engine errors pass through unchanged. */
-  renderPageFromProxy(proxy: ProxyHandle, pageNumber: number, targetWidth: number): Promise<RenderedImage> {
-    return proxy.render(pageNumber, { width: targetWidth });
+  renderPageFromProxy(
+    proxy: ProxyHandle,
+    pageNumber: number,
+    targetWidth: number,
+    signal?: AbortSignal,
+  ): Promise<RenderedImage> {
+    return proxy.render(pageNumber, { width: targetWidth }, signal);
   }
 
   /** Opens the document in the rasteriser; the caller releases the proxy when done with it. */

@@ -8,6 +8,7 @@
 
 #include "fixtures.hpp"
 #include "test_support.hpp"
+#include "vellora/engine/pdf_service.hpp"
 
 namespace vellora::bridge {
 namespace {
@@ -26,12 +27,13 @@ class Page {
   Page(Router& router, std::string session) : router_(router), session_(std::move(session)) {}
 
   Response call(const std::string& method, const std::string& path, const json& body = nullptr,
-                std::map<std::string, std::string> query = {}) {
+                std::map<std::string, std::string> query = {}, const std::string& requestId = "") {
     Request request;
     request.method = method;
     request.path = "/api/" + path;
     request.query = std::move(query);
     request.headers["x-vellora-session"] = session_;
+    if (!requestId.empty()) request.headers["x-vellora-request"] = requestId;
     if (!body.is_null()) {
       const std::string text = body.dump();
       request.body.assign(text.begin(), text.end());
@@ -109,6 +111,9 @@ TEST(EngineRoutes, OpensRendersAndSavesAFileByPath) {
   const json proxy = bodyJson(page.call("POST", "documents/" + documentId + "/proxy"));
   EXPECT_EQ(proxy["pageCount"], 2);
   const std::string proxyPath = "proxies/" + proxy["proxyId"].get<std::string>();
+  // The rasteriser's view: rotation applied, no rotation field.
+  EXPECT_EQ(bodyJson(page.call("GET", proxyPath + "/pages")),
+            (json{{{"width", 612}, {"height", 792}}, {{"width", 400}, {"height", 300}}}));
   EXPECT_EQ(page.call("POST", proxyPath + "/render", {{"page", 1}, {"width", 306}}).headers.at("x-image-height"), "396");
   EXPECT_EQ(page.call("POST", proxyPath + "/render", {{"page", 1}, {"scale", 0.5}}).headers.at("x-image-width"), "306");
   EXPECT_EQ(page.call("POST", proxyPath + "/render", {{"page", 1}}).status, 400);
@@ -249,6 +254,127 @@ TEST(Jobs, EndingTheSessionCancelsItsJobs) {
   EXPECT_EQ(sandbox.router().handle(end).status, 200);
   EXPECT_EQ(page.call("GET", "jobs/" + jobId).status, 404);
   // The router shuts down without waiting for the 150 pages (the test would time out otherwise).
+}
+
+// A render slow enough (dense text at 8 x 72 dpi) to be cancelled while it runs.
+class SlowRender {
+ public:
+  SlowRender(Page& page, const std::string& proxyId, std::string requestId)
+      : thread_([&page, proxyId, requestId = std::move(requestId), this] {
+          answer_ = page.call("POST", "proxies/" + proxyId + "/render", {{"page", 1}, {"scale", 8}}, {}, requestId);
+        }) {}
+
+  Response answer() {
+    thread_.join();
+    return answer_;
+  }
+
+ private:
+  Response answer_;
+  std::thread thread_;
+};
+
+bool answeredCancelled(const Response& response) {
+  return response.status == 422 &&
+         bodyJson(response)["error"].get<std::string>().find("cancelled") != std::string::npos;
+}
+
+TEST(RequestCancellation, CancelsTheRequestCarryingTheId) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildTextPdf(2));
+  const std::string proxyId = bodyJson(page.call("POST", "documents/" + documentId + "/proxy"))["proxyId"];
+
+  // One render drawing, one queued behind it on the proxy's worker; both cancelled.
+  SlowRender drawing(page, proxyId, "render-1");
+  SlowRender queued(page, proxyId, "render-2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let both reach the engine
+  EXPECT_EQ(testing::bodyText(page.call("POST", "requests/render-2/cancel")), "null");
+  EXPECT_EQ(testing::bodyText(page.call("POST", "requests/render-1/cancel")), "null");
+  EXPECT_PRED1(answeredCancelled, queued.answer());
+  EXPECT_PRED1(answeredCancelled, drawing.answer());
+
+  // A cancel that arrives before its request: the request starts cancelled.
+  EXPECT_EQ(page.call("POST", "requests/render-3/cancel").status, 200);
+  EXPECT_PRED1(answeredCancelled,
+               page.call("POST", "documents/" + documentId + "/render", {{"page", 1}}, {}, "render-3"));
+
+  // Other ids, requests without an id and other sessions are untouched.
+  EXPECT_EQ(page.call("POST", "documents/" + documentId + "/thumbnail", {{"page", 2}}, {}, "render-4").status, 200);
+  EXPECT_EQ(page.call("POST", "requests/render-4/cancel").status, 200);  // finished: nothing to do
+  EXPECT_EQ(page.call("POST", "proxies/" + proxyId + "/render", {{"page", 2}, {"width", 100}}).status, 200);
+  EXPECT_EQ(Page(sandbox.router(), "page-2").call("POST", "requests/render-5/cancel").status, 200);
+  EXPECT_EQ(page.call("POST", "proxies/" + proxyId + "/render", {{"page", 2}, {"width", 100}}, {}, "render-5").status,
+            200);
+
+  EXPECT_EQ(page.call("GET", "requests/render-5/cancel").status, 404);
+  EXPECT_EQ(page.call("POST", "proxies/" + proxyId + "/render", {{"page", 1}, {"width", 10}}, {},
+                      std::string(129, 'x')).status,
+            400);
+}
+
+TEST(RequestCancellation, EndingTheSessionCancelsItsRequests) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildTextPdf(1));
+  const std::string proxyId = bodyJson(page.call("POST", "documents/" + documentId + "/proxy"))["proxyId"];
+  SlowRender drawing(page, proxyId, "render-1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it reach the engine
+  Request end = testing::post("/api/session/end", nullptr);
+  end.body.clear();
+  end.query["session"] = "page-1";
+  EXPECT_EQ(sandbox.router().handle(end).status, 200);
+  EXPECT_PRED1(answeredCancelled, drawing.answer());
+}
+
+}  // namespace
+}  // namespace vellora::bridge
+
+namespace vellora::bridge {
+namespace {
+
+TEST(DocumentJobs, FlattenAnswersANewFileOfTheSession) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildPdf(2));
+
+  const Response started = page.call("POST", "jobs/flatten", {{"fileId", fileId}, {"scale", 1}});
+  ASSERT_EQ(started.status, 200) << testing::bodyText(started);
+  const json status = page.waitForJob(bodyJson(started)["jobId"]);
+  ASSERT_EQ(status["state"], "done") << status.dump();
+  const json result = status["result"];
+  EXPECT_EQ(result["name"], "doc.pdf");
+  EXPECT_NE(result["fileId"], fileId);
+
+  const Response bytes = page.call("GET", "files/" + result["fileId"].get<std::string>());
+  ASSERT_EQ(bytes.status, 200);
+  EXPECT_EQ(result["size"], bytes.body.size());
+  const auto flattened = engine::loadPDF(bytes.body);
+  EXPECT_EQ(engine::getPageCount(*flattened), 2);
+  EXPECT_EQ(engine::getPageDimensions(*flattened, 1).width, 612);
+  // The result belongs to this page load only.
+  EXPECT_EQ(Page(sandbox.router(), "other").call("GET", "files/" + result["fileId"].get<std::string>()).status, 404);
+}
+
+TEST(DocumentJobs, FlattenRefusesBadRequestsAndCanBeCancelled) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildTextPdf(40));
+  EXPECT_EQ(page.call("POST", "jobs/flatten", {{"fileId", "file-999999"}}).status, 404);
+  EXPECT_EQ(page.call("POST", "jobs/flatten", {{"fileId", fileId}, {"scale", -2}}).status, 400);
+  EXPECT_EQ(page.call("POST", "jobs/flatten", json::object()).status, 400);
+
+  const std::string jobId = bodyJson(page.call("POST", "jobs/flatten", {{"fileId", fileId}, {"scale", 4}}))["jobId"];
+  json status;
+  do {
+    status = bodyJson(page.call("GET", "jobs/" + jobId, nullptr, {{"wait", "5000"}}));
+  } while (status["state"] == "running" && status["progress"] == 0);
+  ASSERT_EQ(status["state"], "running") << "the job ended before it could be cancelled";
+  EXPECT_EQ(page.call("POST", "jobs/" + jobId + "/cancel").status, 200);
+  status = page.waitForJob(jobId);
+  EXPECT_EQ(status["state"], "cancelled");
+  EXPECT_EQ(status["error"], "Flatten operation was cancelled");
+  EXPECT_FALSE(status.contains("result"));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Region } from '../geometry/effectArea';
-import { createRecordingContext, type RecordingContext } from './recordingContext';
+import { createRecordingContext, type RecordingContext } from './recordingContext.testing';
 import { RectangularRegionOverlay, type RectangularRegionOverlayProps } from './RectangularRegionOverlay';
 
 type Props = RectangularRegionOverlayProps<Region>;

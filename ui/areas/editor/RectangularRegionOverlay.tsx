@@ -125,7 +125,6 @@ export function RectangularRegionOverlay<R extends Region>(props: RectangularReg
 
   const onPointerDown = (event: PointerEvent<HTMLCanvasElement>) => {
     if (isReadOnly || !event.isPrimary || event.button !== 0) return;
-    event.preventDefault();
     setGesture(pressRegion(pointerPosition(event), context));
   };
   const onPointerMove = (event: PointerEvent<HTMLCanvasElement>) => {
@@ -152,7 +151,9 @@ export function RectangularRegionOverlay<R extends Region>(props: RectangularReg
         width: size.width,
         height: size.height,
         cursor: cursorForGesture(gesture.mode),
+        // Dragging draws or moves regions instead of scrolling or selecting text.
         touchAction: isReadOnly ? 'auto' : 'none',
+        userSelect: 'none',
         pointerEvents: isReadOnly ? 'none' : 'auto',
       }}
       onPointerDown={onPointerDown}

@@ -27,6 +27,10 @@ struct PixelRect {
     int height = 0;
 };
 
+// The raster a render of a viewport at `scale` makes: its size cut down to
+// whole pixels.
+PixelRect viewportPixels(const ViewportSize& atScaleOne, double scale);
+
 // Chooses the render scale (pixels per point) from the page's scale-1 viewport.
 using ScaleRule = std::function<double(const ViewportSize& atScaleOne)>;
 
@@ -54,12 +58,15 @@ public:
     int pageCount() const;
 
     ViewportSize viewportSize(int pageNumber) const;
+    // Every page's viewport at scale 1, in page order (one trip to the worker).
+    std::vector<ViewportSize> viewportSizes() const;
 
     // Renders the page at the scale chosen by `rule`: opaque white first, then
     // the page content and its annotations' appearances. The raster is the
     // viewport size cut down to whole pixels. A page outside the document fails
-    // with the rasteriser's message; a cancelled token ends the render with a
-    // cancellation error (checked before and after drawing).
+    // with the rasteriser's message. A cancelled token ends the render with a
+    // cancellation error and no raster: a queued render never starts, and a page
+    // being drawn stops after the drawing operation in progress.
     std::future<Raster> renderAsync(int pageNumber, ScaleRule rule, CancelToken cancel = {});
     Raster render(int pageNumber, ScaleRule rule, CancelToken cancel = {});
 

@@ -1,0 +1,29 @@
+#include "document_output.hpp"
+
+#include <stdexcept>
+#include <system_error>
+
+#include "bridge/file_io.hpp"
+#include "vellora/engine/pdf_service.hpp"
+
+namespace vellora::cli {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> readInputDocument(const std::string& path) {
+    auto bytes = bridge::readWholeFile(path);
+    engine::loadPDF(bytes);
+    return bytes;
+}
+
+fs::path outputDocumentPath(const Arguments& arguments, const std::string& input) {
+    const auto output = arguments.value("-o") ? arguments.value("-o") : arguments.value("--output");
+    if (!output) throw UsageError("-o OUT.pdf is required");
+    std::error_code error;
+    if (fs::equivalent(*output, input, error)) {
+        throw std::runtime_error("The output file must not be the input file " + input);
+    }
+    return *output;
+}
+
+}  // namespace vellora::cli

@@ -1,0 +1,81 @@
+#include "vellora/engine/flatten.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "../pdf_image.hpp"
+#include "image_pdf_writer.hpp"
+#include "ordered_page_renderer.hpp"
+#include "vellora/engine/error.hpp"
+#include "vellora/engine/pdf_proxy.hpp"
+
+namespace vellora::engine {
+
+namespace {
+
+constexpr const char* kCancelled = "Flatten operation was cancelled";
+
+unsigned threadCount(const FlattenOptions& options, int pageCount) {
+    const unsigned wanted = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<unsigned>(wanted, 1, static_cast<unsigned>(std::max(1, pageCount)));
+}
+
+void flatten(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, const FlattenOptions& options) {
+    const double scale = options.scale;
+    if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
+
+    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdfBytes)};
+    const int pageCount = proxies.front()->pageCount();
+    std::vector<ViewportSize> sizes;
+    for (int n = 1; n <= pageCount; ++n) sizes.push_back(proxies.front()->viewportSize(n));
+    while (proxies.size() < threadCount(options, pageCount)) proxies.push_back(PdfProxy::open(pdfBytes));
+
+    const CancelToken cancel = options.cancel;
+    OrderedPageRenderer renderer(std::move(proxies), pageCount, [scale, cancel](PdfProxy& proxy, int page) {
+        return compressForPdf(proxy.render(page, fixedScale(scale), cancel));
+    });
+
+    if (options.progress) options.progress(0);
+    ImagePdfWriter writer(sink, pageCount);
+    for (int n = 1; n <= pageCount; ++n) {
+        writer.addPage(sizes[n - 1], renderer.take(n));
+        if (options.progress) options.progress(n * 100 / pageCount);
+    }
+    writer.finish();
+    if (options.progress) options.progress(100);
+}
+
+}  // namespace
+
+void flattenPDF(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, const FlattenOptions& options) {
+    try {
+        options.cancel.throwIfCancelled();
+        flatten(pdfBytes, sink, options);
+    } catch (const std::exception& error) {
+        if (isCancellation(error) || options.cancel.cancelled()) throw EngineError(kCancelled);
+        rethrowWithPrefix("Failed to flatten PDF");
+    } catch (...) {
+        rethrowWithPrefix("Failed to flatten PDF");
+    }
+}
+
+std::vector<std::uint8_t> flattenPDF(const std::vector<std::uint8_t>& pdfBytes, const FlattenOptions& options) {
+    std::vector<std::uint8_t> out;
+    flattenPDF(pdfBytes, [&out](const std::uint8_t* data, std::size_t size) { out.insert(out.end(), data, data + size); },
+               options);
+    return out;
+}
+
+std::vector<std::uint8_t> flattenPDF(const Document& document, const FlattenOptions& options) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = document.serialize();
+    } catch (...) {
+        rethrowWithPrefix("Failed to flatten PDF");
+    }
+    return flattenPDF(bytes, options);
+}
+
+}  // namespace vellora::engine
