@@ -3,7 +3,7 @@ import { useCallback, useMemo, useRef, useState } from 'react';
 import { RectangularRegionOverlay } from '../../areas/editor';
 import type { Region } from '../../areas/geometry/effectArea';
 import { visualSize } from '../../areas/geometry/frame';
-import { PageCanvas, usePdfProxyLoader } from './standIns';
+import { PageCanvas, usePdfProxy } from './standIns';
 import { pdfService, type PDFDocument } from '../../render/pdfService';
 import { PDFViewer, type ToolInfo } from '../../render/viewer';
 import { AreaList } from './AreaList';
@@ -16,7 +16,7 @@ const TOOL_INFO: ToolInfo = {
 
 /** The opened document in the viewer; areas drawn on any page are listed on the right. */
 export function AreaPreview({ document }: { document: PDFDocument }) {
-  const { proxy } = usePdfProxyLoader(document);
+  const { proxy } = usePdfProxy(document);
   // The editor takes each page's unrotated size and rotation; the viewer lays out pages as seen.
   const pages = useMemo(
     () => Array.from({ length: document.pageCount }, (_, index) => pdfService.getPageDimensions(document, index + 1)),
@@ -35,7 +35,7 @@ export function AreaPreview({ document }: { document: PDFDocument }) {
       const height = seen.height * scale;
       return (
         <div className="relative bg-white shadow" style={{ width, height }} data-testid="preview-page" data-page={position}>
-          {proxy && <PageCanvas pdfProxy={proxy} pageNumber={position} scale={scale} width={width} height={height} />}
+          {proxy && <PageCanvas proxy={proxy} pageNumber={position} scale={scale} width={width} height={height} />}
           <RectangularRegionOverlay
             page={position}
             scale={scale}

@@ -2,7 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import type { ProxyHandle } from '../../bridge';
 import { pdfService, type PDFDocument } from '../../render/pdfService';
 
-export function PageCanvas({ pdfProxy, pageNumber, scale, width, height }: { pdfProxy: ProxyHandle; pageNumber: number; scale: number; width?: number; height?: number }) {
+export function PageCanvas({ proxy: pdfProxy, pageNumber, scale, width, height }: { proxy: ProxyHandle; pageNumber: number; scale: number; width?: number; height?: number }) {
   const ref = useRef<HTMLCanvasElement>(null);
   useEffect(() => {
     const controller = new AbortController();
@@ -20,7 +20,7 @@ export function PageCanvas({ pdfProxy, pageNumber, scale, width, height }: { pdf
   return <canvas ref={ref} style={{ width, height, display: 'block' }} />;
 }
 
-export function usePdfProxyLoader(document: PDFDocument) {
+export function usePdfProxy(document: PDFDocument) {
   const [proxy, setProxy] = useState<ProxyHandle | null>(null);
   useEffect(() => {
     let current: ProxyHandle | null = null;
