@@ -1,3 +1,5 @@
+// The developer screen's page image and proxy loader until the shared page views
+// (ui/render/pages, ui/render/documents) are in; same names and props, so they swap in by import.
 import { useEffect, useRef, useState } from 'react';
 import type { ProxyHandle } from '../../bridge';
 import { pdfService, type PDFDocument } from '../../render/pdfService';
