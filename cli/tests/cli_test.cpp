@@ -185,6 +185,61 @@ TEST_F(CliTest, FlattenNeverWritesOverItsInput) {
     EXPECT_EQ(fileCount(), 1u);
 }
 
+TEST_F(CliTest, ApplyBurnsAnAreaToolConfigurationIn) {
+    writeFile("boxes.pdf", testing::buildPdf(2, PageSpec{.content = testing::blackRectangle(100, 500, 200, 100)}));
+    const auto writeConfig = [this](const std::string& name, const std::string& text) {
+        writeFile(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    writeConfig("hide.json", R"({"tool": "hide", "version": 1, "applyToAllPages": false, "areas": [
+        {"id": "a", "page": 1, "x": 90, "y": 490, "width": 220, "height": 120, "method": "cutout", "radius": 10,
+         "showBorder": false}]})");
+    // Save toner over whole pages: k = 1 without outlines lightens every ink to white.
+    writeConfig("toner.json", R"({"tool": "save-toner", "effectMethod": "inner-outline", "factor": 1.0,
+        "drawOutline": false, "applicationMode": "whole-page", "version": 1, "areas": []})");
+
+    const auto blackPixels = [this](const std::string& name, int page) {
+        const std::string text = readText(dir_ / name);
+        const Raster raster = renderPage(*loadPDF({text.begin(), text.end()}), page,
+                                         RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 1});
+        int count = 0;
+        for (int y = 0; y < raster.height; ++y) {
+            for (int x = 0; x < raster.width; ++x) count += testing::isBlack(raster, x, y);
+        }
+        return count;
+    };
+    ASSERT_EQ(run("apply --config '" + path("hide.json") + "' '" + path("boxes.pdf") + "' -o '" + path("hidden.pdf") +
+                  "' --dpi 2").exitCode, 0);
+    EXPECT_GT(blackPixels("hidden.pdf", 1), 19000);  // page 1 has no area
+    EXPECT_EQ(blackPixels("hidden.pdf", 2), 0);
+    ASSERT_EQ(run("apply --config '" + path("toner.json") + "' '" + path("boxes.pdf") + "' -o '" + path("toner.pdf") +
+                  "' --dpi 1").exitCode, 0);
+    EXPECT_EQ(blackPixels("toner.pdf", 1), 0);
+    EXPECT_EQ(blackPixels("toner.pdf", 2), 0);
+}
+
+TEST_F(CliTest, ApplyNamesWhatIsWrongWithAConfiguration) {
+    struct Case {
+        std::string config;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"{\"tool\": ", "[json.exception.parse_error"},
+        {"[1, 2]", "Invalid JSON format"},
+        {R"({"version": 1})", "Missing tool identifier in config"},
+        {R"({"tool": "combine"})", "Unknown tool \"combine\" in config"},
+        {R"({"tool": "hide", "areas": [{"page": 0, "x": 1}]})", "Invalid area 1: field \"y\" is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        writeFile("config.json", std::vector<std::uint8_t>(c.config.begin(), c.config.end()));
+        const CliRun result =
+            run("apply --config '" + path("config.json") + "' '" + path("letter.pdf") + "' -o '" + path("out.pdf") + "'");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
+        EXPECT_FALSE(fs::exists(path("out.pdf")));
+    }
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const std::string render = "render '" + path("letter.pdf") + "'";
     const std::string cases[] = {
@@ -196,6 +251,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         "info '" + path("letter.pdf") + "' --bogus",
         "flatten '" + path("letter.pdf") + "' --dpi 5 -o x.pdf",
         "flatten '" + path("letter.pdf") + "'",  // no output
+        "apply '" + path("letter.pdf") + "' -o x.pdf",  // no configuration
+        "apply --config c.json '" + path("letter.pdf") + "' -o x.pdf --dpi -1",
         "nonsense",
         "",
     };
@@ -206,7 +263,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(CliTest, HelpIsAvailableEverywhere) {
-    for (const char* arguments : {"--help", "info --help", "render --help", "render -h", "flatten --help"}) {
+    for (const char* arguments : {"--help", "info --help", "render --help", "render -h", "flatten --help", "apply --help"}) {
         SCOPED_TRACE(arguments);
         const CliRun result = run(arguments);
         EXPECT_EQ(result.exitCode, 0);

@@ -8,6 +8,10 @@
 #include <string>
 #include <utility>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
 #include "serial_worker.hpp"
 #include "vellora/engine/error.hpp"
 
@@ -71,6 +75,27 @@ void cairoToRgba(Raster& raster) {
     }
 }
 
+// The turn of every page as displayed. Poppler applies it but does not tell
+// it; the object model reads it (inherited values included). A document only
+// the rasteriser can repair reads as unturned.
+std::vector<int> pageRotations(const std::uint8_t* data, std::size_t size) {
+    std::vector<int> rotations;
+    try {
+        QPDF qpdf;
+        qpdf.setSuppressWarnings(true);
+        qpdf.processMemoryFile("rotations", reinterpret_cast<const char*>(data), size);
+        for (auto& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
+            auto rotate = page.getAttribute("/Rotate", false);
+            const long turn = rotate.isNumber() ? std::lround(rotate.getNumericValue()) : 0;
+            const int normalised = static_cast<int>(((turn % 360) + 360) % 360);
+            rotations.push_back(normalised % 90 == 0 ? normalised : 0);
+        }
+    } catch (const std::exception&) {
+        rotations.clear();
+    }
+    return rotations;
+}
+
 // Poppler cannot abort a page, but it draws every operation through Cairo. An observer
 // surface in front of the raster checks the token after each operation; once it is set, it
 // finishes the raster's surface, after which Cairo treats every further operation as nothing
@@ -132,6 +157,7 @@ ScaleRule fitToWidth(int width) {
 struct PdfProxy::Impl {
     GObjectPtr<PopplerDocument> document;  // used only on the worker thread
     int pageCount = 0;
+    std::vector<int> rotations;  // by page index
     SerialWorker worker;  // declared last: stops before the document goes away
 
     // Runs `work` on the worker thread; the future carries its result or error.
@@ -170,9 +196,12 @@ struct PdfProxy::Impl {
         return page;
     }
 
-    static ViewportSize sizeOf(PopplerPage* page) {
+    ViewportSize sizeOf(PopplerPage* page) const {
         ViewportSize size;
         poppler_page_get_size(page, &size.width, &size.height);  // rotation applied
+        const auto index = static_cast<std::size_t>(poppler_page_get_index(page));
+        if (index < rotations.size()) size.rotation = rotations[index];
+
         return size;
     }
 
@@ -233,6 +262,9 @@ std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes) {
     }
     auto impl = std::make_unique<Impl>();
     impl->pageCount = poppler_document_get_n_pages(document.get());
+    gsize size = 0;
+    const auto* raw = static_cast<const std::uint8_t*>(g_bytes_get_data(data.get(), &size));
+    impl->rotations = pageRotations(raw, size);
     impl->document = std::move(document);
     return std::shared_ptr<PdfProxy>(new PdfProxy(std::move(impl)));
 }
@@ -241,7 +273,7 @@ int PdfProxy::pageCount() const { return impl_->pageCount; }
 
 ViewportSize PdfProxy::viewportSize(int pageNumber) const {
     Impl& impl = *impl_;
-    return impl.submit([&impl, pageNumber] { return Impl::sizeOf(impl.page(pageNumber).get()); }).get();
+    return impl.submit([&impl, pageNumber] { return impl.sizeOf(impl.page(pageNumber).get()); }).get();
 }
 
 std::vector<ViewportSize> PdfProxy::viewportSizes() const {
@@ -250,7 +282,7 @@ std::vector<ViewportSize> PdfProxy::viewportSizes() const {
         .submit([&impl] {
             std::vector<ViewportSize> sizes;
             sizes.reserve(static_cast<std::size_t>(impl.pageCount));
-            for (int page = 1; page <= impl.pageCount; ++page) sizes.push_back(Impl::sizeOf(impl.page(page).get()));
+            for (int page = 1; page <= impl.pageCount; ++page) sizes.push_back(impl.sizeOf(impl.page(page).get()));
             return sizes;
         })
         .get();

@@ -89,6 +89,10 @@ Response EngineRoutes::jobs(const Call& call) {
   if (call.is("POST", 2, "flatten")) {
     return jsonResponse({{"jobId", jobs_.start(call.sessionId, flattenTask(call.session, parseJsonBody(call.request)))}});
   }
+  if (call.is("POST", 2, "area-effects")) {
+    return jsonResponse(
+        {{"jobId", jobs_.start(call.sessionId, areaEffectsTask(call.session, parseJsonBody(call.request)))}});
+  }
   if (call.segments.size() < 2) throw notFound("Unknown route: " + call.request.path);
   const std::string& id = call.segments[1];
 

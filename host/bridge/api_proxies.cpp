@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "bridge/effects_preview.hpp"
 #include "bridge/engine_routes.hpp"
 #include "bridge/http_error.hpp"
 #include "bridge/json_body.hpp"
@@ -49,6 +50,9 @@ Response EngineRoutes::proxies(const Call& call) {
     const double scale = requireNumber(body, "scale");
     if (!(std::isfinite(scale) && scale > 0)) throw badRequest("Field \"scale\" must be a positive number");
     return imageResponse(proxy->render(page, engine::fixedScale(scale), call.cancel), call.cancel);
+  }
+  if (call.is("POST", 3, "effects-preview")) {
+    return effectsPreview(*proxies.get(id), parseJsonBody(call.request), call.cancel);
   }
   throw notFound("Unknown route: " + call.request.path);
 }

@@ -6,7 +6,10 @@
 #include "bridge/content_type.hpp"
 #include "bridge/http_error.hpp"
 #include "bridge/json_body.hpp"
+#include "vellora/engine/error.hpp"
 #include "vellora/engine/flatten.hpp"
+#include "vellora/engine/pipeline/effect_area_json.hpp"
+#include "vellora/engine/pipeline/rect_effect_service.hpp"
 
 namespace vellora::bridge {
 
@@ -28,6 +31,15 @@ double scaleOf(const json& body, double fallback) {
 
 }  // namespace
 
+std::vector<engine::EffectArea> areasOf(const json& body) {
+  if (!body.contains("areas")) throw badRequest("Field \"areas\" is missing");
+  try {
+    return engine::effectAreasFromJson(body["areas"]);
+  } catch (const engine::EngineError& error) {
+    throw badRequest(error.what());
+  }
+}
+
 json fileResult(EngineSession& session, const std::string& name, Bytes bytes) {
   FileHandle file;
   file.name = name;
@@ -45,6 +57,24 @@ JobRegistry::Task flattenTask(std::shared_ptr<EngineSession> session, const json
   return [session, source, scale](const engine::CancelToken& cancel, const engine::Progress& progress) {
     auto bytes = engine::flattenPDF(*source.bytes, engine::FlattenOptions{.scale = scale, .progress = progress,
                                                                           .cancel = cancel});
+    cancel.throwIfCancelled();
+    return fileResult(*session, source.name, std::move(bytes));
+  };
+}
+
+JobRegistry::Task areaEffectsTask(std::shared_ptr<EngineSession> session, const json& body) {
+  const FileHandle source = session->files.get(requireString(body, "fileId"));
+  engine::ProcessPdfOptions options;
+  options.applyToAllPages = optionalBool(body, "applyToAllPages", false);
+  options.scale = scaleOf(body, engine::kDefaultEffectScale);
+  options.author = optionalString(body, "author");
+  options.producer = optionalString(body, "producer");
+  auto areas = areasOf(body);
+  return [session, source, options, areas](const engine::CancelToken& cancel, const engine::Progress& progress) {
+    engine::ProcessPdfOptions run = options;
+    run.progress = progress;
+    run.cancel = cancel;
+    auto bytes = engine::processPDF(*source.bytes, areas, run);
     cancel.throwIfCancelled();
     return fileResult(*session, source.name, std::move(bytes));
   };

@@ -7,11 +7,15 @@
 
 #include "bridge/engine_session.hpp"
 #include "bridge/job_registry.hpp"
+#include "vellora/engine/effect_area.hpp"
 
 // Jobs that make a new document. Their result is a new file handle of the session,
 // `{fileId, name, size}`: the bytes stay in the engine, and the page fetches or saves them
 // like an opened file.
 namespace vellora::bridge {
+
+// The `areas` of a request as area records; HttpError 400 naming the faulty field.
+std::vector<engine::EffectArea> areasOf(const nlohmann::json& body);
 
 // Adds the bytes to the session's files. Call it as the job's last step, so that a cancelled
 // or failed job leaves nothing behind.

@@ -1,8 +1,10 @@
 import assert from 'node:assert/strict';
 import { mkdir, mkdtemp, readdir, readFile, writeFile } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
+import { promisify } from 'node:util';
 import { build } from 'vite';
 import { useApp } from './harness/app.mjs';
 import { LETTER, writePdf } from './harness/fixtures.mjs';
@@ -10,6 +12,7 @@ import { uiDir } from './harness/paths.mjs';
 import { queueDialogs } from './harness/server.mjs';
 
 const app = useApp();
+const run = async (tool, args) => (await promisify(execFile)(tool, args)).stdout;
 
 // The landing content each tool route must show, as the product states it.
 const LANDINGS = [
@@ -60,7 +63,7 @@ async function filesIn(folder) {
 describe('opening and saving a document', () => {
   test('a PDF picked on a landing page opens with its name and page count', async (t) => {
     const pdf = await writePdf(path.join(app.server.home, 'quarterly report.pdf'), [LETTER, LETTER, { width: 300, height: 200 }]);
-    const { panel, errors } = await openThroughLanding(t, '/hide', pdf);
+    const { panel, errors } = await openThroughLanding(t, '/straighten', pdf);
     assert.equal(await panel.getByTestId('open-file-name').textContent(), 'quarterly report.pdf');
     assert.equal(await panel.getByTestId('open-page-count').textContent(), '3 pages');
     assert.deepEqual(errors, []);
@@ -114,20 +117,23 @@ describe('opening and saving a document', () => {
     assert.deepEqual(errors, []);
   });
 
-  test('Secure Flattening fails openly while the engine cannot flatten, and writes nothing', async (t) => {
+  test('Secure Flattening writes every page as an image of the page, with no text left', async (t) => {
     const folder = path.join(app.server.home, 'flattening');
     await mkdir(folder);
     const pdf = await writePdf(path.join(folder, 'medical.pdf'));
-    const { page, panel } = await openThroughLanding(t, '/hide', pdf);
+    const { page, panel } = await openThroughLanding(t, '/straighten', pdf);
 
     await panel.getByRole('button', { name: 'Download' }).click();
     const dialog = page.getByRole('dialog');
     await dialog.getByLabel(/Secure Flattening/).check();
-    await dialog.getByLabel('Image Quality (DPI)').waitFor();
+    await dialog.getByLabel('Image Quality (DPI)').selectOption('4');
+    const target = path.join(folder, 'flat.pdf');
+    await queueDialogs(app.server, { save: [target] });
     await dialog.getByRole('button', { name: 'Save' }).click();
-    await dialog.getByText('Download Failed').waitFor();
-    assert.ok(await dialog.getByRole('button', { name: 'Save' }).isVisible(), 'the dialog stays open to try again');
-    assert.deepEqual(await filesIn(folder), ['medical.pdf']);
+    await dialog.waitFor({ state: 'detached', timeout: 60_000 });
+    assert.deepEqual(await filesIn(folder), ['flat.pdf', 'medical.pdf']);
+    assert.equal((await run('pdftotext', [target, '-'])).trim(), '');
+    assert.match(await run('pdfinfo', [target]), /Page size:\s+612 x 792 pts/);
   });
 });
 

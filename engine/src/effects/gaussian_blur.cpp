@@ -125,9 +125,10 @@ struct Scratch {
 // long vectorisable loop over the lanes per step, instead of a dependent
 // chain per signal. `input(step)` gives the lanes' values at a step (zeros
 // outside 0..steps-1); `output(step, values)` receives the result.
+// Always inlined, so that it is compiled for its caller's instruction set.
 template <typename Input, typename Output>
-[[gnu::always_inline]] inline void filterLanes(const RecursiveGaussian& g, int steps, int lanes, const Input& input, const Output& output,
-                 Scratch& scratch) {
+[[gnu::always_inline]] inline void filterLanes(const RecursiveGaussian& g, int steps, int lanes, const Input& input,
+                                               const Output& output, Scratch& scratch) {
     scratch.causal.resize(static_cast<std::size_t>(steps) * lanes);
     scratch.history.resize(static_cast<std::size_t>(lanes) * 5);
     scratch.total.resize(lanes);
@@ -181,8 +182,8 @@ constexpr int kRowsPerGroup = 8;
 
 // Rows [first, first + count): premultiplied, filtered across, stored as
 // 16-bit fixed point.
-VELLORA_WIDE_VECTORS void blurRowsAcross(const Raster& raster, int first, int count, const RecursiveGaussian& g, Fixed* rows,
-                    Scratch& scratch) {
+VELLORA_WIDE_VECTORS void blurRowsAcross(const Raster& raster, int first, int count, const RecursiveGaussian& g,
+                                          Fixed* rows, Scratch& scratch) {
     const int width = raster.width;
     const int lanes = count * kChannels;
     scratch.gathered.resize(static_cast<std::size_t>(width) * lanes);
@@ -214,8 +215,8 @@ constexpr int kStripPixels = 32;
 
 // Columns [firstColumn, firstColumn + columns) of the 16-bit rows, filtered
 // down and written back into the raster as straight 8-bit channels.
-VELLORA_WIDE_VECTORS void blurColumnsDown(const Fixed* rows, Raster& raster, int firstColumn, int columns, const RecursiveGaussian& g,
-                     Scratch& scratch) {
+VELLORA_WIDE_VECTORS void blurColumnsDown(const Fixed* rows, Raster& raster, int firstColumn, int columns,
+                                           const RecursiveGaussian& g, Scratch& scratch) {
     const int lanes = columns * kChannels;
     const int height = raster.height;
     const std::size_t stride = raster.stride();

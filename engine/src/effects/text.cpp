@@ -1,6 +1,8 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -32,13 +34,14 @@ struct FontMetricsUnref {
     void operator()(PangoFontMetrics* metrics) const { pango_font_metrics_unref(metrics); }
 };
 
-// Straight RGBA bytes to Cairo's premultiplied native-endian ARGB words and back.
-void copyToSurface(const Raster& raster, cairo_surface_t* surface) {
+// Rows firstRow.. of the raster (as many as the surface has) as Cairo's
+// premultiplied native-endian ARGB words, and back.
+void copyToSurface(const Raster& raster, int firstRow, cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < raster.height; ++y) {
-        const std::uint8_t* p = raster.row(y);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+        const std::uint8_t* p = raster.row(firstRow + y);
         auto* words = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
         for (int x = 0; x < raster.width; ++x, p += 4) {
             const std::uint32_t a = p[3];
@@ -49,12 +52,12 @@ void copyToSurface(const Raster& raster, cairo_surface_t* surface) {
     cairo_surface_mark_dirty(surface);
 }
 
-void copyFromSurface(cairo_surface_t* surface, Raster& raster) {
+void copyFromSurface(cairo_surface_t* surface, Raster& raster, int firstRow) {
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < raster.height; ++y) {
-        std::uint8_t* p = raster.row(y);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+        std::uint8_t* p = raster.row(firstRow + y);
         const auto* words = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
         for (int x = 0; x < raster.width; ++x, p += 4) {
             const std::uint32_t word = words[x];
@@ -68,13 +71,16 @@ void copyFromSurface(cairo_surface_t* surface, Raster& raster) {
     }
 }
 
+// Lines of the text, with any bytes that are not UTF-8 replaced by U+FFFD.
 std::vector<std::string> splitLines(const std::string& text) {
+    std::unique_ptr<gchar, decltype(&g_free)> valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())),
+                                                    &g_free);
     std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n') {
+    for (const char* c = valid.get(); *c; ++c) {
+        if (*c == '\n') {
             lines.emplace_back();
         } else {
-            lines.back() += c;
+            lines.back() += *c;
         }
     }
     return lines;
@@ -98,18 +104,34 @@ double emAscent(PangoContext* context, const PangoFontDescription* font, double 
     return ascent + descent > 0 ? fontSize * ascent / (ascent + descent) : fontSize;
 }
 
+// FreeType refuses glyphs of 65536 pixels and more; text that large shows
+// only a part of one letter in any area anyway.
+constexpr double kLargestFontSize = 32768;
+
 }  // namespace
 
 void drawCentredText(Raster& raster, const std::string& text, double fontSize, bool clearBackground) {
     if (raster.width <= 0 || raster.height <= 0) return;
     if (clearBackground) std::memset(raster.pixels.data(), 255, raster.pixels.size());
     if (text.empty() || !(fontSize > 0)) return;
+    fontSize = std::min(fontSize, kLargestFontSize);
+
+    const std::vector<std::string> lines = splitLines(text);
+    const double lineHeight = 1.2 * fontSize;
+    const double firstTop = (raster.height - static_cast<double>(lines.size()) * lineHeight) / 2;
+    // Only the rows the lines can reach are drawn on: their boxes plus a
+    // font size either way for accents and descenders.
+    const int firstRow = static_cast<int>(std::max(0.0, std::floor(firstTop - fontSize)));
+    const int endRow = static_cast<int>(std::min<double>(
+        raster.height, std::ceil(firstTop + static_cast<double>(lines.size()) * lineHeight + fontSize)));
+    if (endRow <= firstRow) return;
 
     std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster.width, raster.height));
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster.width, endRow - firstRow));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw EngineError("Failed to get 2d context");
-    copyToSurface(raster, surface.get());
+    copyToSurface(raster, firstRow, surface.get());
     std::unique_ptr<cairo_t, ContextDestroy> cr(cairo_create(surface.get()));
+    cairo_translate(cr.get(), 0, -firstRow);
 
     std::unique_ptr<PangoLayout, ObjectUnref> layout(pango_cairo_create_layout(cr.get()));
     PangoContext* context = pango_layout_get_context(layout.get());
@@ -122,21 +144,23 @@ void drawCentredText(Raster& raster, const std::string& text, double fontSize, b
     // Each line is drawn on its own; nothing inside it may start a new one.
     pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
 
-    const std::vector<std::string> lines = splitLines(text);
-    const double lineHeight = 1.2 * fontSize;
-    const double firstTop = (raster.height - static_cast<double>(lines.size()) * lineHeight) / 2;
     const double ascent = emAscent(context, font.get(), fontSize);
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double top = firstTop + static_cast<double>(i) * lineHeight;
+        if (top + lineHeight + fontSize < firstRow || top - fontSize > endRow) continue;
         pango_layout_set_text(layout.get(), lines[i].data(), static_cast<int>(lines[i].size()));
         PangoRectangle logical;
         pango_layout_get_extents(layout.get(), nullptr, &logical);
         const double left = raster.width / 2.0 - (logical.x + logical.width / 2.0) / PANGO_SCALE;
-        const double baseline = firstTop + static_cast<double>(i) * lineHeight + ascent;
-        cairo_move_to(cr.get(), left, baseline - static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE);
-        pango_cairo_show_layout(cr.get(), layout.get());
+        const double baseline = top + ascent;
+        const double layoutBaseline = static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+        cairo_move_to(cr.get(), left, baseline - layoutBaseline);
+        // Filled as outlines: glyph images of large sizes take seconds to make.
+        pango_cairo_layout_path(cr.get(), layout.get());
+        cairo_fill(cr.get());
     }
-    copyFromSurface(surface.get(), raster);
+    copyFromSurface(surface.get(), raster, firstRow);
 }
 
 }  // namespace vellora::engine

@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Deviations, BlurAgainstExactGaussian,
                                            BlurCase{"small", 64, 48, 2.5, true},
                                            BlurCase{"medium", 64, 48, 7, true},
                                            BlurCase{"translucent", 64, 48, 4, false},
-                                           BlurCase{"larger_than_area", 90, 70, 60, true}),
+                                           BlurCase{"larger_than_area", 90, 70, 60, true},
+                                           BlurCase{"single_column", 1, 50, 3, true},
+                                           BlurCase{"single_row", 50, 1, 0.8, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The blurred edge fades to transparent; the middle of a large opaque area

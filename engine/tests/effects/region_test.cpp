@@ -66,7 +66,9 @@ TEST(ApplyToRegion, EmptyRectangleGivesAnEmptyRaster) {
 TEST(ApplyToRegion, ProcessesACopyOfTheClampedRegion) {
     Raster source(8, 6);
     for (int y = 0; y < 6; ++y) {
-        for (int x = 0; x < 8; ++x) testing::setPixel(source, x, y, {std::uint8_t(x * 10), std::uint8_t(y * 10), 0, 255});
+        for (int x = 0; x < 8; ++x) {
+            testing::setPixel(source, x, y, {std::uint8_t(x * 10), std::uint8_t(y * 10), 0, 255});
+        }
     }
     const Raster before = source;
     EffectProcessor processor;

@@ -118,6 +118,15 @@ TEST(AddText, BlackTextOverTheArea) {
     EXPECT_EQ(pixelAt(area, 0, 0), (Rgba{0, 0, 255, 255}));
 }
 
+// Bytes that are not UTF-8 are drawn as the replacement character, not
+// dropped with the rest of the line.
+TEST(AddText, InvalidUtf8IsReplaced) {
+    const Raster replaced = textOnWhite(120, 40, "A\xff" "B", 20);
+    const Raster expected = textOnWhite(120, 40, "A\xef\xbf\xbd" "B", 20);
+    EXPECT_EQ(replaced.pixels, expected.pixels);
+    EXPECT_NE(replaced.pixels, textOnWhite(120, 40, "", 20).pixels);
+}
+
 // Areas of different pages are processed on several threads at once; each
 // must come out as it does alone.
 TEST(AddText, DrawsTheSameOnSeveralThreads) {

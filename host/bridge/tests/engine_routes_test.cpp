@@ -407,3 +407,57 @@ TEST(DocumentJobs, FlattenRefusesBadRequestsAndCanBeCancelled) {
 
 }  // namespace
 }  // namespace vellora::bridge
+
+namespace vellora::bridge {
+namespace {
+
+const json kCutout = {{"page", 0}, {"x", 100}, {"y", 500}, {"width", 200}, {"height", 100}, {"method", "cutout"}};
+
+TEST(DocumentJobs, AreaEffectsBurnTheAreasIntoANewFile) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] =
+      page.openDocument(buildPdf(2, {.content = engine::testing::blackRectangle(100, 500, 200, 100)}));
+  const Response started =
+      page.call("POST", "jobs/area-effects",
+                {{"fileId", fileId}, {"areas", json::array({kCutout})}, {"applyToAllPages", true}, {"scale", 1}});
+  ASSERT_EQ(started.status, 200) << testing::bodyText(started);
+  const json status = page.waitForJob(bodyJson(started)["jobId"]);
+  ASSERT_EQ(status["state"], "done") << status.dump();
+  const Response bytes = page.call("GET", "files/" + status["result"]["fileId"].get<std::string>());
+  auto proxy = engine::PdfProxy::open(bytes.body);
+  for (int n = 1; n <= 2; ++n) {
+    const auto raster = proxy->render(n, engine::fixedScale(1));
+    EXPECT_TRUE(engine::testing::isWhite(raster, 200, 792 - 550)) << "page " << n;
+  }
+
+  const json badArea = {{"page", 0}, {"x", "left"}, {"y", 0}, {"width", 1}, {"height", 1}, {"method", "blur"}};
+  const Response refused = page.call("POST", "jobs/area-effects", {{"fileId", fileId}, {"areas", json::array({badArea})}});
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(bodyJson(refused)["error"], "Invalid area 1: field \"x\" must be a number");
+  EXPECT_EQ(page.call("POST", "jobs/area-effects", {{"fileId", fileId}}).status, 400);
+}
+
+TEST(EffectsPreview, AnswersTheTransparentOverlayOfThePage) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildPdf(1));
+  const std::string proxyId = bodyJson(page.call("POST", "documents/" + documentId + "/proxy"))["proxyId"];
+  const Response overlay =
+      page.call("POST", "proxies/" + proxyId + "/effects-preview", {{"page", 1}, {"areas", json::array({kCutout})}});
+  ASSERT_EQ(overlay.status, 200) << testing::bodyText(overlay);
+  EXPECT_EQ(overlay.headers.at("x-image-width"), "1224");  // scale 2 unless asked
+  const auto image = decodePng(overlay.body).raster;
+  EXPECT_EQ(image.row(5)[5 * 4 + 3], 0);
+  EXPECT_TRUE(engine::testing::isWhite(image, 400, (792 - 550) * 2));
+  EXPECT_EQ(page.call("POST", "proxies/" + proxyId + "/effects-preview", {{"areas", json::array()}}).status, 400);
+
+  // Cancelled through its request id.
+  EXPECT_EQ(page.call("POST", "requests/preview-1/cancel").status, 200);
+  const Response cancelled = page.call("POST", "proxies/" + proxyId + "/effects-preview",
+                                       {{"page", 1}, {"areas", json::array({kCutout})}}, {}, "preview-1");
+  EXPECT_PRED1(answeredCancelled, cancelled);
+}
+
+}  // namespace
+}  // namespace vellora::bridge

@@ -1,5 +1,20 @@
-import { ToolScreen } from '../../app/landing';
+import { ToolLandingPage, useOpenDocument, useToolScreenLayout } from '../../app/landing';
+import { useAppContext } from '../../app/state';
+import { CropWorkspace } from './CropWorkspace';
 
 export default function CropScreen(_props: { toolId: string }) {
-  return <ToolScreen landingToolId="crop" toolType="crop" />;
+  const { state } = useAppContext();
+  const { openDocument, error, clearError } = useOpenDocument();
+  useToolScreenLayout();
+
+  if (state.pdfFile && state.pdfDocument) return <CropWorkspace />;
+  return (
+    <ToolLandingPage
+      toolId="crop"
+      onFileSelect={openDocument}
+      isProcessing={state.isProcessing}
+      error={error}
+      onErrorDismiss={clearError}
+    />
+  );
 }

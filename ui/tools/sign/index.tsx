@@ -1,5 +1,20 @@
-import { ToolScreen } from '../../app/landing';
+import { ToolLandingPage, useOpenDocument, useToolScreenLayout } from '../../app/landing';
+import { useAppContext } from '../../app/state';
+import { SignWorkspace } from './SignWorkspace';
 
 export default function SignScreen(_props: { toolId: string }) {
-  return <ToolScreen landingToolId="sign" toolType="sign" />;
+  const { state } = useAppContext();
+  const { openDocument, error, clearError } = useOpenDocument();
+  useToolScreenLayout();
+
+  if (state.pdfFile && state.pdfDocument) return <SignWorkspace />;
+  return (
+    <ToolLandingPage
+      toolId="sign"
+      onFileSelect={openDocument}
+      isProcessing={state.isProcessing}
+      error={error}
+      onErrorDismiss={clearError}
+    />
+  );
 }

@@ -16,6 +16,7 @@ namespace vellora::engine {
 struct ViewportSize {
     double width = 0;
     double height = 0;
+    int rotation = 0;  // the page's turn already applied above: 0, 90, 180 or 270
 };
 
 // A rectangle of raster pixels, measured from the top-left corner of a page's

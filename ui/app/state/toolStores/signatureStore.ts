@@ -13,15 +13,98 @@ export interface SignatureSettings {
 
 export const DEFAULT_SIGNATURE_SETTINGS: SignatureSettings = { path: null, aspectRatio: 2, color: '#000000' };
 
+/** Where the drawn signature is kept between runs, in the web view's local storage. */
+export const SAVED_SIGNATURE_KEY = 'SAVED_SIGNATURE_PATH';
+
+/** The signature settings as a stored value describes them (older values held the bare path). */
+export function parseSavedSignature(value: string | null): SignatureSettings {
+  if (value === null) return { ...DEFAULT_SIGNATURE_SETTINGS };
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(value);
+  } catch {
+    return { ...DEFAULT_SIGNATURE_SETTINGS, path: value };
+  }
+  if (typeof parsed === 'string') return { ...DEFAULT_SIGNATURE_SETTINGS, path: parsed };
+  if (typeof parsed === 'object' && parsed !== null && !Array.isArray(parsed)) {
+    const record = parsed as Record<string, unknown>;
+    return {
+      path: typeof record.path === 'string' ? record.path : null,
+      aspectRatio: typeof record.aspectRatio === 'number' ? record.aspectRatio : DEFAULT_SIGNATURE_SETTINGS.aspectRatio,
+      color: typeof record.color === 'string' ? record.color : DEFAULT_SIGNATURE_SETTINGS.color,
+    };
+  }
+  return { ...DEFAULT_SIGNATURE_SETTINGS };
+}
+
+function readSavedSignature(): SignatureSettings {
+  try {
+    return parseSavedSignature(globalThis.localStorage?.getItem(SAVED_SIGNATURE_KEY) ?? null);
+  } catch {
+    // Storage can be refused (private modes); the user then simply draws again.
+    return { ...DEFAULT_SIGNATURE_SETTINGS };
+  }
+}
+
+function saveSignature(settings: SignatureSettings): void {
+  if (!settings.path) return;
+  const { path, aspectRatio, color } = settings;
+  try {
+    globalThis.localStorage?.setItem(SAVED_SIGNATURE_KEY, JSON.stringify({ path, aspectRatio, color }));
+  } catch {
+    // Not remembering the signature must not stop the user from signing now.
+  }
+}
+
+/** The sign fields of a processing configuration, as the configuration dialog hands them over. */
+export interface SignConfig {
+  tool: string;
+  signatures?: SignaturePlacement[];
+  signaturePath?: string;
+  signatureColor?: string;
+}
+
 export interface SignatureStore {
   signatures: SignaturePlacement[];
   signatureSettings: SignatureSettings;
+  setSignatures: (signatures: SignaturePlacement[]) => void;
+  addSignature: (signature: SignaturePlacement) => void;
+  /** Replaces the placement with the same id. */
+  updateSignature: (signature: SignaturePlacement) => void;
+  removeSignature: (id: string) => void;
+  /** Merges the fields and remembers the result when there is a drawing. */
+  updateSettings: (settings: Partial<SignatureSettings>) => void;
+  /** Takes the placements and signature of a configuration whose tool is "sign"; any other is ignored. */
+  loadConfig: (config: SignConfig) => void;
   /** Removes the placements; the drawn signature stays. */
   reset: () => void;
 }
 
-export const useSignatureStore = createStore<SignatureStore>((set) => ({
-  signatures: [],
-  signatureSettings: { ...DEFAULT_SIGNATURE_SETTINGS },
-  reset: () => set({ signatures: [] }),
-}));
+export const useSignatureStore = createStore<SignatureStore>((set, get) => {
+  const updateSettings = (changes: Partial<SignatureSettings>) => {
+    const signatureSettings = { ...get().signatureSettings, ...changes };
+    set({ signatureSettings });
+    saveSignature(signatureSettings);
+  };
+  return {
+    signatures: [],
+    signatureSettings: readSavedSignature(),
+    setSignatures: (signatures) => set({ signatures }),
+    addSignature: (signature) => set((state) => ({ signatures: [...state.signatures, signature] })),
+    updateSignature: (signature) =>
+      set((state) => ({ signatures: state.signatures.map((s) => (s.id === signature.id ? signature : s)) })),
+    removeSignature: (id) => set((state) => ({ signatures: state.signatures.filter((s) => s.id !== id) })),
+    updateSettings,
+    loadConfig: (config) => {
+      if (config.tool !== 'sign') return;
+      if (Array.isArray(config.signatures)) set({ signatures: config.signatures });
+      if (config.signaturePath !== undefined || config.signatureColor !== undefined) {
+        updateSettings({
+          ...(config.signaturePath !== undefined && { path: config.signaturePath }),
+          ...(config.signatureColor !== undefined && { color: config.signatureColor }),
+        });
+      }
+    },
+    reset: () => set({ signatures: [] }),
+  };
+});

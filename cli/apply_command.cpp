@@ -1,0 +1,75 @@
+#include <iostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "arguments.hpp"
+#include "commands.hpp"
+#include "config_appliers.hpp"
+#include "document_output.hpp"
+#include "bridge/file_io.hpp"
+#include "vellora/engine/error.hpp"
+
+namespace vellora::cli {
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: vellora-cli apply --config CONFIG.json FILE -o OUT.pdf [--dpi N]
+
+Applies a tool's processing configuration (as the tool's "Show processing
+config" shows it) to FILE and writes the result.
+
+  --config CONFIG     the configuration, a JSON record with "tool"
+  -o, --output OUT    the PDF to write (written completely or not at all)
+  --dpi N             render at N x 72 dots per inch (default 6)
+
+Tools: hide, save-toner, add-text (the areas burnt in as saving does; in
+whole-page mode every page is one area).
+)";
+
+nlohmann::json readConfig(const std::string& path) {
+    const auto bytes = bridge::readWholeFile(path);
+    nlohmann::json config;
+    try {
+        config = nlohmann::json::parse(bytes.begin(), bytes.end());
+    } catch (const nlohmann::json::parse_error& error) {
+        throw engine::EngineError(error.what());
+    }
+    if (!config.is_object()) throw engine::EngineError("Invalid JSON format");
+    if (!config.contains("tool")) throw engine::EngineError("Missing tool identifier in config");
+    return config;
+}
+
+ConfigApplier applierFor(const nlohmann::json& config) {
+    const auto& tool = config["tool"];
+    std::string known;
+    for (const auto& entry : kToolAppliers) {
+        if (tool.is_string() && tool.get<std::string>() == entry.tool) return entry.apply;
+        known += (known.empty() ? "" : ", ") + std::string(entry.tool);
+    }
+    throw engine::EngineError("Unknown tool " + tool.dump() + " in config (known: " + known + ")");
+}
+
+}  // namespace
+
+int runApply(const CommandArgs& args) {
+    const Arguments arguments(args, {"--config", "--dpi", "-o", "--output"}, {"--help", "-h"});
+    if (arguments.flag("--help") || arguments.flag("-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
+    const auto configPath = arguments.value("--config");
+    if (!configPath) throw UsageError("--config CONFIG.json is required");
+    const std::string& input = arguments.positional().front();
+    const ApplyOptions options{arguments.number("--dpi").value_or(6)};
+    const auto output = outputDocumentPath(arguments, input);
+
+    const auto config = readConfig(*configPath);
+    const ConfigApplier apply = applierFor(config);
+    const auto result = apply(readInputDocument(input), config, options);
+    bridge::writeFileAtomically(output, result);
+    return 0;
+}
+
+}  // namespace vellora::cli

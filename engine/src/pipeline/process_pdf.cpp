@@ -1,0 +1,178 @@
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cmath>
+#include <locale>
+#include <map>
+#include <sstream>
+
+#include "../pdf_image.hpp"
+#include "area_raster.hpp"
+#include "vellora/engine/document.hpp"
+#include "vellora/engine/error.hpp"
+#include "vellora/engine/pipeline/rect_effect_service.hpp"
+
+namespace vellora::engine {
+
+namespace {
+
+constexpr const char* kCancelled = "Blurred operation cancelled";
+
+int quarterTurns(QPDFPageObjectHelper& page) {
+    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+    const long turn = rotate.isNumber() ? std::lround(rotate.getNumericValue()) : 0;
+    return static_cast<int>(((turn % 360) + 360) % 360 / 90 * 90);
+}
+
+PageFrame frameOf(QPDFPageObjectHelper& page) {
+    const auto box = page.getCropBox(false, false).getArrayAsRectangle();
+    return PageFrame{std::min(box.llx, box.urx), std::min(box.lly, box.ury), std::abs(box.urx - box.llx),
+                     std::abs(box.ury - box.lly), quarterTurns(page)};
+}
+
+// The page's own XObject dictionary, so that pages sharing resources keep theirs unchanged.
+QPDFObjectHandle ownResources(QPDFPageObjectHelper& page) {
+    auto pageObject = page.getObjectHandle();
+    auto resources = page.getAttribute("/Resources", true);
+    if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
+        pageObject.replaceKey("/Resources", resources);
+    } else if (resources.isIndirect()) {
+        resources = resources.shallowCopy();
+        pageObject.replaceKey("/Resources", resources);
+    }
+    auto xobjects = resources.getKey("/XObject");
+    if (!xobjects.isDictionary()) {
+        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    } else if (xobjects.isIndirect()) {
+        resources.replaceKey("/XObject", xobjects.shallowCopy());
+    }
+    return resources;
+}
+
+std::string drawImage(const std::array<double, 6>& matrix, const std::string& name) {
+    std::ostringstream content;
+    content.imbue(std::locale::classic());
+    content.precision(10);
+    content << "q";
+    for (double value : matrix) content << ' ' << (std::abs(value) < 1e-9 ? 0.0 : value);
+    content << " cm " << name << " Do Q\n";
+    return content.str();
+}
+
+// The areas drawn on one page, as they are placed there.
+std::vector<EffectArea> areasForPage(int index, const std::vector<EffectArea>& areas,
+                                     const std::vector<PageFrame>& frames, bool applyToAllPages) {
+    std::vector<EffectArea> placed;
+    for (const auto& area : areas) {
+        if (area.fullPage) {
+            if (applyToAllPages || area.page == index) placed.push_back(coveringWholePage(area, frames[index]));
+        } else if (!applyToAllPages) {
+            if (area.page == index) placed.push_back(area);
+        } else if (area.page == index || area.page < 0 || area.page >= static_cast<int>(frames.size())) {
+            placed.push_back(area);  // its own page, or one the document lacks: unmapped
+        } else {
+            const PageFrame& from = frames[area.page];
+            const PageFrame& to = frames[index];
+            placed.push_back(adjustAreaCoordinates(area, from.width, from.height, to.width, to.height));
+        }
+    }
+    return placed;
+}
+
+// The processed area over white, with its frame if asked: the opaque picture put on the page.
+Raster composedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, const PixelRect& pixels, double scale,
+                    const CancelToken& cancel) {
+    Raster picture(pixels.width, pixels.height, 255);
+    if (area.method != "cutout") drawOver(picture, processedArea(proxy, pageNumber, area, pixels, scale, cancel), 0, 0);
+    if (area.showBorder) strokeEffectBorder(picture, 0, 0, pixels.width, pixels.height);
+    return picture;
+}
+
+void burnAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy, int pageNumber,
+               const std::vector<EffectArea>& areas, double scale, const CancelToken& cancel) {
+    std::string draws;
+    QPDFObjectHandle resources;
+    int suffix = 1;
+    for (const auto& area : areas) {
+        const PixelRect pixels = pixelRect(displayedRect(frame, area), scale);
+        if (pixels.width < 1 || pixels.height < 1) continue;
+        const FlateImage image = compressForPdf(composedArea(proxy, pageNumber, area, pixels, scale, cancel));
+        if (!resources.isInitialized()) resources = ownResources(page);
+        const std::string name = resources.getUniqueResourceName("/VelloraArea", suffix);
+        resources.getKey("/XObject").replaceKey(name, embedImage(qpdf, image));
+        draws += drawImage(imagePlacement(frame, area), name);
+    }
+    if (draws.empty()) return;
+    // The page's own content runs in a saved state, so whatever it leaves set
+    // does not move or tint the pictures drawn after it.
+    page.addPageContents(qpdf.newStream("q\n"), true);
+    page.addPageContents(qpdf.newStream("Q\n" + draws), false);
+}
+
+void setMetadata(QPDF& qpdf, const ProcessPdfOptions& options) {
+    if (!options.author && !options.producer) return;
+    auto trailer = qpdf.getTrailer();
+    auto info = trailer.getKey("/Info");
+    if (!info.isDictionary()) {
+        info = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        trailer.replaceKey("/Info", info);
+    }
+    if (options.author) info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(*options.author));
+    if (options.producer) info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(*options.producer));
+}
+
+std::vector<std::uint8_t> save(QPDF& qpdf) {
+    QPDFWriter writer(qpdf);
+    writer.setOutputMemory();
+    // Streams are copied as they are: the pages left alone stay byte for byte the same.
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
+    writer.write();
+    const auto buffer = writer.getBufferSharedPointer();
+    return {buffer->getBuffer(), buffer->getBuffer() + buffer->getSize()};
+}
+
+void report(const ProcessPdfOptions& options, int percent) {
+    if (options.progress) options.progress(percent);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> processPDF(const std::vector<std::uint8_t>& pdfBytes, const std::vector<EffectArea>& areas,
+                                     const ProcessPdfOptions& options) {
+    if (areas.empty()) {
+        report(options, 100);
+        return pdfBytes;
+    }
+    const CancelToken& cancel = options.cancel;
+    if (!std::isfinite(options.scale) || options.scale <= 0) throw EngineError("Invalid render scale");
+    const auto document = Document::load(pdfBytes);
+    const auto proxy = PdfProxy::open(pdfBytes);
+    try {
+        return document->withQpdf([&](QPDF& qpdf) {
+            auto pages = QPDFPageDocumentHelper(qpdf).getAllPages();
+            const int count = static_cast<int>(pages.size());
+            std::vector<PageFrame> frames;
+            for (auto& page : pages) frames.push_back(frameOf(page));
+
+            report(options, 0);
+            for (int i = 0; i < count; ++i) {
+                if (cancel.cancelled()) throw EngineError(kCancelled);
+                const auto placed = areasForPage(i, areas, frames, options.applyToAllPages);
+                if (!placed.empty()) burnAreas(qpdf, pages[i], frames[i], *proxy, i + 1, placed, options.scale, cancel);
+                report(options, (i + 1) * 100 / count);
+            }
+            setMetadata(qpdf, options);
+            auto bytes = save(qpdf);
+            report(options, 100);
+            return bytes;
+        });
+    } catch (const std::exception& error) {
+        if (isCancellation(error) || cancel.cancelled()) throw EngineError(kCancelled);
+        throw;
+    }
+}
+
+}  // namespace vellora::engine

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <regex>
+
+#include "fixtures.hpp"
+#include "vellora/engine/error.hpp"
+#include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/pipeline/effect_area_json.hpp"
+#include "vellora/engine/pipeline/rect_effect_service.hpp"
+
+namespace vellora::engine {
+namespace {
+
+using testing::Box;
+using testing::PageSpec;
+
+EffectArea cutout(int page, double x, double y, double width, double height) {
+    return EffectArea{.page = page, .x = x, .y = y, .width = width, .height = height, .method = "cutout"};
+}
+
+// Raw content stream data of every page, in page order.
+std::vector<std::string> contentsOf(const std::vector<std::uint8_t>& pdf) {
+    QPDF qpdf;
+    qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
+    std::vector<std::string> contents;
+    for (auto& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
+        std::string all;
+        for (auto& stream : page.getPageContents()) {
+            const auto data = stream.getRawStreamData();
+            all.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            all += '|';
+        }
+        contents.push_back(all);
+    }
+    return contents;
+}
+
+Raster renderAt(const std::vector<std::uint8_t>& pdf, int page, double scale) {
+    return PdfProxy::open(pdf)->render(page, fixedScale(scale));
+}
+
+int countBlack(const Raster& raster, int left, int top, int width, int height) {
+    int count = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) count += testing::isBlack(raster, x, y);
+    }
+    return count;
+}
+
+TEST(ProcessPdf, WithoutAreasReturnsTheInputBytes) {
+    const auto input = testing::buildPdf(3);
+    std::vector<int> seen;
+    EXPECT_EQ(processPDF(input, {}, {.progress = [&seen](int p) { seen.push_back(p); }}), input);
+    EXPECT_EQ(seen, std::vector<int>{100});
+}
+
+TEST(ProcessPdf, AreasOnOnePageLeaveTheOtherPagesUntouchedAndCoverTheContent) {
+    const auto input = testing::buildPdf(10, PageSpec{.content = testing::blackRectangle(100, 500, 200, 100)});
+    std::vector<int> seen;
+    const auto output = processPDF(input, {cutout(2, 90, 490, 220, 120)},
+                                   {.scale = 2, .progress = [&seen](int p) { seen.push_back(p); }});
+    const auto before = contentsOf(input);
+    const auto after = contentsOf(output);
+    ASSERT_EQ(after.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        if (i != 2) {
+            EXPECT_EQ(after[i], before[i]) << "page " << i + 1;
+        }
+    }
+    EXPECT_NE(after[2], before[2]);
+    EXPECT_NE(after[2].find(before[2]), std::string::npos);  // the original content is still there, covered
+    EXPECT_EQ(seen, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100}));
+
+    const Raster processed = renderAt(output, 3, 1);
+    EXPECT_EQ(countBlack(processed, 100, 792 - 600, 200, 100), 0);
+    const Raster untouched = renderAt(output, 4, 1);
+    EXPECT_GT(countBlack(untouched, 100, 792 - 600, 200, 100), 19000);
+}
+
+TEST(ProcessPdf, BlurredTextUnderAnAreaIsNoLongerBlack) {
+    const auto input = testing::buildPdf(1);  // "Vellora test page" at (72, 700), 24 points
+    EffectArea blur{.page = 0, .x = 60, .y = 690, .width = 260, .height = 40, .method = "blur", .radius = 4};
+    const auto output = processPDF(input, {blur}, {.scale = 2});
+    EXPECT_GT(countBlack(renderAt(input, 1, 1), 60, 62, 260, 40), 100);
+    EXPECT_EQ(countBlack(renderAt(output, 1, 1), 60, 62, 260, 40), 0);
+}
+
+TEST(ProcessPdf, ApplyToAllPagesMovesAreasToTheNearestEdges) {
+    // Near the top-right corner of a Letter page, applied to an A4 page.
+    const EffectArea area = cutout(0, 500, 700, 100, 80);
+    const EffectArea moved = adjustAreaCoordinates(area, 612, 792, 595, 842);
+    EXPECT_DOUBLE_EQ(moved.x, 483);  // 12 points from the right edge, as before
+    EXPECT_DOUBLE_EQ(moved.y, 750);  // 12 points from the top edge, as before
+    const EffectArea nearOrigin = adjustAreaCoordinates(cutout(0, 10, 20, 100, 80), 612, 792, 595, 842);
+    EXPECT_DOUBLE_EQ(nearOrigin.x, 10);
+    EXPECT_DOUBLE_EQ(nearOrigin.y, 20);
+
+    const auto input = testing::buildPdf({PageSpec{}, PageSpec{.width = 595, .height = 842}});
+    const auto contents = contentsOf(processPDF(input, {area}, {.applyToAllPages = true, .scale = 1}));
+    EXPECT_NE(contents[0].find("q 100 0 0 80 500 700 cm"), std::string::npos) << contents[0];
+    EXPECT_NE(contents[1].find("q 100 0 0 80 483 750 cm"), std::string::npos) << contents[1];
+}
+
+TEST(ProcessPdf, AWholePageAreaCoversExactlyTheCropBox) {
+    const auto input = testing::buildPdf(
+        {PageSpec{.cropBox = Box{40, 30, 560, 700}, .content = testing::blackRectangle(0, 0, 612, 792)}});
+    EffectArea whole = cutout(0, 5, 5, 1, 1);
+    whole.fullPage = true;
+    whole.showBorder = true;  // never on a whole page
+    const auto output = processPDF(input, {whole}, {.scale = 1});
+    EXPECT_NE(contentsOf(output)[0].find("q 520 0 0 670 40 30 cm"), std::string::npos);
+    const Raster page = renderAt(output, 1, 1);
+    ASSERT_EQ(page.width, 520);
+    ASSERT_EQ(page.height, 670);
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) ASSERT_TRUE(testing::isWhite(page, x, y)) << x << ", " << y;
+    }
+}
+
+TEST(ProcessPdf, AreasOnATurnedPageAreCutAsDisplayedAndPlacedUpright) {
+    // An L of two black bars; the page is shown turned by 90 degrees.
+    const std::string shape = testing::blackRectangle(100, 100, 200, 20) + " " + testing::blackRectangle(100, 100, 20, 150);
+    const auto input = testing::buildPdf({PageSpec{.rotation = 90, .content = shape}});
+    // Pixelating with one-pixel blocks leaves the pixels as they are.
+    EffectArea same{.page = 0, .x = 90, .y = 90, .width = 250, .height = 180, .method = "pixelate", .radius = 0.5};
+    const auto output = processPDF(input, {same}, {.scale = 2});
+    const Raster original = renderAt(input, 1, 2);
+    const Raster processed = renderAt(output, 1, 2);
+    ASSERT_EQ(processed.width, original.width);
+    int different = 0;
+    for (std::size_t i = 0; i < original.pixels.size(); ++i) {
+        different += std::abs(original.pixels[i] - processed.pixels[i]) > 64;
+    }
+    EXPECT_LT(different, 400);  // edge pixels at most
+    EXPECT_GT(countBlack(processed, 0, 0, processed.width, processed.height), 15000);
+}
+
+TEST(ProcessPdf, WritesAuthorAndProducerWhenGiven) {
+    const auto output = processPDF(testing::buildPdf(1), {cutout(0, 0, 0, 10, 10)},
+                                   {.scale = 1, .author = "Vellora Batch Processor", .producer = "Vellora Batch Processor"});
+    QPDF qpdf;
+    qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(output.data()), output.size());
+    auto info = qpdf.getTrailer().getKey("/Info");
+    EXPECT_EQ(info.getKey("/Author").getUTF8Value(), "Vellora Batch Processor");
+    EXPECT_EQ(info.getKey("/Producer").getUTF8Value(), "Vellora Batch Processor");
+}
+
+TEST(ProcessPdf, CancellationAndBadInput) {
+    CancelToken cancel;
+    cancel.cancel();
+    try {
+        processPDF(testing::buildPdf(2), {cutout(0, 0, 0, 10, 10)}, {.cancel = cancel});
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Blurred operation cancelled");
+    }
+    try {
+        processPDF({'n', 'o'}, {cutout(0, 0, 0, 10, 10)});
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Failed to load PDF: ", 0), 0u) << error.what();
+    }
+}
+
+TEST(ProcessPage, OverlayShowsOnlyThePagesAreasWithTheirBorder) {
+    auto proxy = PdfProxy::open(testing::buildPdf(2, PageSpec{.content = testing::blackRectangle(100, 500, 200, 100)}));
+    EffectArea white = cutout(1, 100, 500, 200, 100);
+    white.showBorder = true;
+    const auto overlay = processPage(*proxy, 2, {white, cutout(0, 0, 0, 612, 792)}, {.scale = 2});
+    ASSERT_EQ(overlay.width, 1224);
+    ASSERT_EQ(overlay.height, 1584);
+    const Raster image = testing::decodePng(overlay.png).raster;
+    const auto at = [&image](int x, int y) { return image.row(y) + x * 4; };
+    EXPECT_EQ(at(10, 10)[3], 0);                             // outside: transparent
+    EXPECT_TRUE(testing::isWhite(image, 400, (792 - 550) * 2));  // inside the cutout: white
+    const auto* edge = at(200, (792 - 550) * 2);            // on the frame, drawn at full width
+    EXPECT_LT(edge[0], 200);
+    EXPECT_GT(edge[3], 0);
+
+    CancelToken cancel;
+    cancel.cancel();
+    try {
+        processPage(*proxy, 2, {white}, {.cancel = cancel});
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Processing cancelled");
+    }
+}
+
+TEST(AreaTools, ValidateAndGenerateIds) {
+    const EffectArea good{.x = 10, .y = 10, .width = 100, .height = 50, .method = "blur", .radius = 5};
+    EXPECT_TRUE(validateBlurArea(good, 612, 792));
+    auto changed = [&good](auto change) {
+        EffectArea area = good;
+        change(area);
+        return validateBlurArea(area, 612, 792);
+    };
+    EXPECT_FALSE(changed([](EffectArea& a) { a.x = -1; }));
+    EXPECT_FALSE(changed([](EffectArea& a) { a.y = 750; }));
+    EXPECT_FALSE(changed([](EffectArea& a) { a.width = 0; }));
+    EXPECT_FALSE(changed([](EffectArea& a) { a.radius = 0; }));
+    EXPECT_TRUE(std::regex_match(generateBlurId(), std::regex("blur-[0-9]{13}-[0-9a-z]{9}")));
+    EXPECT_NE(generateBlurId(), generateBlurId());
+}
+
+TEST(EffectAreaJson, ReadsRecordsAndNamesTheFaultyField) {
+    const auto areas = effectAreasFromJson(nlohmann::json::parse(R"([
+        {"id": "a", "page": 1, "x": 1, "y": 2, "width": 3, "height": 4, "method": "blur", "radius": 5,
+         "showBorder": true, "fontSize": 24},
+        {"page": 0, "method": "inner-outline", "fullPage": true}])"));
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].page, 1);
+    EXPECT_EQ(areas[0].fontSize, 24);
+    EXPECT_FALSE(areas[0].factor.has_value());
+    EXPECT_TRUE(areas[1].fullPage);
+    try {
+        effectAreasFromJson(nlohmann::json::parse(R"([{"page": 0, "x": "1", "y": 0, "width": 1, "height": 1, "method": "blur"}])"));
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Invalid area 1: field \"x\" must be a number");
+    }
+}
+
+}  // namespace
+}  // namespace vellora::engine

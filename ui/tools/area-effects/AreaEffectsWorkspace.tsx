@@ -1,0 +1,134 @@
+import { useCallback, useMemo, useState } from 'react';
+import { DownloadOptionsDialog, suggestedFileName } from '../../app/download';
+import { useApplyAndProceed } from '../../app/landing';
+import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
+import type { OpenedFile, PdfDocumentHandle } from '../../app/state';
+import { ToolSelectionDialog } from '../../app/tool-selection';
+import { pdfService } from '../../render/pdfService';
+import { PDFViewer } from '../../render/viewer';
+import type { AreaStore } from './areaStores';
+import { AreaPageView, type PageBox } from './AreaPageView';
+import type { EffectToolConfig, ViewMode } from './effectToolConfigs';
+import { HeaderActions } from './HeaderActions';
+import { LoadingIndicator, useDocumentProxy } from './pageViews';
+import { SettingsPanel } from './SettingsPanel';
+import { toolIconFor } from './toolIcon';
+import { useAreaEffectsProcessing } from './useAreaEffectsProcessing';
+
+/** Every area tool reports itself as "hide" to downloads and chaining. */
+const CHAIN_TOOL_ID = 'hide';
+
+export interface AreaEffectsWorkspaceProps {
+  config: EffectToolConfig;
+  useStore: AreaStore;
+  file: OpenedFile;
+  document: PdfDocumentHandle;
+  onUploadNew: () => void;
+}
+
+function readPageBoxes(document: PdfDocumentHandle): PageBox[] {
+  try {
+    return Array.from({ length: document.pageCount }, (_, index) => pdfService.getPageDimensions(document, index + 1));
+  } catch {
+    return [];
+  }
+}
+
+/** An open document in an area tool: the pages with their editors and previews, and the panel. */
+export function AreaEffectsWorkspace({ config, useStore, file, document, onUploadNew }: AreaEffectsWorkspaceProps) {
+  const store = useStore();
+  const { proxy } = useDocumentProxy(document);
+  const pageBoxes = useMemo(() => readPageBoxes(document), [document]);
+  const pageSizes = useMemo(() => pageBoxes.map(({ width, height }) => ({ width, height })), [pageBoxes]);
+  const viewerSizes = useMemo(
+    () => pageBoxes.map((box) => (box.rotation % 180 === 0 ? box : { width: box.height, height: box.width })),
+    [pageBoxes],
+  );
+  const [viewMode, setViewMode] = useState<ViewMode>(config.defaultViewMode);
+  const [isDownloadOpen, setIsDownloadOpen] = useState(false);
+  const [isConfigOpen, setIsConfigOpen] = useState(false);
+
+  const { processOperation, applyOperation, isProcessing, progress } = useAreaEffectsProcessing(file, useStore);
+  const chain = useApplyAndProceed({ currentToolId: CHAIN_TOOL_ID, processOperation: applyOperation, requiresFlattening: true });
+
+  const wholePage = store.applicationMode === 'whole-page';
+  const currentSettings = useStore.getState;
+
+  const renderPage = useCallback(
+    (pageNumber: number, isVisible: boolean, scale: number) => (
+      <AreaPageView
+        pageNumber={pageNumber}
+        isVisible={isVisible}
+        scale={scale}
+        pageBox={pageBoxes[pageNumber - 1]}
+        pageSizes={pageSizes}
+        proxy={proxy}
+        store={store}
+        viewMode={viewMode}
+        currentSettings={currentSettings}
+      />
+    ),
+    [pageBoxes, pageSizes, proxy, store, viewMode, currentSettings],
+  );
+
+  if (pageBoxes.length === 0) {
+    return (
+      <div className="flex h-full items-center justify-center p-10">
+        <LoadingIndicator />
+      </div>
+    );
+  }
+
+  return (
+    <>
+      <PDFViewer
+        inputDocument={document}
+        pdfProxy={proxy}
+        renderPage={renderPage}
+        pageCount={document.pageCount}
+        pageDimensions={viewerSizes}
+        allowSplitView={(config.allowSplitView ?? true) && !wholePage}
+        viewMode={wholePage ? 'single' : viewMode}
+        onViewModeChange={setViewMode}
+        toolInfo={{ Icon: toolIconFor(config.title), title: config.title, description: config.description }}
+        headerActions={
+          <HeaderActions
+            onUploadNew={onUploadNew}
+            onApply={chain.handleApplyAndProceed}
+            onDownload={() => setIsDownloadOpen(true)}
+            isProcessing={isProcessing || chain.isApplying}
+            progress={progress}
+            showProgress={!isDownloadOpen}
+          />
+        }
+        rightPanelContent={<SettingsPanel config={config} store={store} onShowProcessingConfig={() => setIsConfigOpen(true)} />}
+        initialRightSidebarOpen
+      />
+
+      <ToolSelectionDialog
+        isOpen={chain.isToolSelectionOpen}
+        onClose={chain.handleCancelSelection}
+        onToolSelected={chain.handleToolSelected}
+        currentToolId={CHAIN_TOOL_ID}
+      />
+      {isDownloadOpen && (
+        <DownloadOptionsDialog
+          isOpen
+          onClose={() => setIsDownloadOpen(false)}
+          onDownload={() => undefined}
+          isProcessing={isProcessing}
+          processingProgress={progress}
+          toolType={CHAIN_TOOL_ID}
+          suggestedFileName={suggestedFileName(CHAIN_TOOL_ID, file.name)}
+          processOperation={processOperation}
+        />
+      )}
+      <ProcessingConfigModal
+        isOpen={isConfigOpen}
+        onClose={() => setIsConfigOpen(false)}
+        config={buildProcessingConfig(store.rectEffectAreas, store, config.seoKey)}
+        onLoadConfig={store.loadConfig}
+      />
+    </>
+  );
+}

@@ -1,0 +1,62 @@
+import { cancelledError } from '../../bridge';
+import type { EngineFile, FlattenOptions, ProcessingOptions } from '../../app/download';
+import type { AreaSettings } from '../../app/state/toolStores/areaSettingsStore';
+import { areasToProcess } from './effectAreas';
+import type { ApplyAreasOptions } from './rectEffectService';
+
+/** The engine operations a save runs, as jobs on files the engine holds. */
+export interface AreaEffectsEngine {
+  blurAreasSelective: (fileId: string, areas: AreaSettings['rectEffectAreas'], options: ApplyAreasOptions) => Promise<EngineFile>;
+  flatten: (fileId: string, options: FlattenOptions) => Promise<EngineFile>;
+  release: (fileId: string) => void;
+}
+
+const SAVE_SCALE = 6;
+
+/**
+ * Produces an area tool's result: the areas burnt in at scale 6, or with Secure Flattening at the
+ * chosen quality and then every page flattened at that same quality (progress 0-50 and 50-100).
+ * The result is always a new engine file; the opened file is never handed out or changed.
+ *
+ * Choosing Secure Flattening flattens even when no area is drawn: the user asked for a file
+ * without recoverable content, and an unflattened copy would not be one.
+ */
+export async function processAreaEffects(
+  fileId: string | null,
+  settings: AreaSettings,
+  flatten: boolean,
+  { dpi, abortSignal }: ProcessingOptions,
+  engine: AreaEffectsEngine,
+  onProgress: (progress: number) => void,
+): Promise<EngineFile> {
+  if (!fileId) throw new Error('No PDF data');
+  const scale = flatten ? (dpi ?? SAVE_SCALE) : SAVE_SCALE;
+  const nothingDrawn = settings.rectEffectAreas.length === 0 && settings.applicationMode === 'draw-areas';
+
+  if (nothingDrawn && flatten) {
+    return engine.flatten(fileId, { scale, signal: abortSignal, onProgress });
+  }
+
+  // With no areas the engine hands back an unchanged copy, a file of its own for the caller.
+  const processed = await engine.blurAreasSelective(fileId, areasToProcess(settings), {
+    applyToAllPages: settings.applicationMode === 'whole-page' || settings.applyToAllPages,
+    scale,
+    signal: abortSignal,
+    onProgress: (progress) => onProgress(flatten ? Math.round(0.5 * progress) : progress),
+  });
+  if (abortSignal?.aborted) {
+    engine.release(processed.fileId);
+    throw cancelledError();
+  }
+  if (!flatten) return processed;
+
+  try {
+    return await engine.flatten(processed.fileId, {
+      scale,
+      signal: abortSignal,
+      onProgress: (progress) => onProgress(50 + Math.round(0.5 * progress)),
+    });
+  } finally {
+    engine.release(processed.fileId);
+  }
+}

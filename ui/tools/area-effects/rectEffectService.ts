@@ -1,0 +1,94 @@
+import { jobs } from '../../bridge';
+import { readRenderedImage } from '../../bridge/images';
+import { request } from '../../bridge/transport';
+import type { EngineFile } from '../../app/download';
+import type { EffectArea } from '../../app/state/toolStores/areaSettingsStore';
+
+/** A preview image shown over a page, and the release of its in-memory handle. */
+export interface ResultPreview {
+  url: string;
+  cleanup?: () => void;
+}
+
+export interface PreviewOptions {
+  scale?: number;
+  signal?: AbortSignal;
+}
+
+export interface ApplyAreasOptions {
+  applyToAllPages?: boolean;
+  scale?: number;
+  signal?: AbortSignal;
+  onProgress?: (progress: number) => void;
+}
+
+const ID_ALPHABET = '0123456789abcdefghijklmnopqrstuvwxyz';
+const DEFAULT_SCALE = 6;
+
+/**
+ * The area tools' client of the engine's effect pipeline: previews of one page's areas and
+ * documents with the areas burnt in. Rendering and effects run in the engine; this class only
+ * asks and hands back handles.
+ */
+export class RectEffectService {
+  /**
+   * The page's areas processed into a transparent overlay image of the whole page, from the
+   * rasteriser document `proxyId`. Aborting the signal cancels the engine's work.
+   */
+  async processPage(
+    proxy: { proxyId: string },
+    pageNumber: number,
+    areas: readonly EffectArea[],
+    { scale = DEFAULT_SCALE, signal }: PreviewOptions = {},
+  ): Promise<ResultPreview> {
+    if (signal?.aborted) throw new Error('Processing cancelled');
+    const response = await request(`/api/proxies/${encodeURIComponent(proxy.proxyId)}/effects-preview`, {
+      json: { page: pageNumber, areas, scale },
+      signal,
+    });
+    const image = await readRenderedImage(response);
+    const url = URL.createObjectURL(image.blob);
+    return { url, cleanup: () => URL.revokeObjectURL(url) };
+  }
+
+  /**
+   * A new document in which every area is replaced by its processed picture; pages without
+   * areas stay as they were. The input file is left unchanged.
+   */
+  blurAreasSelective(
+    fileId: string,
+    areas: readonly EffectArea[],
+    { applyToAllPages = false, scale = DEFAULT_SCALE, signal, onProgress }: ApplyAreasOptions = {},
+  ): Promise<EngineFile> {
+    return jobs.run<EngineFile>('area-effects', { fileId, areas, applyToAllPages, scale }, { signal, onProgress });
+  }
+
+  /**
+   * The area moved onto a page of another size, keeping its distance from the nearest
+   * horizontal and vertical edges of the page it was drawn on.
+   */
+  adjustAreaCoordinates(
+    area: EffectArea,
+    sourceWidth: number,
+    sourceHeight: number,
+    targetWidth: number,
+    targetHeight: number,
+  ): EffectArea {
+    const nearLeft = area.x + area.width / 2 < sourceWidth / 2;
+    const nearBottom = area.y + area.height / 2 < sourceHeight / 2;
+    return {
+      ...area,
+      x: nearLeft ? area.x : targetWidth - (sourceWidth - (area.x + area.width)) - area.width,
+      y: nearBottom ? area.y : targetHeight - (sourceHeight - (area.y + area.height)) - area.height,
+    };
+  }
+
+  /** "blur-", the time in milliseconds, "-" and nine random characters of 0-9 and a-z. */
+  generateBlurId(): string {
+    const random = crypto.getRandomValues(new Uint8Array(9));
+    const suffix = Array.from(random, (value) => ID_ALPHABET[value % ID_ALPHABET.length]).join('');
+    return `blur-${Date.now()}-${suffix}`;
+  }
+}
+
+export const rectEffectService = new RectEffectService();

@@ -1,0 +1,157 @@
+import { ArrowUpTrayIcon, ScissorsIcon } from '@heroicons/react/24/outline';
+import { useCallback, useMemo, useState } from 'react';
+import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
+import { ErrorAlert } from '../../app/errors';
+import { ActionBar, useApplyAndProceed } from '../../app/landing';
+import { ProcessingConfigModal } from '../../app/processing-config';
+import { appendWorkflowStep, useAppContext, useCropSettingsStore, type CropConfig } from '../../app/state';
+import { ToolSelectionDialog } from '../../app/tool-selection';
+import { visualSize } from '../../areas/geometry/frame';
+import { Spinner } from '../../app/landing';
+import { pdfService } from '../../render/pdfService';
+import { PDFViewer } from '../../render/viewer';
+import { buildCropConfig } from './cropConfig';
+import { CropPageView } from './CropPageView';
+import { cropDocument } from './cropProcessing';
+import { CropSettingsPanel } from './CropSettingsPanel';
+import { usePdfProxy } from './pageRaster';
+
+const TOOL_ID = 'crop';
+const TOOL_INFO = { Icon: ScissorsIcon, title: 'Crop PDF', description: 'Select areas to keep and remove the rest.' };
+/** Shown for a page whose size is not known yet. */
+const FALLBACK_PAGE_SIZE = { width: 600, height: 800 };
+
+/** The crop tool once a document is open: pages with margins, settings, and the way out. */
+export function CropWorkspace() {
+  const { state, dispatch } = useAppContext();
+  const { pdfFile, pdfDocument, totalPages, isProcessing, workflowMetadata } = state;
+  const { proxy, isLoading } = usePdfProxy(pdfDocument);
+  // Margins are measured on the page as displayed, so the editor works on the turned size.
+  const pageDimensions = useMemo(
+    () =>
+      pdfDocument
+        ? Array.from({ length: totalPages }, (_, index) => visualSize(pdfService.getPageDimensions(pdfDocument, index + 1)))
+        : [],
+    [pdfDocument, totalPages],
+  );
+  const [progress, setProgress] = useState(0);
+  const [isDownloadOpen, setIsDownloadOpen] = useState(false);
+  const [isConfigOpen, setIsConfigOpen] = useState(false);
+  const settings = useCropSettingsStore();
+
+  const processOperation = useCallback<ProcessingOperation>(
+    async (flatten, options) => {
+      if (!pdfFile || !pdfDocument) throw new Error('No PDF document available');
+      dispatch({ type: 'SET_PROCESSING', payload: true });
+      setProgress(0);
+      try {
+        return await cropDocument(
+          { fileId: pdfFile.fileId, pageCount: totalPages, settings: useCropSettingsStore.getState() },
+          flatten,
+          options,
+          setProgress,
+        );
+      } finally {
+        dispatch({ type: 'SET_PROCESSING', payload: false });
+        setProgress(0);
+      }
+    },
+    [pdfFile, pdfDocument, totalPages, dispatch],
+  );
+
+  const applyWithoutFlattening = useCallback<ProcessingOperation>(
+    (_flatten, options) => processOperation(false, options),
+    [processOperation],
+  );
+  const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyWithoutFlattening });
+  const busy = isProcessing || chain.isApplying;
+
+  const renderPage = (pageNumber: number, _isVisible: boolean, scale: number) => {
+    const size = pageDimensions[pageNumber - 1] ?? FALLBACK_PAGE_SIZE;
+    if (!proxy) {
+      return (
+        <div className="flex items-center justify-center bg-gray-100 text-sm text-gray-500" style={{ width: size.width * scale, height: size.height * scale }}>
+          {isLoading ? 'Loading Original...' : ''}
+        </div>
+      );
+    }
+    return <CropPageView proxy={proxy} pageNumber={pageNumber} scale={scale} pageSize={size} />;
+  };
+
+  const headerActions = (
+    <div className="flex items-center gap-3">
+      <button
+        type="button"
+        onClick={() => dispatch({ type: 'RESET_APP' })}
+        disabled={busy}
+        className="flex items-center gap-2 rounded-lg border border-gray-300 px-3 py-2 text-sm font-medium text-gray-700 hover:bg-gray-50 disabled:cursor-not-allowed disabled:opacity-50"
+      >
+        <ArrowUpTrayIcon className="h-4 w-4" aria-hidden="true" />
+        Upload New
+      </button>
+      <ActionBar
+        onApply={chain.handleApplyAndProceed}
+        onDownload={() => setIsDownloadOpen(true)}
+        isProcessing={busy}
+        processingProgress={progress}
+      />
+    </div>
+  );
+
+  return (
+    <>
+      <PDFViewer
+        inputDocument={pdfDocument}
+        pdfProxy={proxy}
+        renderPage={renderPage}
+        pageCount={totalPages}
+        pageDimensions={pageDimensions}
+        headerActions={headerActions}
+        rightPanelContent={<CropSettingsPanel onShowConfig={() => setIsConfigOpen(true)} />}
+        toolInfo={TOOL_INFO}
+      />
+
+      {state.error && (
+        <div className="fixed left-1/2 top-16 z-50 w-full max-w-xl -translate-x-1/2 px-4">
+          <ErrorAlert title="Application Error" message={state.error} onDismiss={() => dispatch({ type: 'SET_ERROR', payload: null })} />
+        </div>
+      )}
+
+      {/* The download dialog shows its own progress and must keep its Cancel button reachable. */}
+      {isProcessing && !isDownloadOpen && (
+        <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50" role="status">
+          <div className="flex flex-col items-center gap-3 rounded-xl bg-white px-8 py-6 shadow-xl">
+            <Spinner className="h-8 w-8 text-blue-600" />
+            <p className="font-medium text-gray-900">Processing your PDF...</p>
+          </div>
+        </div>
+      )}
+
+      <DownloadOptionsDialog
+        isOpen={isDownloadOpen}
+        onClose={() => setIsDownloadOpen(false)}
+        onDownload={() => undefined}
+        isProcessing={isProcessing}
+        processingProgress={progress}
+        toolType={TOOL_ID}
+        suggestedFileName={pdfFile ? `cropped_${pdfFile.name}` : 'cropped.pdf'}
+        processOperation={processOperation}
+        workflowMetadata={appendWorkflowStep(workflowMetadata, TOOL_ID, false, pdfFile?.name ?? 'cropped.pdf')}
+      />
+
+      <ToolSelectionDialog
+        isOpen={chain.isToolSelectionOpen}
+        onClose={chain.handleCancelSelection}
+        onToolSelected={(toolId) => void chain.handleToolSelected(toolId)}
+        currentToolId={TOOL_ID}
+      />
+
+      <ProcessingConfigModal
+        isOpen={isConfigOpen}
+        onClose={() => setIsConfigOpen(false)}
+        config={buildCropConfig(settings)}
+        onLoadConfig={(config) => settings.loadConfig(config as CropConfig)}
+      />
+    </>
+  );
+}

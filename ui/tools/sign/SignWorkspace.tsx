@@ -1,0 +1,158 @@
+import { ArrowUpTrayIcon, PencilSquareIcon } from '@heroicons/react/24/outline';
+import { useCallback, useMemo, useState } from 'react';
+import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
+import { ActionBar, useApplyAndProceed } from '../../app/landing';
+import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
+import { useAppContext, useSignatureStore, type SignConfig } from '../../app/state';
+import { ToolSelectionDialog } from '../../app/tool-selection';
+import { visualSize, type PageDimensions } from '../../areas/geometry/frame';
+import { pdfService } from '../../render/pdfService';
+import { PDFViewer, type ViewMode } from '../../render/viewer';
+import { usePdfProxy } from '../crop/pageRaster';
+import { stampedPlacement } from './placement';
+import { SignaturePad } from './SignaturePad';
+import { SignatureSettingsPanel } from './SignatureSettingsPanel';
+import { SignPageView } from './SignPageView';
+import { signDocument } from './signProcessing';
+
+const TOOL_ID = 'sign';
+const TOOL_INFO = { Icon: PencilSquareIcon, title: 'Sign PDF', description: 'Create your signature and place it anywhere on the document.' };
+/** Assumed for a page whose size is not known yet. */
+const FALLBACK_DIMENSIONS: PageDimensions = { width: 600, height: 800, rotation: 0 };
+
+/** The sign tool once a document is open: the pages with their signatures, and the pad. */
+export function SignWorkspace() {
+  const { state, dispatch } = useAppContext();
+  const { pdfFile, pdfDocument, totalPages, currentPage, isProcessing } = state;
+  const { proxy } = usePdfProxy(pdfDocument);
+  const signatures = useSignatureStore((s) => s.signatures);
+  const settings = useSignatureStore((s) => s.signatureSettings);
+  const [selectedId, setSelectedId] = useState<string | null>(null);
+  const [viewMode, setViewMode] = useState<ViewMode>('single');
+  const [isPadOpen, setIsPadOpen] = useState(false);
+  const [isDownloadOpen, setIsDownloadOpen] = useState(false);
+  const [isConfigOpen, setIsConfigOpen] = useState(false);
+
+  // The editor works on the unrotated page and its rotation; the viewer lays out the page as seen.
+  const pageDimensions = useMemo(
+    () =>
+      pdfDocument
+        ? Array.from({ length: totalPages }, (_, index) => pdfService.getPageDimensions(pdfDocument, index + 1))
+        : [],
+    [pdfDocument, totalPages],
+  );
+  const displayedSizes = useMemo(() => pageDimensions.map((page) => visualSize(page)), [pageDimensions]);
+
+  const processOperation = useCallback<ProcessingOperation>(
+    (flatten, options) => {
+      const { signatures: placed, signatureSettings } = useSignatureStore.getState();
+      return signDocument({ fileId: pdfFile?.fileId ?? null, signatures: placed, settings: signatureSettings }, flatten, options);
+    },
+    [pdfFile],
+  );
+  const applyWithoutFlattening = useCallback<ProcessingOperation>(
+    (_flatten, options) => processOperation(false, options),
+    [processOperation],
+  );
+  const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyWithoutFlattening, requiresFlattening: true });
+  const busy = isProcessing || chain.isApplying;
+
+  const stamp = () => {
+    if (!settings.path) return;
+    const page = currentPage || 1;
+    const size = pageDimensions[page - 1] ?? null;
+    const placement = stampedPlacement(page - 1, size, settings.aspectRatio);
+    useSignatureStore.getState().addSignature(placement);
+    setSelectedId(placement.id);
+  };
+
+  const uploadNew = () => {
+    dispatch({ type: 'RESET_APP' });
+    useSignatureStore.getState().setSignatures([]);
+    setSelectedId(null);
+  };
+
+  const renderPage = (pageNumber: number, _isVisible: boolean, scale: number) => (
+    <SignPageView
+      proxy={proxy}
+      pageNumber={pageNumber}
+      scale={scale}
+      dimensions={pageDimensions[pageNumber - 1] ?? FALLBACK_DIMENSIONS}
+      split={viewMode === 'split'}
+      selectedId={selectedId}
+      onSelect={setSelectedId}
+    />
+  );
+
+  const headerActions = (
+    <div className="flex items-center gap-3">
+      <button
+        type="button"
+        onClick={uploadNew}
+        disabled={busy}
+        className="flex items-center gap-2 rounded-lg border border-gray-300 px-3 py-2 text-sm font-medium text-gray-700 hover:bg-gray-50 disabled:cursor-not-allowed disabled:opacity-50"
+      >
+        <ArrowUpTrayIcon className="h-4 w-4" aria-hidden="true" />
+        Upload New
+      </button>
+      <ActionBar onApply={chain.handleApplyAndProceed} onDownload={() => setIsDownloadOpen(true)} isProcessing={busy} />
+    </div>
+  );
+
+  return (
+    <>
+      <PDFViewer
+        inputDocument={pdfDocument}
+        pdfProxy={proxy}
+        renderPage={renderPage}
+        pageCount={totalPages}
+        pageDimensions={displayedSizes}
+        onPageChange={(page) => dispatch({ type: 'SET_CURRENT_PAGE', payload: page })}
+        headerActions={headerActions}
+        rightPanelContent={
+          <SignatureSettingsPanel onOpenPad={() => setIsPadOpen(true)} onStamp={stamp} onShowConfig={() => setIsConfigOpen(true)} />
+        }
+        toolInfo={TOOL_INFO}
+        allowSplitView
+        viewMode={viewMode}
+        onViewModeChange={setViewMode}
+      />
+
+      <SignaturePad
+        isOpen={isPadOpen}
+        onClose={() => setIsPadOpen(false)}
+        existing={settings.path ? { path: settings.path, aspectRatio: settings.aspectRatio } : null}
+        onAccept={({ path, aspectRatio }) => useSignatureStore.getState().updateSettings({ path, aspectRatio })}
+      />
+
+      <DownloadOptionsDialog
+        isOpen={isDownloadOpen}
+        onClose={() => setIsDownloadOpen(false)}
+        onDownload={() => undefined}
+        isProcessing={false}
+        processingProgress={0}
+        toolType={TOOL_ID}
+        suggestedFileName={pdfFile ? `signed_${pdfFile.name}` : 'signed.pdf'}
+        processOperation={processOperation}
+      />
+
+      <ToolSelectionDialog
+        isOpen={chain.isToolSelectionOpen}
+        onClose={chain.handleCancelSelection}
+        onToolSelected={(toolId) => void chain.handleToolSelected(toolId)}
+        currentToolId={TOOL_ID}
+      />
+
+      <ProcessingConfigModal
+        isOpen={isConfigOpen}
+        onClose={() => setIsConfigOpen(false)}
+        config={buildProcessingConfig(
+          { signatures, signaturePath: settings.path ?? undefined, signatureColor: settings.color },
+          {},
+          TOOL_ID,
+        )}
+        onLoadConfig={(config) => useSignatureStore.getState().loadConfig(config as SignConfig)}
+      />
+    </>
+  );
+}
