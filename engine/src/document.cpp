@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include <qpdf/Buffer.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
+#include "page_geometry.hpp"
+#include "pdf_writing.hpp"
 #include "vellora/engine/error.hpp"
 
 namespace vellora::engine {
@@ -26,13 +26,6 @@ std::unique_ptr<QPDF> parse(const std::vector<std::uint8_t>& bytes) {
     // Walk the page tree now so a damaged document fails here, not on first use.
     QPDFPageDocumentHelper(*qpdf).getAllPages();
     return qpdf;
-}
-
-int storedRotation(QPDFPageObjectHelper& page) {
-    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
-    if (rotate.isInteger()) return rotate.getIntValueAsInt();
-    if (rotate.isNumber()) return static_cast<int>(std::lround(rotate.getNumericValue()));
-    return 0;
 }
 
 }  // namespace
@@ -77,14 +70,7 @@ PageDimensions Document::pageDimensions(int pageNumber) const {
 std::vector<std::uint8_t> Document::serialize() const {
     std::lock_guard lock(mutex_);
     try {
-        QPDFWriter writer(*qpdf_);
-        writer.setOutputMemory();
-        // The same document always gives the same bytes.
-        writer.setDeterministicID(true);
-        writer.write();
-        auto buffer = writer.getBufferSharedPointer();
-        const auto* begin = buffer->getBuffer();
-        return std::vector<std::uint8_t>(begin, begin + buffer->getSize());
+        return writePdf(*qpdf_);
     } catch (const std::exception& error) {
         throw EngineError(error.what());
     }

@@ -13,7 +13,7 @@ namespace vellora::engine {
 
 namespace {
 
-// For pages of text at 432 dpi, level 5 gives within 2 % of the size of
+// For pages of text at 432 dpi, level 5 gives within 5 % of the size of
 // level 9 in a sixth of the time; the levels above 9 take minutes per page.
 constexpr int kCompressionLevel = 5;
 constexpr std::uint8_t kPngNoFilter = 0;

@@ -74,6 +74,7 @@ Response EngineRoutes::documents(const Call& call) {
     const int pageCount = proxy->pageCount();
     return jsonResponse({{"proxyId", call.session->proxies.add(std::move(proxy))}, {"pageCount", pageCount}});
   }
+  if (call.is("POST", 3, "cropped-preview") || call.is("POST", 3, "cropped-pdf")) return croppedPage(call, *document);
   if (call.is("GET", 3, "bytes")) return Response::bytes(document->serialize(), "application/pdf");
   throw notFound("Unknown route: " + call.request.path);
 }

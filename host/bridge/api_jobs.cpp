@@ -93,6 +93,8 @@ Response EngineRoutes::jobs(const Call& call) {
     return jsonResponse(
         {{"jobId", jobs_.start(call.sessionId, areaEffectsTask(call.session, parseJsonBody(call.request)))}});
   }
+  if (call.is("POST", 2, "crop")) return cropJob(call);
+  if (call.is("POST", 2, "sign")) return signJob(call);
   if (call.segments.size() < 2) throw notFound("Unknown route: " + call.request.path);
   const std::string& id = call.segments[1];
 

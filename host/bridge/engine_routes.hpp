@@ -10,6 +10,7 @@
 #include "bridge/http_message.hpp"
 #include "bridge/job_registry.hpp"
 #include "vellora/engine/cancel.hpp"
+#include "vellora/engine/document.hpp"
 #include "vellora/engine/raster.hpp"
 
 namespace vellora::bridge {
@@ -48,6 +49,10 @@ class EngineRoutes {
   Response jobs(const Call& call);
   Response requests(const Call& call);
   Response endSession(const Request& request);
+  // Crop and sign (api_crop_sign.cpp).
+  Response cropJob(const Call& call);
+  Response signJob(const Call& call);
+  Response croppedPage(const Call& call, const engine::Document& document);
 
   FileSystemScope& scope_;
   std::chrono::milliseconds longestJobWait_;

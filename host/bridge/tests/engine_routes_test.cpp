@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "api_page.hpp"
 #include "fixtures.hpp"
 #include "test_support.hpp"
 #include "vellora/engine/pdf_service.hpp"
@@ -16,59 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::bodyJson;
+using testing::Page;
 using testing::RouterSandbox;
 using engine::testing::buildPdf;
 using engine::testing::buildTextPdf;
 using engine::testing::decodePng;
-
-// Calls /api/... as one page load (session) would.
-class Page {
- public:
-  Page(Router& router, std::string session) : router_(router), session_(std::move(session)) {}
-
-  Response call(const std::string& method, const std::string& path, const json& body = nullptr,
-                std::map<std::string, std::string> query = {}, const std::string& requestId = "") {
-    Request request;
-    request.method = method;
-    request.path = "/api/" + path;
-    request.query = std::move(query);
-    request.headers["x-vellora-session"] = session_;
-    if (!requestId.empty()) request.headers["x-vellora-request"] = requestId;
-    if (!body.is_null()) {
-      const std::string text = body.dump();
-      request.body.assign(text.begin(), text.end());
-    }
-    return router_.handle(request);
-  }
-
-  Response upload(const std::vector<std::uint8_t>& bytes, const std::string& encodedName, const std::string& modified) {
-    Request request;
-    request.method = "POST";
-    request.path = "/api/files";
-    request.headers = {{"x-vellora-session", session_}, {"x-file-name", encodedName}, {"x-file-last-modified", modified}};
-    request.body = bytes;
-    return router_.handle(request);
-  }
-
-  // Opens the bytes as a document: {fileId, documentId}.
-  std::pair<std::string, std::string> openDocument(const std::vector<std::uint8_t>& bytes) {
-    const std::string fileId = bodyJson(upload(bytes, "doc.pdf", "0"))["fileId"];
-    const Response loaded = call("POST", "documents", {{"fileId", fileId}});
-    EXPECT_EQ(loaded.status, 200) << testing::bodyText(loaded);
-    return {fileId, bodyJson(loaded)["documentId"]};
-  }
-
-  json waitForJob(const std::string& jobId) {
-    for (;;) {
-      json status = bodyJson(call("GET", "jobs/" + jobId, nullptr, {{"wait", "2000"}}));
-      if (status["state"] != "running") return status;
-    }
-  }
-
- private:
-  Router& router_;
-  std::string session_;
-};
 
 TEST(EngineRoutes, OpensRendersAndSavesAFileByPath) {
   RouterSandbox sandbox;

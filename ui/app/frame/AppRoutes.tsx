@@ -1,4 +1,4 @@
-import { Suspense } from 'react';
+import { Suspense, lazy } from 'react';
 import { Route, Routes } from 'react-router-dom';
 import { getToolByRoute } from '../catalogue';
 import { HomePage } from '../home/HomePage';
@@ -7,6 +7,9 @@ import { Frame } from './Frame';
 import { NotFound } from './NotFound';
 import { ToolLoading } from './ToolLoading';
 import { toolRouteFolders, toolScreenFor } from './toolScreens';
+
+// Developer screen: reachable by its address only, never listed in the catalogue or a menu.
+const TestPreviewScreen = lazy(() => import('../dev/TestPreviewScreen'));
 
 function toolRoute(path: string) {
   const Screen = toolScreenFor(path);
@@ -34,6 +37,15 @@ export function AppRoutes() {
         <Route index element={<HomePage />} />
         <Route path="/downloads" caseSensitive element={<DownloadsPage />} />
         {Object.keys(toolRouteFolders).map(toolRoute)}
+        <Route
+          path="/test-preview"
+          caseSensitive
+          element={
+            <Suspense fallback={<ToolLoading />}>
+              <TestPreviewScreen />
+            </Suspense>
+          }
+        />
         <Route path="*" element={<NotFound />} />
       </Route>
     </Routes>

@@ -249,6 +249,20 @@ describe('PDFViewer thumbnails', () => {
     expect(render3).toHaveBeenCalledTimes(3);
   });
 
+  it('cancels a thumbnail render that is no longer wanted', async () => {
+    const signals: AbortSignal[] = [];
+    const render = vi.fn((_page: number, _size: unknown, signal: AbortSignal) => {
+      signals.push(signal);
+      return new Promise<never>(() => undefined);
+    });
+    const proxy = { proxyId: 'proxy-1', pageCount: 1, render } as unknown as ProxyHandle;
+    const { unmount } = renderViewer({ pdfProxy: proxy, pageCount: 1, pageDimensions: [LETTER], initialSidebarOpen: true });
+    await waitFor(() => expect(signals).toHaveLength(1));
+    expect(signals[0].aborted).toBe(false);
+    unmount();
+    expect(signals[0].aborted).toBe(true);
+  });
+
   it('leaves a thumbnail blank when its render fails', async () => {
     const proxy = { proxyId: 'proxy-1', pageCount: 1, render: vi.fn(async () => Promise.reject(new Error('broken'))) };
     renderViewer({ pdfProxy: proxy as unknown as ProxyHandle, pageCount: 1, pageDimensions: [LETTER], initialSidebarOpen: true });

@@ -1,14 +1,14 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { getToolByRoute } from '../../app/catalogue';
-import { useLayoutModeFlags } from './useLayoutModeFlags';
-import { ToolSelectionDialog } from '../../app/tool-selection';
 import { useToolSwitch } from '../../app/frame/useToolSwitch';
+import { ToolSelectionDialog } from '../../app/tool-selection';
 import { estimatedItemHeight, firstPageSize, pageItemHeights, PAGE_FRAME_PADDING } from './pageItems';
 import { pageAtScrollPosition } from './pageNavigation';
 import { RightPanel } from './RightPanel';
 import { ThumbnailStrip } from './ThumbnailStrip';
 import { useElementSize } from './useElementSize';
+import { useLayoutModeFlags } from './useLayoutModeFlags';
 import { useViewerZoom } from './useViewerZoom';
 import { VIEWER_DEFAULTS, type PDFViewerProps } from './viewerConfig';
 import { ViewerToolbar } from './ViewerToolbar';
@@ -57,8 +57,9 @@ export function PDFViewer(props: PDFViewerProps) {
 
   const pageAreaRef = useRef<HTMLDivElement>(null);
   const pageArea = useElementSize(pageAreaRef);
-  const firstPageWidth = firstPageSize(pageDimensions)?.width;
-  const firstPageHeight = firstPageSize(pageDimensions)?.height;
+  const knownFirstPage = firstPageSize(pageDimensions);
+  const firstPageWidth = knownFirstPage?.width;
+  const firstPageHeight = knownFirstPage?.height;
   const firstPage = useMemo(
     () =>
       firstPageWidth !== undefined && firstPageHeight !== undefined

@@ -14,19 +14,20 @@ export interface ThumbnailSources {
 /**
  * Renders one thumbnail `THUMBNAIL_WIDTH` × the device pixel ratio pixels wide, from the first
  * source there is: the page a screen of several documents resolved, else the rasteriser
- * document, else the document. Undefined when there is no source.
+ * document, else the document. Undefined when there is no source. Aborting `signal` cancels
+ * the render in the engine.
  */
 export function renderThumbnail(
   sources: ThumbnailSources,
   page: number,
   devicePixelRatio: number,
-  _signal: AbortSignal,
+  signal: AbortSignal,
 ): Promise<RenderedImage> | undefined {
   const width = THUMBNAIL_WIDTH * (devicePixelRatio > 0 ? devicePixelRatio : 1);
   if (sources.resolved) {
-    return pdfService.renderPageThumbnail(sources.resolved.document, sources.resolved.pageNumber, width);
+    return pdfService.renderPageThumbnail(sources.resolved.document, sources.resolved.pageNumber, width, signal);
   }
-  if (sources.pdfProxy) return sources.pdfProxy.render(page, { width });
-  if (sources.inputDocument) return pdfService.renderPageThumbnail(sources.inputDocument, page, width);
+  if (sources.pdfProxy) return sources.pdfProxy.render(page, { width }, signal);
+  if (sources.inputDocument) return pdfService.renderPageThumbnail(sources.inputDocument, page, width, signal);
   return undefined;
 }

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Secure flattening of a 20-page dense text document (Letter) at 432 dpi (quality 6):
+#   vellora-cli flatten --dpi 6
+#   Ghostscript's pdfimage24 device at -r432
+#   pdftoppm -r 432 -png, then img2pdf (lossless PNG pages)
+# run in turn within each round, so that load on the machine hits all alike. Prints the median
+# wall and CPU time, the output size, and ratios to vellora-cli (time above 1: vellora-cli is
+# faster; size below 1.2 against Ghostscript is the goal).
+# Then peak memory (maximum resident set) of vellora-cli flattening 20 and 100 pages at quality 8:
+# it should not grow with the page count.
+#
+# Usage: bench/flatten_bench.sh [BUILD_DIR] (default build/; REPS=N for the rounds, default 3)
+set -euo pipefail
+export LC_ALL=C
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+reps=${REPS:-3}
+cli=$build/bin/vellora-cli
+maker=$build/bin/make_text_pdf
+for tool in "$cli" "$maker" gs pdftoppm img2pdf pdfinfo /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$maker" "$work/doc20.pdf" 20
+"$maker" "$work/doc100.pdf" 100
+
+pdftoppm_img2pdf() {
+  rm -rf "$work/ppm" && mkdir "$work/ppm"
+  pdftoppm -r 432 -png "$work/doc20.pdf" "$work/ppm/page"
+  img2pdf "$work/ppm"/page-*.png -o "$work/pipeline.pdf"
+}
+
+names=("vellora-cli flatten --dpi 6" "gs -sDEVICE=pdfimage24 -r432" "pdftoppm -r 432 -png + img2pdf")
+outputs=("$work/vellora.pdf" "$work/gs.pdf" "$work/pipeline.pdf")
+commands=(
+  "'$cli' flatten '$work/doc20.pdf' --dpi 6 -o '$work/vellora.pdf'"
+  "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfimage24 -r432 -o '$work/gs.pdf' '$work/doc20.pdf'"
+  "pdftoppm_img2pdf"
+)
+
+# One run: prints "wall cpu" in milliseconds (CPU of the whole process tree).
+time_once() {
+  local TIMEFORMAT='%R %U %S' timing
+  timing=$( { time eval "$1" >/dev/null 2>&1; } 2>&1 ) || { echo "failed: $1" >&2; exit 1; }
+  awk -v t="$timing" 'BEGIN { split(t, f, " "); printf "%.0f %.0f\n", f[1] * 1000, (f[2] + f[3]) * 1000 }'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+for i in "${!commands[@]}"; do : >"$work/times.$i"; done
+for ((round = 0; round < reps; round++)); do
+  for i in "${!commands[@]}"; do time_once "${commands[$i]}" >>"$work/times.$i"; done
+done
+
+for i in "${!outputs[@]}"; do
+  pages=$(pdfinfo "${outputs[$i]}" | awk '/^Pages:/ { print $2 }')
+  [[ $pages == 20 ]] || { echo "${names[$i]} wrote $pages pages, not 20" >&2; exit 1; }
+done
+
+echo "Flattening a 20-page dense text document (Letter) at 432 dpi; median of $reps rounds; $(nproc) cores"
+printf '  %-34s %9s %9s %10s %11s %11s\n' "command" "wall ms" "cpu ms" "size KB" "time ratio" "size vs gs"
+base=$(cut -d' ' -f1 "$work/times.0" | median)
+gsSize=$(stat -c %s "${outputs[1]}")
+for i in "${!commands[@]}"; do
+  wall=$(cut -d' ' -f1 "$work/times.$i" | median)
+  cpu=$(cut -d' ' -f2 "$work/times.$i" | median)
+  size=$(stat -c %s "${outputs[$i]}")
+  printf '  %-34s %9.0f %9.0f %10.0f %10.2fx %10.2fx\n' "${names[$i]}" "$wall" "$cpu" "$((size / 1024))" \
+    "$(awk -v a="$wall" -v b="$base" 'BEGIN { print a / b }')" "$(awk -v a="$size" -v b="$gsSize" 'BEGIN { print a / b }')"
+done
+echo
+
+peak() { /usr/bin/time -f %M "$cli" flatten "$1" --dpi 8 -o "$work/peak.pdf" 2>&1 >/dev/null | tail -1; }
+peak20=$(peak "$work/doc20.pdf")
+peak100=$(peak "$work/doc100.pdf")
+echo "Peak memory of vellora-cli flatten --dpi 8 (maximum resident set)"
+printf '  20 pages: %d MB, 100 pages: %d MB, ratio 100/20: %.3f\n' "$((peak20 / 1024))" "$((peak100 / 1024))" \
+  "$(awk -v a="$peak100" -v b="$peak20" 'BEGIN { print a / b }')"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The page viewer on a long document in headless Chromium against vellora-cli serve, against
+# pdftoppm rendering the same pages in the same run (see viewer_bench.mjs for what is timed).
+#
+# Usage: bench/viewer_bench.sh [BUILD_DIR] (default build/; PAGES=N, REPS=N)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+pages=${PAGES:-300}
+for tool in "$build/bin/vellora-cli" "$build/bin/make_text_pdf" pdftoppm node /usr/bin/chromium; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; scripts/setup installs the rest)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/bin/make_text_pdf" "$work/doc.pdf" "$pages"
+VELLORA_CLI="$build/bin/vellora-cli" node "$root/bench/viewer_bench.mjs" "$work/doc.pdf" "$pages" "${REPS:-5}"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+// Page attributes read the same way wherever the engine edits pages.
+namespace vellora::engine {
+
+// The page's /Rotate as stored (inherited values included), not normalised; 0 when absent.
+int storedRotation(QPDFPageObjectHelper& page);
+
+// The page's media box (inherited values included) with its corners put in order.
+QPDFObjectHandle::Rectangle mediaBoxOf(QPDFPageObjectHelper& page);
+
+}  // namespace vellora::engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fixtures.hpp"
+
+// Reading results back: page boxes and content through QPDF, text through pdftotext.
+namespace vellora::engine::testing {
+
+struct PageFacts {
+    Box mediaBox;
+    std::optional<Box> cropBox;
+    int rotation = 0;
+    std::string content;  // all content streams of the page, decoded and joined
+};
+
+std::vector<PageFacts> inspectPages(const std::vector<std::uint8_t>& pdf);
+
+// The text pdftotext extracts from the whole document.
+std::string extractText(const std::vector<std::uint8_t>& pdf);
+
+}  // namespace vellora::engine::testing
