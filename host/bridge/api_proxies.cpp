@@ -12,6 +12,16 @@ using nlohmann::json;
 
 Response EngineRoutes::proxies(const Call& call) {
   auto& proxies = call.session->proxies;
+  if (call.is("POST", 1)) {
+    // The rasteriser takes over the buffer it opens, so it always gets a copy of its own: of the
+    // raw body, or of an opened file's bytes, which other documents and saves still use.
+    const bool rawBytes = call.request.header("content-type").starts_with("application/octet-stream");
+    Bytes bytes = rawBytes ? call.request.body
+                           : *call.session->files.get(requireString(parseJsonBody(call.request), "fileId")).bytes;
+    auto proxy = engine::PdfProxy::open(std::move(bytes));
+    const int pageCount = proxy->pageCount();
+    return jsonResponse({{"proxyId", proxies.add(std::move(proxy))}, {"pageCount", pageCount}});
+  }
   if (call.segments.size() < 2) throw notFound("Unknown route: " + call.request.path);
   const std::string& id = call.segments[1];
 

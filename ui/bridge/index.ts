@@ -6,6 +6,7 @@ export * as files from './files';
 export * as fs from './fs';
 export * as jobs from './jobs';
 export * as opener from './opener';
+export * as proxies from './proxies';
 export { DocumentHandle, type PageDimensions, type RenderOptions } from './documents';
 export { BridgeError, cancelledError, isCancellation } from './errors';
 export { EventLoop, hostEvents, type HostEvent, type UnlistenFn } from './events';

@@ -1,5 +1,6 @@
 import { readRenderedImage, type RenderedImage } from './images';
-import { apiJson, apiRaw } from './transport';
+import type { FileId } from './files';
+import { apiJson, apiRaw, readJson, request } from './transport';
 
 export type ProxyRenderSize = { width: number } | { scale: number };
 
@@ -36,4 +37,18 @@ export class ProxyHandle {
   private get path(): string {
     return `proxies/${encodeURIComponent(this.proxyId)}`;
   }
+}
+
+/**
+ * Opens a rasteriser document from an opened file or from PDF bytes. The engine gives the
+ * rasteriser a copy of its own either way, so the file and the caller's bytes stay usable.
+ * Fails with the rasteriser's own message (damaged or not a PDF).
+ */
+export async function open(source: { fileId: FileId } | Uint8Array): Promise<ProxyHandle> {
+  const response =
+    source instanceof Uint8Array
+      ? await request('/api/proxies', { bytes: source })
+      : await request('/api/proxies', { json: { fileId: source.fileId } });
+  const { proxyId, pageCount } = await readJson<{ proxyId: string; pageCount: number }>(response);
+  return new ProxyHandle(proxyId, pageCount);
 }

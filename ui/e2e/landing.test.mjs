@@ -85,7 +85,7 @@ describe('opening and saving a document', () => {
     const folder = path.join(app.server.home, 'saving');
     await mkdir(folder);
     const pdf = await writePdf(path.join(folder, 'contract.pdf'), [LETTER, LETTER]);
-    const { page, panel, errors } = await openThroughLanding(t, '/crop', pdf);
+    const { page, panel, errors } = await openThroughLanding(t, '/straighten', pdf);
 
     await panel.getByRole('button', { name: 'Download' }).click();
     const dialog = page.getByRole('dialog');

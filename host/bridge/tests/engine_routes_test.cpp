@@ -114,6 +114,34 @@ TEST(EngineRoutes, DroppedFilesAndFailures) {
   EXPECT_EQ(sandbox.router().handle(noSession).status, 400);
 }
 
+TEST(EngineRoutes, OpensProxiesFromFilesAndRawBytes) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto pdf = buildPdf(3);
+  const std::string fileId = bodyJson(page.upload(pdf, "doc.pdf", "0"))["fileId"];
+
+  const Response fromFile = page.call("POST", "proxies", {{"fileId", fileId}});
+  ASSERT_EQ(fromFile.status, 200) << testing::bodyText(fromFile);
+  EXPECT_EQ(bodyJson(fromFile)["pageCount"], 3);
+  EXPECT_EQ(testing::bodyText(page.call("GET", "files/" + fileId)), std::string(pdf.begin(), pdf.end()));
+
+  Request raw;
+  raw.method = "POST";
+  raw.path = "/api/proxies";
+  raw.headers = {{"x-vellora-session", "page-1"}, {"content-type", "application/octet-stream"}};
+  raw.body = pdf;
+  const Response fromBytes = sandbox.router().handle(raw);
+  ASSERT_EQ(fromBytes.status, 200) << testing::bodyText(fromBytes);
+  const std::string proxyId = bodyJson(fromBytes)["proxyId"];
+  EXPECT_EQ(page.call("POST", "proxies/" + proxyId + "/render", {{"page", 3}, {"width", 100}}).status, 200);
+
+  raw.body = {'%', 'P', 'D', 'F'};
+  const Response damaged = sandbox.router().handle(raw);
+  EXPECT_EQ(damaged.status, 422);
+  EXPECT_FALSE(bodyJson(damaged)["error"].get<std::string>().empty());
+  EXPECT_EQ(page.call("POST", "proxies", {{"fileId", "file-999"}}).status, 404);
+}
+
 TEST(EngineRoutes, HandlesBelongToTheirSession) {
   RouterSandbox sandbox;
   Page first(sandbox.router(), "first");

@@ -16,7 +16,9 @@ export function RectEffectEngine({ config, useStore }: RectEffectEngineProps) {
   const { state } = useAppContext();
   const { openFile, uploadNew, localError, clearLocalError } = useAreaToolDocument(config, useStore);
   useToolScreenLayout();
-  useEffect(() => window.scrollTo(0, 0), []);
+  useEffect(() => {
+    window.scrollTo(0, 0);
+  }, []);
 
   if (state.pdfFile && state.pdfDocument) {
     return (

@@ -1,0 +1,3 @@
+export { SafePdfDataHolder, useSafePdfData, type PdfData, type SafePdfData } from './safePdfData';
+export { usePageDimensions, type PageDimensionsList } from './usePageDimensions';
+export { usePdfProxy, type PdfProxyState } from './usePdfProxy';
