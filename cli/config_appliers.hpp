@@ -27,11 +27,22 @@ struct ToolApplier {
 std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                               const ApplyOptions& options);
 
+// Crop: each page's margins as the batch maps them (mode, odd/even and per-page fallbacks to
+// the base margins); margins leaving no area leave a page uncropped.
+std::vector<std::uint8_t> applyCropConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                          const ApplyOptions& options);
+
+// Sign: the signature stamped as a vector stroke at every placement the document has a page for.
+std::vector<std::uint8_t> applySignConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                          const ApplyOptions& options);
+
 // Add a tool here to make `apply` know its configurations.
 inline constexpr ToolApplier kToolAppliers[] = {
     {"hide", applyAreaToolConfig},
     {"save-toner", applyAreaToolConfig},
     {"add-text", applyAreaToolConfig},
+    {"crop", applyCropConfig},
+    {"sign", applySignConfig},
 };
 
 }  // namespace vellora::cli

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fixtures.hpp"
+#include "pdf_inspection.hpp"
 #include "vellora/engine/pdf_service.hpp"
 
 namespace vellora::engine {
@@ -238,6 +239,45 @@ TEST_F(CliTest, ApplyNamesWhatIsWrongWithAConfiguration) {
         EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
         EXPECT_FALSE(fs::exists(path("out.pdf")));
     }
+}
+
+TEST_F(CliTest, ApplyCropsAndSignsFromTheirConfigurations) {
+    const auto writeConfig = [this](const std::string& name, const std::string& text) {
+        writeFile(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    writeFile("three.pdf", testing::buildPdf(3));
+    // Only even margins edited: odd pages keep the base margins.
+    writeConfig("crop.json", R"({"tool": "crop", "version": 1, "cropMode": "odd-even",
+        "cropBaseBounds": {"left": 20, "top": 20, "right": 20, "bottom": 20},
+        "cropEvenBounds": {"left": 50, "top": 10, "right": 50, "bottom": 10}})");
+    writeConfig("sign.json", R"({"tool": "sign", "version": 1, "signaturePath": "M0.000 0.500 L1.000 0.500",
+        "signatureColor": "#0000FF", "signatures": [
+        {"id": "a", "page": 0, "x": 231, "y": 358.5, "width": 150, "height": 75},
+        {"id": "b", "page": 5, "x": 231, "y": 358.5, "width": 150, "height": 75}]})");
+
+    ASSERT_EQ(run("apply --config '" + path("crop.json") + "' '" + path("three.pdf") + "' -o '" + path("cropped.pdf") +
+                  "'").exitCode, 0);
+    const std::string cropped = readText(dir_ / "cropped.pdf");
+    const auto pages = testing::inspectPages({cropped.begin(), cropped.end()});
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_DOUBLE_EQ(pages[0].cropBox->llx, 20);
+    EXPECT_DOUBLE_EQ(pages[1].cropBox->llx, 50);
+    EXPECT_DOUBLE_EQ(pages[2].cropBox->llx, 20);
+
+    ASSERT_EQ(run("apply --config '" + path("sign.json") + "' '" + path("three.pdf") + "' -o '" + path("signed.pdf") +
+                  "'").exitCode, 0);
+    const std::string signedPdf = readText(dir_ / "signed.pdf");
+    const auto signedPages = testing::inspectPages({signedPdf.begin(), signedPdf.end()});
+    EXPECT_NE(signedPages[0].content.find("150 0 0 -150 231 433.5 cm"), std::string::npos);
+    EXPECT_NE(signedPages[0].content.find("0 0 1 RG"), std::string::npos);
+    EXPECT_EQ(signedPages[1].content.find(" RG"), std::string::npos);
+
+    writeConfig("bad-crop.json", R"({"tool": "crop", "cropBaseBounds": {"left": 1, "top": 1, "right": 1}})");
+    const CliRun bad = run("apply --config '" + path("bad-crop.json") + "' '" + path("three.pdf") + "' -o '" +
+                           path("bad.pdf") + "'");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err.rfind("Invalid crop bounds: \"bottom\" must be a number", 0), 0u) << bad.err;
+    EXPECT_FALSE(fs::exists(path("bad.pdf")));
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
