@@ -73,7 +73,9 @@ describe('crop screen', () => {
     const [rotated, letter] = await pageBoxes(target);
     assert.equal(rotated.rotate, 90);
     assert.deepEqual(roundBox(boxAsRect(rotated.cropBox)), roundBox(expectedCropBox(90, margins, 600, 800)));
-    assert.deepEqual(roundBox(boxAsRect(letter.cropBox)), roundBox(expectedCropBox(0, margins, 612, 792)));
+    // The same margins leave the narrower Letter page no width: it stays uncropped.
+    assert.ok(expectedCropBox(0, margins, 612, 792)[2] <= 0);
+    assert.equal(letter.cropBox, undefined);
     assert.deepEqual(await readFile(pdf), original, 'the opened file is never changed');
     assert.deepEqual(errors, []);
   });
