@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,10 @@ struct CairoDestroy {
 struct GBytesUnref {
     void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
 };
+
+// Rasters from this size on (a Letter page at about 2 pixels per point) can be stopped while
+// they are drawn.
+constexpr long kCancellableDrawPixels = 2'000'000;
 
 // Cairo's limit on each side of an image surface.
 constexpr int kMaxRasterSide = 32767;
@@ -111,6 +116,9 @@ public:
         }
     }
 
+    CancellableTarget(const CancellableTarget&) = delete;
+    CancellableTarget& operator=(const CancellableTarget&) = delete;
+
     cairo_surface_t* surface() const { return observer_.get(); }
 
 private:
@@ -128,8 +136,14 @@ private:
 void drawPage(PopplerPage* page, cairo_surface_t* target, const cairo_matrix_t& pageToPixels,
               const CancelToken& cancel) {
     {
-        CancellableTarget cancellable(target, cancel);
-        std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(cancellable.surface()));
+        // The observer's bookkeeping costs about 0.1 ms a page; small rasters draw in a few
+        // milliseconds and are only checked before and after.
+        const bool large = static_cast<long>(cairo_image_surface_get_width(target)) *
+                               cairo_image_surface_get_height(target) >=
+                           kCancellableDrawPixels;
+        std::optional<CancellableTarget> cancellable;
+        if (large) cancellable.emplace(target, cancel);
+        std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(large ? cancellable->surface() : target));
         cairo_set_matrix(cr.get(), &pageToPixels);
         poppler_page_render(page, cr.get());
         cancel.throwIfCancelled();

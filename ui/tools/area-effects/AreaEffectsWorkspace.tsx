@@ -4,13 +4,14 @@ import { useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
 import type { OpenedFile, PdfDocumentHandle } from '../../app/state';
 import { ToolSelectionDialog } from '../../app/tool-selection';
+import { usePdfProxy } from '../../render/documents';
+import { LoadingIndicator } from '../../render/pages';
 import { pdfService } from '../../render/pdfService';
 import { PDFViewer } from '../../render/viewer';
 import type { AreaStore } from './areaStores';
 import { AreaPageView, type PageBox } from './AreaPageView';
 import type { EffectToolConfig, ViewMode } from './effectToolConfigs';
 import { HeaderActions } from './HeaderActions';
-import { LoadingIndicator, useDocumentProxy } from './pageViews';
 import { SettingsPanel } from './SettingsPanel';
 import { toolIconFor } from './toolIcon';
 import { useAreaEffectsProcessing } from './useAreaEffectsProcessing';
@@ -37,7 +38,7 @@ function readPageBoxes(document: PdfDocumentHandle): PageBox[] {
 /** An open document in an area tool: the pages with their editors and previews, and the panel. */
 export function AreaEffectsWorkspace({ config, useStore, file, document, onUploadNew }: AreaEffectsWorkspaceProps) {
   const store = useStore();
-  const { proxy } = useDocumentProxy(document);
+  const { proxy } = usePdfProxy(document);
   const pageBoxes = useMemo(() => readPageBoxes(document), [document]);
   const pageSizes = useMemo(() => pageBoxes.map(({ width, height }) => ({ width, height })), [pageBoxes]);
   const viewerSizes = useMemo(
@@ -74,7 +75,7 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
   if (pageBoxes.length === 0) {
     return (
       <div className="flex h-full items-center justify-center p-10">
-        <LoadingIndicator />
+        <LoadingIndicator size="lg" />
       </div>
     );
   }

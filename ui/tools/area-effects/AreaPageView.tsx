@@ -1,7 +1,7 @@
 import { useCallback } from 'react';
 import type { ProxyHandle } from '../../bridge';
 import { RectangularRegionOverlay } from '../../areas/editor';
-import { LazyPage, PageCanvas, PreviewPlaceholder } from './pageViews';
+import { LazyPage, PageCanvas, PreviewPlaceholder } from '../../render/pages';
 import type { AreaSettingsStore, EffectArea } from '../../app/state/toolStores/areaSettingsStore';
 import type { ViewMode } from './effectToolConfigs';
 import { previewAreas, previewRefreshKey, type PageSize } from './effectAreas';
@@ -88,7 +88,7 @@ export function AreaPageView({ pageNumber, isVisible, scale, pageBox, pageSizes,
   );
 
   const page = proxy ? (
-    <PageCanvas pdfProxy={proxy} pageNumber={pageNumber} scale={scale} width={width} height={height} />
+    <PageCanvas proxy={proxy} pageNumber={pageNumber} scale={scale} width={width} height={height} />
   ) : null;
 
   const original = (

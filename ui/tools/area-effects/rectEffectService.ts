@@ -3,12 +3,8 @@ import { readRenderedImage } from '../../bridge/images';
 import { request } from '../../bridge/transport';
 import type { EngineFile } from '../../app/download';
 import type { EffectArea } from '../../app/state/toolStores/areaSettingsStore';
+import type { ResultPreview } from '../../render/pages';
 
-/** A preview image shown over a page, and the release of its in-memory handle. */
-export interface ResultPreview {
-  url: string;
-  cleanup?: () => void;
-}
 
 export interface PreviewOptions {
   scale?: number;
