@@ -1,6 +1,6 @@
 import type { ProxyHandle } from '../../bridge';
 import { boundsForPage, setBoundsForPage, useCropSettingsStore } from '../../app/state';
-import { PageCanvas } from './pageRaster';
+import { PageCanvas } from '../../render/pages';
 import { MarginEditor } from './MarginEditor';
 
 interface CropPageViewProps {
@@ -20,7 +20,7 @@ export function CropPageView({ proxy, pageNumber, scale, pageSize }: CropPageVie
 
   return (
     <div className="relative bg-white shadow" style={displaySize} data-testid={`crop-page-${pageNumber}`}>
-      <PageCanvas pdfProxy={proxy} pageNumber={pageNumber} scale={scale} width={displaySize.width} height={displaySize.height} />
+      <PageCanvas proxy={proxy} pageNumber={pageNumber} scale={scale} width={displaySize.width} height={displaySize.height} />
       <MarginEditor
         bounds={bounds}
         pageSize={pageSize}

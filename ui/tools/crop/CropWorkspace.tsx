@@ -14,7 +14,7 @@ import { buildCropConfig } from './cropConfig';
 import { CropPageView } from './CropPageView';
 import { cropDocument } from './cropProcessing';
 import { CropSettingsPanel } from './CropSettingsPanel';
-import { usePdfProxy } from './pageRaster';
+import { usePdfProxy } from '../../render/documents';
 
 const TOOL_ID = 'crop';
 const TOOL_INFO = { Icon: ScissorsIcon, title: 'Crop PDF', description: 'Select areas to keep and remove the rest.' };
@@ -25,7 +25,7 @@ const FALLBACK_PAGE_SIZE = { width: 600, height: 800 };
 export function CropWorkspace() {
   const { state, dispatch } = useAppContext();
   const { pdfFile, pdfDocument, totalPages, isProcessing, workflowMetadata } = state;
-  const { proxy, isLoading } = usePdfProxy(pdfDocument);
+  const { proxy, loading: isLoading } = usePdfProxy(pdfDocument);
   // Margins are measured on the page as displayed, so the editor works on the turned size.
   const pageDimensions = useMemo(
     () =>

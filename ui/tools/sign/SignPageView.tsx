@@ -3,7 +3,7 @@ import type { ProxyHandle } from '../../bridge';
 import { useSignatureStore, type SignaturePlacement } from '../../app/state';
 import { RectangularRegionOverlay } from '../../areas/editor';
 import { visualSize, type PageDimensions } from '../../areas/geometry/frame';
-import { PageCanvas } from '../crop/pageRaster';
+import { PageCanvas } from '../../render/pages';
 import { placementStyle, signaturePainter } from './paintPlacement';
 import { placementAtTap } from './placement';
 import { parseSignaturePath } from './signaturePath';
@@ -49,7 +49,7 @@ export function SignPageView({ proxy, pageNumber, scale, dimensions, split, sele
   const copy = (readOnly: boolean) => (
     <div className="relative bg-white shadow" style={display} data-testid={readOnly ? `sign-result-${pageNumber}` : `sign-page-${pageNumber}`}>
       {proxy ? (
-        <PageCanvas pdfProxy={proxy} pageNumber={pageNumber} scale={scale} width={display.width} height={display.height} />
+        <PageCanvas proxy={proxy} pageNumber={pageNumber} scale={scale} width={display.width} height={display.height} />
       ) : (
         <div className="flex h-full items-center justify-center bg-gray-100 text-sm text-gray-500">Loading...</div>
       )}

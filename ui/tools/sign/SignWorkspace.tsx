@@ -8,7 +8,7 @@ import { ToolSelectionDialog } from '../../app/tool-selection';
 import { visualSize, type PageDimensions } from '../../areas/geometry/frame';
 import { pdfService } from '../../render/pdfService';
 import { PDFViewer, type ViewMode } from '../../render/viewer';
-import { usePdfProxy } from '../crop/pageRaster';
+import { usePdfProxy } from '../../render/documents';
 import { stampedPlacement } from './placement';
 import { SignaturePad } from './SignaturePad';
 import { SignatureSettingsPanel } from './SignatureSettingsPanel';
