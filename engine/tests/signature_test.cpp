@@ -98,6 +98,28 @@ TEST(ApplySignatures, StrokesTheScaledPathTwoPointsWideAtThePlacement) {
     EXPECT_TRUE(testing::isWhite(page, 768, 792));
 }
 
+TEST(ApplySignatures, DrawsUprightAsDisplayedOnTurnedPages) {
+    // The centred stamp as seen on a Letter page turned a quarter: 150 x 75 at (321, 268.5) of
+    // the displayed 792 x 612 page, which is 75 x 150 at (268.5, 321) in the page's own space.
+    SignatureOptions options;
+    options.signaturePath = kStroke;
+    testing::PageSpec turned;
+    turned.rotation = 90;
+    turned.content = "";
+    const SignaturePlacement placement{"a", 0, 268.5, 321, 75, 150};
+    RenderOptions atScaleOne;
+    atScaleOne.scale = 1;
+    const auto bytes = SignatureService::applySignatures(testing::buildPdf(1, turned), {placement}, options);
+    const Raster shown = renderPage(*loadPDF(bytes), 1, atScaleOne);
+    ASSERT_EQ(shown.width, 792);
+    // The stroke runs across the middle of the displayed rectangle: row 612 - 306 = 306.
+    for (int x : {330, 396, 460}) EXPECT_FALSE(testing::isWhite(shown, x, 306)) << x;
+    EXPECT_TRUE(testing::isWhite(shown, 396, 296));
+    EXPECT_TRUE(testing::isWhite(shown, 396, 316));
+    EXPECT_TRUE(testing::isWhite(shown, 310, 306));
+    EXPECT_TRUE(testing::isWhite(shown, 482, 306));
+}
+
 TEST(ApplySignatures, KeepsTheStrokeAtTwoPointsWhateverTheSize) {
     SignatureOptions options;
     options.signaturePath = kStroke;

@@ -1,5 +1,7 @@
 #include "vellora/engine/signature/signature_service.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -7,6 +9,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include "page_geometry.hpp"
 #include "pdf_writing.hpp"
 #include "signature/signature_path.hpp"
 #include "vellora/engine/error.hpp"
@@ -36,12 +39,63 @@ int hexDigit(char c) {
     return -1;
 }
 
-// The stroked path in page space: origin at the placement's top-left corner, one path unit =
-// the placement's width, y pointing down the page; the line width is 2 points on the page.
-std::string drawing(const std::string& scaledPath, const SignaturePlacement& placement, const RgbColour& colour) {
+// Placements arrive in the page's unrotated space, measured from its visible box (the editor
+// maps what the user drew there). A turned page still shows the signature upright where it was
+// put: the drawing is made in the frame as displayed and turned back into page space.
+struct DisplayedFrame {
+    std::string toPage;              // "cm" operands from the displayed frame to the page, or empty
+    SignaturePlacement placement;    // the placement as displayed
+};
+
+DisplayedFrame displayedFrame(QPDFPageObjectHelper& page, const SignaturePlacement& placement) {
+    const auto box = page.getCropBox().getArrayAsRectangle();
+    const double left = std::min(box.llx, box.urx);
+    const double bottom = std::min(box.lly, box.ury);
+    const double w = std::abs(box.urx - box.llx);
+    const double h = std::abs(box.ury - box.lly);
+    const int rotation = ((storedRotation(page) % 360) + 360) % 360;
+
+    DisplayedFrame frame{{}, placement};
+    auto& shown = frame.placement;
+    std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
+    switch (rotation) {
+        case 90:
+            shown.x = placement.y;
+            shown.y = w - placement.x - placement.width;
+            std::swap(shown.width, shown.height);
+            matrix = {0, 1, -1, 0, w, 0};
+            break;
+        case 180:
+            shown.x = w - placement.x - placement.width;
+            shown.y = h - placement.y - placement.height;
+            matrix = {-1, 0, 0, -1, w, h};
+            break;
+        case 270:
+            shown.x = h - placement.y - placement.height;
+            shown.y = placement.x;
+            std::swap(shown.width, shown.height);
+            matrix = {0, -1, 1, 0, 0, h};
+            break;
+        default:
+            break;
+    }
+    matrix[4] += left;
+    matrix[5] += bottom;
+    if (matrix != std::array<double, 6>{1, 0, 0, 1, 0, 0}) {
+        for (double value : matrix) frame.toPage += numberText(value) + ' ';
+    }
+    return frame;
+}
+
+// The stroked path: origin at the placement's top-left corner, one path unit = the placement's
+// width, y pointing down the page; the line width is 2 points on the page.
+std::string drawing(const std::string& path, const DisplayedFrame& frame, const RgbColour& colour) {
+    const auto& placement = frame.placement;
+    const std::string scaledPath = SignatureService::scalePathHeight(path, placement.height / placement.width);
     std::ostringstream content;
-    content << "q\n"
-            << numberText(placement.width) << " 0 0 " << numberText(-placement.width) << ' '
+    content << "q\n";
+    if (!frame.toPage.empty()) content << frame.toPage << "cm\n";
+    content << numberText(placement.width) << " 0 0 " << numberText(-placement.width) << ' '
             << numberText(placement.x) << ' ' << numberText(placement.y + placement.height) << " cm\n"
             << numberText(colour.red) << ' ' << numberText(colour.green) << ' ' << numberText(colour.blue)
             << " RG\n"
@@ -108,8 +162,8 @@ void SignatureService::applySignaturesToDocument(Document& document, const std::
             if (options.cancel.cancelled()) throw EngineError("Operation cancelled");
             if (placement.page < 0 || placement.page >= static_cast<int>(pages.size())) continue;
             if (!isUsable(placement)) continue;
-            const double k = placement.height / placement.width;
-            stamp(qpdf, pages[placement.page], drawing(scalePathHeight(options.signaturePath, k), placement, colour));
+            auto& page = pages[placement.page];
+            stamp(qpdf, page, drawing(options.signaturePath, displayedFrame(page, placement), colour));
         }
     });
 }

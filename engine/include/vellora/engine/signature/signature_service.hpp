@@ -9,8 +9,9 @@
 
 namespace vellora::engine {
 
-// One copy of the signature on a page: 0-based page index, rectangle in points with the
-// page's bottom-left origin.
+// One copy of the signature on a page: 0-based page index, rectangle in points in the page's
+// unrotated space, from the bottom-left corner of its visible box. On a turned page the
+// signature is drawn upright as the page is displayed.
 struct SignaturePlacement {
     std::string id;
     int page = 0;
