@@ -41,18 +41,8 @@ commands=(
   "pdftoppm_img2pdf"
 )
 
-# One run: prints "wall cpu" in milliseconds (CPU of the whole process tree).
-time_once() {
-  local TIMEFORMAT='%R %U %S' timing
-  timing=$( { time eval "$1" >/dev/null 2>&1; } 2>&1 ) || { echo "failed: $1" >&2; exit 1; }
-  awk -v t="$timing" 'BEGIN { split(t, f, " "); printf "%.0f %.0f\n", f[1] * 1000, (f[2] + f[3]) * 1000 }'
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-for i in "${!commands[@]}"; do : >"$work/times.$i"; done
-for ((round = 0; round < reps; round++)); do
-  for i in "${!commands[@]}"; do time_once "${commands[$i]}" >>"$work/times.$i"; done
-done
+source "$(dirname "$0")/timing.sh"
+time_rounds "${commands[@]}"
 
 for i in "${!outputs[@]}"; do
   pages=$(pdfinfo "${outputs[$i]}" | awk '/^Pages:/ { print $2 }')

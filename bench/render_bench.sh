@@ -26,39 +26,7 @@ doc=$work/doc.pdf
 "$maker" "$doc" 20
 mkdir -p "$work/vellora" "$work/pdftoppm" "$work/mutool"
 
-# One run of a command: prints "wall cpu" in milliseconds.
-time_once() {
-  local TIMEFORMAT='%R %U %S' timing
-  timing=$( { time "$@" >/dev/null 2>&1; } 2>&1 ) || { echo "failed: $*" >&2; exit 1; }
-  awk -v t="$timing" 'BEGIN { split(t, f, " "); printf "%.1f %.1f\n", f[1] * 1000, (f[2] + f[3]) * 1000 }'
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# bench TITLE NAME1 "CMD1" NAME2 "CMD2" ...; the first command is vellora-cli's.
-bench() {
-  local title=$1; shift
-  local names=() commands=()
-  while (($#)); do names+=("$1"); commands+=("$2"); shift 2; done
-  local i round
-  for i in "${!commands[@]}"; do
-    : >"$work/times.$i"
-    eval "${commands[$i]}" >/dev/null 2>&1  # warm-up: page cache, font caches
-  done
-  for ((round = 0; round < reps; round++)); do
-    for i in "${!commands[@]}"; do eval "time_once ${commands[$i]}" >>"$work/times.$i"; done
-  done
-  echo "$title"
-  printf '  %-44s %10s %10s %8s\n' "command" "wall ms" "cpu ms" "ratio"
-  local base wall cpu
-  base=$(cut -d' ' -f1 "$work/times.0" | median)
-  for i in "${!commands[@]}"; do
-    wall=$(cut -d' ' -f1 "$work/times.$i" | median)
-    cpu=$(cut -d' ' -f2 "$work/times.$i" | median)
-    printf '  %-44s %10.1f %10.1f %7.2fx\n' "${names[$i]}" "$wall" "$cpu" "$(awk -v a="$wall" -v b="$base" 'BEGIN { print a / b }')"
-  done
-  echo
-}
+source "$(dirname "$0")/timing.sh"
 
 echo "20-page dense text document, Letter; median of $reps rounds; $(nproc) cores"
 echo

@@ -1,4 +1,5 @@
 export { ActionBar, type ActionBarProps } from './ActionBar';
+export { ToolHeaderActions, type ToolHeaderActionsProps } from './ToolHeaderActions';
 export { applyAndProceed, type ChainServices, type ChainStep } from './applyAndProceed';
 export { chainedFileName } from './chainedFileName';
 export { DocumentOpenPanel } from './DocumentOpenPanel';

@@ -1,25 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import type { EffectArea } from '../state/toolStores/areaSettingsStore';
+import { makeArea } from '../state/toolStores/areaSettings.testing';
 import { buildProcessingConfig, configToJson, resolveConfigTool } from './processingConfig';
 
-const area: EffectArea = {
-  id: 'blur-1-abc',
-  page: 0,
-  x: 10,
-  y: 20,
-  width: 100,
-  height: 50,
-  method: 'blur',
-  radius: 10,
-  showBorder: true,
-  factor: 0.9,
-  balance: 0.5,
-  drawOutline: true,
-  retainColors: false,
-  text: 'Enter text',
-  fontSize: 24,
-  clearBackground: true,
-};
+const area = makeArea();
 
 describe('resolveConfigTool', () => {
   it.each<[string, unknown, string | undefined, string]>([

@@ -1,6 +1,6 @@
 import { useCallback, useMemo, useState } from 'react';
 import { DownloadOptionsDialog, suggestedFileName } from '../../app/download';
-import { useApplyAndProceed } from '../../app/landing';
+import { ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
 import type { OpenedFile, PdfDocumentHandle } from '../../app/state';
 import { ToolSelectionDialog } from '../../app/tool-selection';
@@ -11,7 +11,6 @@ import { PDFViewer } from '../../render/viewer';
 import type { AreaStore } from './areaStores';
 import { AreaPageView, type PageBox } from './AreaPageView';
 import type { EffectToolConfig, ViewMode } from './effectToolConfigs';
-import { HeaderActions } from './HeaderActions';
 import { SettingsPanel } from './SettingsPanel';
 import { toolIconFor } from './toolIcon';
 import { useAreaEffectsProcessing } from './useAreaEffectsProcessing';
@@ -93,12 +92,14 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
         onViewModeChange={setViewMode}
         toolInfo={{ Icon: toolIconFor(config.title), title: config.title, description: config.description }}
         headerActions={
-          <HeaderActions
+          <ToolHeaderActions
             onUploadNew={onUploadNew}
             onApply={chain.handleApplyAndProceed}
             onDownload={() => setIsDownloadOpen(true)}
             isProcessing={isProcessing || chain.isApplying}
-            progress={progress}
+            processingProgress={progress}
+            applyLabel="Apply and proceed"
+            downloadLabel="Download"
             showProgress={!isDownloadOpen}
           />
         }

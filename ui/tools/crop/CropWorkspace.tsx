@@ -1,8 +1,8 @@
-import { ArrowUpTrayIcon, ScissorsIcon } from '@heroicons/react/24/outline';
+import { ScissorsIcon } from '@heroicons/react/24/outline';
 import { useCallback, useMemo, useState } from 'react';
 import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
 import { ErrorAlert } from '../../app/errors';
-import { ActionBar, useApplyAndProceed } from '../../app/landing';
+import { ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { ProcessingConfigModal } from '../../app/processing-config';
 import { appendWorkflowStep, useAppContext, useCropSettingsStore, type CropConfig } from '../../app/state';
 import { ToolSelectionDialog } from '../../app/tool-selection';
@@ -79,23 +79,13 @@ export function CropWorkspace() {
   };
 
   const headerActions = (
-    <div className="flex items-center gap-3">
-      <button
-        type="button"
-        onClick={() => dispatch({ type: 'RESET_APP' })}
-        disabled={busy}
-        className="flex items-center gap-2 rounded-lg border border-gray-300 px-3 py-2 text-sm font-medium text-gray-700 hover:bg-gray-50 disabled:cursor-not-allowed disabled:opacity-50"
-      >
-        <ArrowUpTrayIcon className="h-4 w-4" aria-hidden="true" />
-        Upload New
-      </button>
-      <ActionBar
-        onApply={chain.handleApplyAndProceed}
-        onDownload={() => setIsDownloadOpen(true)}
-        isProcessing={busy}
-        processingProgress={progress}
-      />
-    </div>
+    <ToolHeaderActions
+      onUploadNew={() => dispatch({ type: 'RESET_APP' })}
+      onApply={chain.handleApplyAndProceed}
+      onDownload={() => setIsDownloadOpen(true)}
+      isProcessing={busy}
+      processingProgress={progress}
+    />
   );
 
   return (

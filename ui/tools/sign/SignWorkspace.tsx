@@ -1,7 +1,7 @@
-import { ArrowUpTrayIcon, PencilSquareIcon } from '@heroicons/react/24/outline';
+import { PencilSquareIcon } from '@heroicons/react/24/outline';
 import { useCallback, useMemo, useState } from 'react';
 import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
-import { ActionBar, useApplyAndProceed } from '../../app/landing';
+import { ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
 import { useAppContext, useSignatureStore, type SignConfig } from '../../app/state';
 import { ToolSelectionDialog } from '../../app/tool-selection';
@@ -85,18 +85,12 @@ export function SignWorkspace() {
   );
 
   const headerActions = (
-    <div className="flex items-center gap-3">
-      <button
-        type="button"
-        onClick={uploadNew}
-        disabled={busy}
-        className="flex items-center gap-2 rounded-lg border border-gray-300 px-3 py-2 text-sm font-medium text-gray-700 hover:bg-gray-50 disabled:cursor-not-allowed disabled:opacity-50"
-      >
-        <ArrowUpTrayIcon className="h-4 w-4" aria-hidden="true" />
-        Upload New
-      </button>
-      <ActionBar onApply={chain.handleApplyAndProceed} onDownload={() => setIsDownloadOpen(true)} isProcessing={busy} />
-    </div>
+    <ToolHeaderActions
+      onUploadNew={uploadNew}
+      onApply={chain.handleApplyAndProceed}
+      onDownload={() => setIsDownloadOpen(true)}
+      isProcessing={busy}
+    />
   );
 
   return (

@@ -1,26 +1,9 @@
 import { describe, expect, it } from 'vitest';
+import { makeArea } from './areaSettings.testing';
 import { createAreaSettingsStore, defaultAreaSettings, useAddTextStore, useHideContentStore, type EffectArea } from './areaSettingsStore';
 
 function area(id: string, overrides: Partial<EffectArea> = {}): EffectArea {
-  return {
-    id,
-    page: 0,
-    x: 10,
-    y: 20,
-    width: 100,
-    height: 50,
-    method: 'pixelate',
-    radius: 10,
-    showBorder: true,
-    factor: 0.9,
-    balance: 0.5,
-    drawOutline: true,
-    retainColors: false,
-    text: 'Enter text',
-    fontSize: 24,
-    clearBackground: true,
-    ...overrides,
-  };
+  return makeArea({ id, method: 'pixelate', ...overrides });
 }
 
 function storeWith(areas: EffectArea[], selectedAreaId: string | null = null) {

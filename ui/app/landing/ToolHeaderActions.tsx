@@ -1,0 +1,24 @@
+import { ArrowUpTrayIcon } from '@heroicons/react/24/outline';
+import { ActionBar, type ActionBarProps } from './ActionBar';
+
+export interface ToolHeaderActionsProps extends ActionBarProps {
+  onUploadNew: () => void;
+}
+
+/** What a tool screen shows in the viewer's toolbar: start over with another file, then the action bar. */
+export function ToolHeaderActions({ onUploadNew, ...actionBar }: ToolHeaderActionsProps) {
+  return (
+    <div className="flex items-center gap-2">
+      <button
+        type="button"
+        onClick={onUploadNew}
+        disabled={actionBar.isProcessing}
+        className="flex items-center gap-1.5 rounded-lg border border-gray-300 bg-white px-3 py-2 text-sm text-gray-700 hover:bg-gray-50 disabled:cursor-not-allowed disabled:opacity-50"
+      >
+        <ArrowUpTrayIcon className="h-4 w-4" aria-hidden="true" />
+        Upload New
+      </button>
+      <ActionBar {...actionBar} />
+    </div>
+  );
+}
