@@ -11,3 +11,4 @@ export {
 } from './processingConfig';
 export { parseProcessingConfig, type ParseOutcome } from './parseProcessingConfig';
 export { ProcessingConfigModal, type ProcessingConfigModalProps } from './ProcessingConfigModal';
+export { ShowProcessingConfigButton } from './ShowProcessingConfigButton';

@@ -1,3 +1,4 @@
+import { ShowProcessingConfigButton } from '../../app/processing-config';
 import type { AreaSettingsStore, EffectArea, EffectMethod } from '../../app/state/toolStores/areaSettingsStore';
 import type { EffectToolConfig } from './effectToolConfigs';
 import { MethodChoice } from './MethodChoice';
@@ -111,13 +112,7 @@ export function SettingsPanel({ config, store, onShowProcessingConfig }: Setting
         </div>
       )}
 
-      <button
-        type="button"
-        onClick={onShowProcessingConfig}
-        className="w-full rounded-lg border border-gray-300 px-3 py-2 text-sm text-gray-700 hover:bg-gray-50"
-      >
-        Show processing config
-      </button>
+      <ShowProcessingConfigButton onClick={onShowProcessingConfig} />
     </section>
   );
 }

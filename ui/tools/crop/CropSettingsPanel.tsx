@@ -1,4 +1,4 @@
-import { CodeBracketIcon } from '@heroicons/react/24/outline';
+import { ShowProcessingConfigButton } from '../../app/processing-config';
 import { useCropSettingsStore, type CropMode, type DisplayUnit } from '../../app/state';
 import { DISPLAY_UNIT_OPTIONS } from './units';
 
@@ -40,14 +40,7 @@ export function CropSettingsPanel({ onShowConfig }: { onShowConfig: () => void }
           ))}
         </select>
       </label>
-      <button
-        type="button"
-        onClick={onShowConfig}
-        className="flex w-full items-center justify-center gap-2 rounded-lg px-4 py-2 text-sm text-gray-600 hover:bg-gray-100"
-      >
-        <CodeBracketIcon className="h-4 w-4" aria-hidden="true" />
-        Show processing config
-      </button>
+      <ShowProcessingConfigButton onClick={onShowConfig} />
     </div>
   );
 }

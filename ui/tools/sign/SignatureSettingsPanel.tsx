@@ -1,4 +1,5 @@
-import { CodeBracketIcon, PencilSquareIcon, DocumentCheckIcon } from '@heroicons/react/24/outline';
+import { PencilSquareIcon, DocumentCheckIcon } from '@heroicons/react/24/outline';
+import { ShowProcessingConfigButton } from '../../app/processing-config';
 import { useSignatureStore } from '../../app/state';
 import { SignaturePreview } from './SignaturePreview';
 
@@ -79,14 +80,7 @@ export function SignatureSettingsPanel({ onOpenPad, onStamp, onShowConfig }: Sig
         </section>
       )}
 
-      <button
-        type="button"
-        onClick={onShowConfig}
-        className="flex w-full items-center justify-center gap-2 rounded-lg px-4 py-2 text-sm text-gray-600 hover:bg-gray-100"
-      >
-        <CodeBracketIcon className="h-4 w-4" aria-hidden="true" />
-        Show processing config
-      </button>
+      <ShowProcessingConfigButton onClick={onShowConfig} />
     </div>
   );
 }
