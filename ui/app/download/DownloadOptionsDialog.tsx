@@ -9,6 +9,7 @@ import type { ProcessingOperation, SaveSource } from './processingOperation';
 import { DEFAULT_QUALITY_FACTOR, type QualityFactor } from './qualityFactors';
 import { QualitySelector } from './QualitySelector';
 import { useResultSave } from './useResultSave';
+import { PRIMARY_BUTTON, SECONDARY_BUTTON } from '../dialogs/buttonStyles';
 
 export type DownloadOption = 'standard' | 'flatten';
 
@@ -161,14 +162,14 @@ export function DownloadOptionsDialog({
       </div>
 
       <div className="flex justify-end gap-3 border-t border-gray-200 p-4">
-        <button type="button" onClick={close} className="rounded-lg border border-gray-300 px-4 py-2 text-gray-700 hover:bg-gray-50">
+        <button type="button" onClick={close} className={SECONDARY_BUTTON}>
           Cancel
         </button>
         <button
           type="button"
           onClick={handleSave}
           disabled={busy}
-          className="flex items-center gap-2 rounded-lg bg-blue-600 px-4 py-2 font-medium text-white hover:bg-blue-700 disabled:cursor-not-allowed disabled:opacity-50"
+          className={`flex items-center gap-2 ${PRIMARY_BUTTON}`}
         >
           {busy ? (
             <>

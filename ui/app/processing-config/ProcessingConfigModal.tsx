@@ -4,6 +4,7 @@ import { ModalHeader, ModalShell } from '../dialogs/ModalShell';
 import { copyText } from './copyText';
 import { parseProcessingConfig } from './parseProcessingConfig';
 import { configToJson, type ProcessingConfig } from './processingConfig';
+import { PRIMARY_BUTTON, SECONDARY_BUTTON } from '../dialogs/buttonStyles';
 
 export interface ProcessingConfigModalProps {
   isOpen: boolean;
@@ -78,13 +79,13 @@ export function ProcessingConfigModal({ isOpen, onClose, config, onLoadConfig }:
           Copy to Clipboard
         </button>
         <div className="flex gap-3">
-          <button type="button" onClick={onClose} className="rounded-lg border border-gray-300 px-4 py-2 text-gray-700 hover:bg-gray-50">
+          <button type="button" onClick={onClose} className={SECONDARY_BUTTON}>
             Cancel
           </button>
           <button
             type="button"
             onClick={update}
-            className="rounded-lg bg-blue-600 px-4 py-2 font-medium text-white hover:bg-blue-700"
+            className={PRIMARY_BUTTON}
           >
             Update Processing Config
           </button>

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type PointerEvent } from 'react';
 import { ModalHeader, ModalShell } from '../../app/dialogs/ModalShell';
 import { normalizeStrokes, PAD_HEIGHT, PAD_WIDTH, strokesOnPad, traceSignature, type NormalizedSignature, type Point, type Stroke } from './signaturePath';
+import { PRIMARY_BUTTON, SECONDARY_BUTTON } from '../../app/dialogs/buttonStyles';
 
 interface SignaturePadProps {
   isOpen: boolean;
@@ -112,19 +113,19 @@ export function SignaturePad({ isOpen, onClose, existing, onAccept }: SignatureP
         <button
           type="button"
           onClick={() => setStrokes([])}
-          className="rounded-lg border border-gray-300 px-4 py-2 text-gray-700 hover:bg-gray-50"
+          className={SECONDARY_BUTTON}
         >
           Clear
         </button>
         <div className="flex gap-3">
-          <button type="button" onClick={onClose} className="rounded-lg border border-gray-300 px-4 py-2 text-gray-700 hover:bg-gray-50">
+          <button type="button" onClick={onClose} className={SECONDARY_BUTTON}>
             Cancel
           </button>
           <button
             type="button"
             onClick={accept}
             disabled={strokes.length === 0}
-            className="rounded-lg bg-blue-600 px-4 py-2 font-medium text-white hover:bg-blue-700 disabled:cursor-not-allowed disabled:opacity-50"
+            className={PRIMARY_BUTTON}
           >
             Accept
           </button>
