@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "vellora/engine/effects/effects.hpp"
-#include "vellora/engine/raster.hpp"
+#include "vellora/engine/core/raster.hpp"
 
 namespace {
 

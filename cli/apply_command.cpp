@@ -7,8 +7,8 @@
 #include "commands.hpp"
 #include "config_appliers.hpp"
 #include "document_output.hpp"
-#include "bridge/file_io.hpp"
-#include "vellora/engine/error.hpp"
+#include "bridge/services/file_io.hpp"
+#include "vellora/engine/core/error.hpp"
 
 namespace vellora::cli {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "config_appliers.hpp"
-#include "vellora/engine/error.hpp"
+#include "vellora/engine/core/error.hpp"
 #include "vellora/engine/pipeline/effect_area_json.hpp"
 #include "vellora/engine/pipeline/rect_effect_service.hpp"
 

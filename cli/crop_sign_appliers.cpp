@@ -1,7 +1,7 @@
 #include "config_appliers.hpp"
 #include "vellora/engine/crop/crop_config.hpp"
 #include "vellora/engine/crop/crop_pdf.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 #include "vellora/engine/signature/signature_config.hpp"
 #include "vellora/engine/signature/signature_service.hpp"
 

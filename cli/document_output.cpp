@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "bridge/file_io.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "bridge/services/file_io.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::cli {
 

@@ -3,8 +3,8 @@
 #include "arguments.hpp"
 #include "commands.hpp"
 #include "document_output.hpp"
-#include "bridge/file_io.hpp"
-#include "vellora/engine/flatten.hpp"
+#include "bridge/services/file_io.hpp"
+#include "vellora/engine/flatten/flatten.hpp"
 
 namespace vellora::cli {
 

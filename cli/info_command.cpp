@@ -4,8 +4,8 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
-#include "bridge/file_io.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "bridge/services/file_io.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::cli {
 

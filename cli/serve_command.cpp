@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "arguments.hpp"
-#include "bridge/loopback_server.hpp"
-#include "bridge/router.hpp"
-#include "bridge/scripted_platform.hpp"
+#include "bridge/http/loopback_server.hpp"
+#include "bridge/http/router.hpp"
+#include "bridge/services/scripted_platform.hpp"
 #include "commands.hpp"
 
 namespace vellora::cli {

@@ -12,7 +12,7 @@
 
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::engine {
 namespace {

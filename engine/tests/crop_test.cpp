@@ -8,8 +8,8 @@
 #include "vellora/engine/crop/crop_config.hpp"
 #include "vellora/engine/crop/crop_pdf.hpp"
 #include "vellora/engine/crop/flatten_cropped.hpp"
-#include "vellora/engine/error.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::engine {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "fixtures.hpp"
-#include "vellora/engine/error.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::engine {
 namespace {

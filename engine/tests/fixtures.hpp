@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vellora/engine/raster.hpp"
+#include "vellora/engine/core/raster.hpp"
 
 // Test documents built with QPDF, and a PNG decoder to check encoded images.
 namespace vellora::engine::testing {

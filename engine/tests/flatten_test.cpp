@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "fixtures.hpp"
-#include "vellora/engine/error.hpp"
-#include "vellora/engine/flatten.hpp"
-#include "vellora/engine/pdf_proxy.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/flatten/flatten.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 
 namespace vellora::engine {
 namespace {

@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "fixtures.hpp"
-#include "vellora/engine/error.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 #include "vellora/engine/pipeline/effect_area_json.hpp"
 #include "vellora/engine/pipeline/rect_effect_service.hpp"
 

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "fixtures.hpp"
-#include "vellora/engine/error.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::engine {
 namespace {

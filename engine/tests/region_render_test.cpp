@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.hpp"
-#include "vellora/engine/error.hpp"
-#include "vellora/engine/pdf_proxy.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 
 namespace vellora::engine {
 namespace {

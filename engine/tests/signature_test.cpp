@@ -6,8 +6,8 @@
 
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
-#include "vellora/engine/error.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 #include "vellora/engine/signature/signature_config.hpp"
 #include "vellora/engine/signature/signature_service.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "main_thread.hpp"
-#include "bridge/platform.hpp"
+#include "bridge/services/platform.hpp"
 
 namespace vellora::desktop {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "bridge/app_identity.hpp"
-#include "bridge/router.hpp"
+#include "bridge/services/app_identity.hpp"
+#include "bridge/http/router.hpp"
 #include "gtk_platform.hpp"
 #include "large_stack_thread.hpp"
 #include "main_thread.hpp"

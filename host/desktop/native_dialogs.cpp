@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "bridge/app_identity.hpp"
+#include "bridge/services/app_identity.hpp"
 
 namespace vellora::desktop::dialogs {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/platform.hpp"
+#include "bridge/services/platform.hpp"
 
 // Native dialogs, shown without blocking the main thread: each reports its answer through a
 // callback when the user closes it. Call on the GTK main thread only. A dialog that goes away

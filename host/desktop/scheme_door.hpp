@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "bridge/http_message.hpp"
+#include "bridge/http/http_message.hpp"
 #include "worker_pool.hpp"
 
 namespace vellora::desktop {

@@ -7,11 +7,11 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "crop/copy_cropped.hpp"
-#include "page_geometry.hpp"
-#include "pdf_writing.hpp"
-#include "vellora/engine/error.hpp"
-#include "vellora/engine/pdf_proxy.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "core/page_geometry.hpp"
+#include "core/pdf_writing.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::engine {
 

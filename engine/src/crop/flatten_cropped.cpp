@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "crop/copy_cropped.hpp"
-#include "vellora/engine/document.hpp"
-#include "vellora/engine/error.hpp"
+#include "vellora/engine/core/document.hpp"
+#include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
 

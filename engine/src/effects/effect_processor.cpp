@@ -5,7 +5,7 @@
 
 #include "vellora/engine/effects/cpu_effects.hpp"
 #include "vellora/engine/effects/region.hpp"
-#include "vellora/engine/error.hpp"
+#include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
 

@@ -12,7 +12,7 @@
 #include "parallel.hpp"
 #include "wide_vectors.hpp"
 #include "vellora/engine/effects/cpu_effects.hpp"
-#include "vellora/engine/large_buffer.hpp"
+#include "vellora/engine/core/large_buffer.hpp"
 
 namespace vellora::engine {
 

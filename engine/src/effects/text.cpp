@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vellora/engine/effects/cpu_effects.hpp"
-#include "vellora/engine/error.hpp"
+#include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
 

@@ -1,15 +1,15 @@
-#include "vellora/engine/flatten.hpp"
+#include "vellora/engine/flatten/flatten.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <thread>
 
-#include "../pdf_image.hpp"
+#include "core/pdf_image.hpp"
 #include "image_pdf_writer.hpp"
 #include "ordered_page_renderer.hpp"
-#include "vellora/engine/error.hpp"
-#include "vellora/engine/pdf_proxy.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 
 namespace vellora::engine {
 

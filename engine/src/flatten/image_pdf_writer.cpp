@@ -4,7 +4,7 @@
 #include <locale>
 #include <sstream>
 
-#include "vellora/engine/error.hpp"
+#include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../pdf_image.hpp"
-#include "vellora/engine/flatten.hpp"
-#include "vellora/engine/pdf_proxy.hpp"
+#include "core/pdf_image.hpp"
+#include "vellora/engine/flatten/flatten.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 
 namespace vellora::engine {
 

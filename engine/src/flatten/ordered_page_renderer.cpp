@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vellora/engine/error.hpp"
+#include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
 

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "../pdf_image.hpp"
-#include "vellora/engine/pdf_proxy.hpp"
+#include "core/pdf_image.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 
 namespace vellora::engine {
 

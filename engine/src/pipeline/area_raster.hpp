@@ -1,9 +1,9 @@
 #pragma once
 
 #include "page_frame.hpp"
-#include "vellora/engine/cancel.hpp"
+#include "vellora/engine/core/cancel.hpp"
 #include "vellora/engine/effects/effects.hpp"
-#include "vellora/engine/raster.hpp"
+#include "vellora/engine/core/raster.hpp"
 
 namespace vellora::engine {
 

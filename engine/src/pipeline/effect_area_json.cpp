@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "vellora/engine/error.hpp"
+#include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "vellora/engine/effect_area.hpp"
-#include "vellora/engine/pdf_proxy.hpp"
+#include "vellora/engine/pipeline/effect_area.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 
 namespace vellora::engine {
 

@@ -1,8 +1,8 @@
 #include "area_raster.hpp"
-#include "vellora/engine/error.hpp"
+#include "vellora/engine/core/error.hpp"
 #include "vellora/engine/effects/effects.hpp"
 #include "vellora/engine/pipeline/rect_effect_service.hpp"
-#include "vellora/engine/png.hpp"
+#include "vellora/engine/core/png.hpp"
 
 namespace vellora::engine {
 

@@ -7,10 +7,10 @@
 #include <map>
 #include <sstream>
 
-#include "../pdf_image.hpp"
+#include "core/pdf_image.hpp"
 #include "area_raster.hpp"
-#include "vellora/engine/document.hpp"
-#include "vellora/engine/error.hpp"
+#include "vellora/engine/core/document.hpp"
+#include "vellora/engine/core/error.hpp"
 #include "vellora/engine/pipeline/rect_effect_service.hpp"
 
 namespace vellora::engine {

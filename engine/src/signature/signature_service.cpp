@@ -9,11 +9,11 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include "page_geometry.hpp"
-#include "pdf_writing.hpp"
+#include "core/page_geometry.hpp"
+#include "core/pdf_writing.hpp"
 #include "signature/signature_path.hpp"
-#include "vellora/engine/error.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::engine {
 

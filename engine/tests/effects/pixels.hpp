@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "vellora/engine/raster.hpp"
+#include "vellora/engine/core/raster.hpp"
 
 // Small helpers for building rasters and reading pixels in effect tests.
 namespace vellora::engine::testing {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "bridge/router.hpp"
+#include "bridge/http/router.hpp"
 #include "test_support.hpp"
 
 namespace vellora::bridge::testing {

@@ -1,4 +1,4 @@
-#include "bridge/embedded_files.hpp"
+#include "bridge/http/embedded_files.hpp"
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "bridge/engine_routes.hpp"
+#include "bridge/api/engine_routes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "api_page.hpp"
 #include "fixtures.hpp"
 #include "test_support.hpp"
-#include "vellora/engine/pdf_service.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::bridge {
 namespace {

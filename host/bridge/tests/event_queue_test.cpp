@@ -1,4 +1,4 @@
-#include "bridge/event_queue.hpp"
+#include "bridge/services/event_queue.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bridge/file_system_scope.hpp"
+#include "bridge/services/file_system_scope.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bridge/grant.hpp"
+#include "bridge/services/grant.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bridge/key_value_store.hpp"
+#include "bridge/services/key_value_store.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "bridge/file_io.hpp"
+#include "bridge/services/file_io.hpp"
 #include "test_support.hpp"
 
 namespace vellora::bridge {

@@ -1,4 +1,4 @@
-#include "bridge/loopback_server.hpp"
+#include "bridge/http/loopback_server.hpp"
 
 #include <httplib.h>
 #include <gtest/gtest.h>

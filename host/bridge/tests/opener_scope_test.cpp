@@ -1,4 +1,4 @@
-#include "bridge/opener_scope.hpp"
+#include "bridge/services/opener_scope.hpp"
 
 #include <gtest/gtest.h>
 

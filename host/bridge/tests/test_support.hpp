@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/http_message.hpp"
-#include "bridge/router.hpp"
-#include "bridge/scripted_platform.hpp"
+#include "bridge/http/http_message.hpp"
+#include "bridge/http/router.hpp"
+#include "bridge/services/scripted_platform.hpp"
 
 namespace vellora::bridge::testing {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "bridge/router.hpp"
+#include "bridge/http/router.hpp"
 #include "gtk_platform.hpp"
 #include "gtk_test_support.hpp"
 #include "main_window.hpp"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "vellora/engine/cancel.hpp"
+#include "vellora/engine/core/cancel.hpp"
 #include "vellora/engine/crop/crop_box.hpp"
-#include "vellora/engine/document.hpp"
-#include "vellora/engine/raster.hpp"
+#include "vellora/engine/core/document.hpp"
+#include "vellora/engine/core/raster.hpp"
 
 // Cropping sets each page's crop box from displayed-page margins (computeCropBox with the
 // page's media size and rotation). The content outside stays in the file; secure flattening

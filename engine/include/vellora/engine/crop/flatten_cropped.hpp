@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "vellora/engine/cancel.hpp"
+#include "vellora/engine/core/cancel.hpp"
 #include "vellora/engine/crop/crop_box.hpp"
-#include "vellora/engine/flatten.hpp"
+#include "vellora/engine/flatten/flatten.hpp"
 
 namespace vellora::engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vellora/engine/raster.hpp"
+#include "vellora/engine/core/raster.hpp"
 
 // The effects computed on the processor, each in place on a whole raster.
 // Large rasters are split into bands of rows processed on every core.

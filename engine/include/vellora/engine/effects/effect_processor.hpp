@@ -7,7 +7,7 @@
 
 #include "vellora/engine/effects/effects.hpp"
 #include "vellora/engine/effects/gpu_session.hpp"
-#include "vellora/engine/raster.hpp"
+#include "vellora/engine/core/raster.hpp"
 
 namespace vellora::engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vellora/engine/raster.hpp"
+#include "vellora/engine/core/raster.hpp"
 
 namespace vellora::engine {
 

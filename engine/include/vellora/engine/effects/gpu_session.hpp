@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "vellora/engine/raster.hpp"
+#include "vellora/engine/core/raster.hpp"
 
 // The seam for running effects on a GPU image-operation library. An area is
 // uploaded as an 8-bit height x width x 4 tensor; kernels read channel values

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vellora/engine/raster.hpp"
+#include "vellora/engine/core/raster.hpp"
 
 namespace vellora::engine {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "vellora/engine/effect_area.hpp"
+#include "vellora/engine/pipeline/effect_area.hpp"
 
 namespace vellora::engine {
 

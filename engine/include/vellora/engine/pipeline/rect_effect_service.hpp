@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "vellora/engine/cancel.hpp"
-#include "vellora/engine/effect_area.hpp"
-#include "vellora/engine/pdf_proxy.hpp"
+#include "vellora/engine/core/cancel.hpp"
+#include "vellora/engine/pipeline/effect_area.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 
 // The area tools' pipeline: each area is rendered on its own at a high scale,
 // processed by its effect and put back as an image over exactly its place.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "vellora/engine/cancel.hpp"
-#include "vellora/engine/document.hpp"
+#include "vellora/engine/core/cancel.hpp"
+#include "vellora/engine/core/document.hpp"
 
 namespace vellora::engine {
 

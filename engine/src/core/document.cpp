@@ -1,0 +1,84 @@
+#include "vellora/engine/core/document.hpp"
+
+#include <cmath>
+#include <string>
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include "core/page_geometry.hpp"
+#include "core/pdf_writing.hpp"
+#include "vellora/engine/core/error.hpp"
+
+namespace vellora::engine {
+
+namespace {
+
+std::unique_ptr<QPDF> parse(const std::vector<std::uint8_t>& bytes) {
+    auto qpdf = std::make_unique<QPDF>();
+    // Keep QPDF from writing recovery warnings to stderr; errors still throw.
+    qpdf->setSuppressWarnings(true);
+    qpdf->processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (qpdf->isEncrypted()) {
+        // Only an owner password: QPDF opens it, but we refuse encrypted input.
+        throw EngineError("The document is encrypted");
+    }
+    // Walk the page tree now so a damaged document fails here, not on first use.
+    QPDFPageDocumentHelper(*qpdf).getAllPages();
+    return qpdf;
+}
+
+}  // namespace
+
+Document::Document(std::vector<std::uint8_t> bytes, std::unique_ptr<QPDF> qpdf)
+    : bytes_(std::move(bytes)), qpdf_(std::move(qpdf)) {}
+
+Document::~Document() = default;
+
+std::shared_ptr<Document> Document::load(std::vector<std::uint8_t> bytes) {
+    try {
+        auto qpdf = parse(bytes);
+        return std::shared_ptr<Document>(new Document(std::move(bytes), std::move(qpdf)));
+    } catch (...) {
+        rethrowWithPrefix("Failed to load PDF");
+    }
+}
+
+int Document::pageCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(qpdf_->getAllPages().size());
+}
+
+PageDimensions Document::pageDimensions(int pageNumber) const {
+    std::lock_guard lock(mutex_);
+    try {
+        const auto& pages = qpdf_->getAllPages();
+        const int count = static_cast<int>(pages.size());
+        if (pageNumber < 1 || pageNumber > count) {
+            throw EngineError("Invalid page number: " + std::to_string(pageNumber) +
+                              ". Document has " + std::to_string(count) + " pages.");
+        }
+        QPDFPageObjectHelper page(pages[pageNumber - 1]);
+        const auto box = page.getCropBox(false, false).getArrayAsRectangle();
+        return PageDimensions{std::abs(box.urx - box.llx), std::abs(box.ury - box.lly),
+                              storedRotation(page)};
+    } catch (...) {
+        rethrowWithPrefix("Failed to get page dimensions");
+    }
+}
+
+std::vector<std::uint8_t> Document::serialize() const {
+    std::lock_guard lock(mutex_);
+    try {
+        return writePdf(*qpdf_);
+    } catch (const std::exception& error) {
+        throw EngineError(error.what());
+    }
+}
+
+void Document::retainSource(std::shared_ptr<const Document> source) {
+    std::lock_guard lock(mutex_);
+    sources_.push_back(std::move(source));
+}
+
+}  // namespace vellora::engine

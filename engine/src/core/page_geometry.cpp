@@ -1,0 +1,21 @@
+#include "core/page_geometry.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellora::engine {
+
+int storedRotation(QPDFPageObjectHelper& page) {
+    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+    if (rotate.isInteger()) return rotate.getIntValueAsInt();
+    if (rotate.isNumber()) return static_cast<int>(std::lround(rotate.getNumericValue()));
+    return 0;
+}
+
+QPDFObjectHandle::Rectangle mediaBoxOf(QPDFPageObjectHelper& page) {
+    const auto box = page.getMediaBox(false).getArrayAsRectangle();
+    return {std::min(box.llx, box.urx), std::min(box.lly, box.ury), std::max(box.llx, box.urx),
+            std::max(box.lly, box.ury)};
+}
+
+}  // namespace vellora::engine

@@ -1,0 +1,28 @@
+#include "core/pdf_writing.hpp"
+
+#include <array>
+#include <charconv>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDFWriter.hh>
+
+namespace vellora::engine {
+
+std::vector<std::uint8_t> writePdf(QPDF& qpdf) {
+    QPDFWriter writer(qpdf);
+    writer.setOutputMemory();
+    writer.setDeterministicID(true);
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    const auto* begin = buffer->getBuffer();
+    return std::vector<std::uint8_t>(begin, begin + buffer->getSize());
+}
+
+std::string numberText(double value) {
+    if (value == 0) return "0";  // also -0
+    std::array<char, 400> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return std::string(text.data(), result.ptr);
+}
+
+}  // namespace vellora::engine

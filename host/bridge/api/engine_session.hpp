@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "bridge/api/handle_table.hpp"
+#include "bridge/api/request_cancellation.hpp"
+#include "vellora/engine/core/document.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
+
+namespace vellora::bridge {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A file the page opened or dropped; its bytes stay here.
+struct FileHandle {
+  std::string name;
+  std::int64_t lastModified = 0;  // milliseconds since 1970
+  std::string type;
+  std::shared_ptr<const Bytes> bytes;
+};
+
+// A rendered page image (PNG) waiting to be fetched.
+struct ImageHandle {
+  int width = 0;
+  int height = 0;
+  std::shared_ptr<const Bytes> png;
+};
+
+// Everything one page load holds in the engine. Ending the session frees it all.
+struct EngineSession {
+  HandleTable<FileHandle> files{"file"};
+  HandleTable<std::shared_ptr<engine::Document>> documents{"document"};
+  HandleTable<std::shared_ptr<engine::PdfProxy>> proxies{"proxy"};
+  HandleTable<ImageHandle> images{"image"};
+  RequestCancellation requests;
+};
+
+// Sessions by the id the page chose (header X-Vellora-Session). Thread-safe.
+class SessionRegistry {
+ public:
+  // The session, created on first use.
+  std::shared_ptr<EngineSession> get(const std::string& id);
+  void end(const std::string& id);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<EngineSession>> sessions_;
+};
+
+}  // namespace vellora::bridge

@@ -1,0 +1,13 @@
+#include "bridge/api/tool_routes.hpp"
+
+namespace vellora::bridge {
+
+ToolRoutes allToolRoutes() {
+  ToolRoutes routes;
+  addAreaEffectRoutes(routes);
+  addCropRoutes(routes);
+  addSignRoutes(routes);
+  return routes;
+}
+
+}  // namespace vellora::bridge

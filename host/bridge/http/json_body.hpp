@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/http/http_message.hpp"
+
+namespace vellora::bridge {
+
+// The request body as JSON; an empty body is `{}`. Throws HttpError 400 for malformed JSON or a
+// body that is not a record.
+nlohmann::json parseJsonBody(const Request& request);
+
+// Fields of a request record; a missing or mistyped required field throws HttpError 400.
+std::string requireString(const nlohmann::json& body, const char* field);
+std::int64_t requireInteger(const nlohmann::json& body, const char* field);
+double requireNumber(const nlohmann::json& body, const char* field);
+std::optional<std::string> optionalString(const nlohmann::json& body, const char* field);
+std::optional<double> optionalNumber(const nlohmann::json& body, const char* field);
+bool optionalBool(const nlohmann::json& body, const char* field, bool fallback);
+
+// A JSON answer; invalid UTF-8 in strings (file names) is replaced rather than thrown on.
+Response jsonResponse(const nlohmann::json& value, int status = 200);
+
+}  // namespace vellora::bridge
