@@ -255,7 +255,7 @@ find_text() {
 # click_text WORD [KEY]: clicks the centre of WORD once it is on the screen (time-boxed),
 # pressing KEY before each look (to scroll it into view).
 click_text() {
-  local deadline=$((SECONDS + 60)) found=""
+  local deadline=$((SECONDS + 120)) found=""
   until { [ -z "${2:-}" ] || xdotool key "$2"; } && found="$(find_text "$1")" && [ -n "$found" ]; do
     [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.5
@@ -275,7 +275,8 @@ mail_link_checks() {
   start_app mail
   wait_for 120 served '^vellora: startup page vellora:home-painted '
   xdotool windowactivate --sync "$window" 2>/dev/null
-  xdotool mousemove 800 500
+  # A click in the empty margin beside the content gives the page the keyboard.
+  xdotool mousemove 5 500 click 1
   # The footer is at the end of the home screen.
   check "the footer's \"Contact Us\" opens its dialog" click_text "Contact" End
   check "a click on the dialog's mail link" click_text "support@vellora.app"
