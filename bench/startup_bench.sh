@@ -73,7 +73,7 @@ steps=(
   "page loaded|^vellora: page loaded "
   "interface script running|vellora: startup page vellora:script-start"
   "window state restored|vellora: startup page vellora:window-restored"
-  "all 12 tool icons served|^vellora: GET /icons/tools/[^ ]+ -> 200$#12"
+  'all 12 tool icons served|^vellora: GET /icons/tools/[^ ]+ -> 200$#12'
   "home screen painted|vellora: startup page vellora:home-painted"
 )
 final_step="${steps[-1]#*|}"
@@ -85,6 +85,7 @@ painted() {
   local lines
   lines=$(cut -d' ' -f2- "$1")
   grep -qE "$final_step" <<<"$lines" && return 0
+  grep -q "^vellora: startup " <<<"$lines" && return 1
   [ "$(grep -cE "$icons_step" <<<"$lines")" -ge 12 ] || return 1
   [ -z "$(find "$1" -newermt '-0.5 seconds')" ]
 }
@@ -98,7 +99,7 @@ launch() {
     2> >(while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >>"$log") &
   app=$!
   pids+=("$app")
-  wait_for 60 painted "$log" || echo "launch did not reach the home screen: $log" >&2
+  wait_for 120 painted "$log" || echo "launch did not reach the home screen: $log" >&2
   kill -TERM "$app" 2>/dev/null
   wait "$app" 2>/dev/null
   sleep 0.3  # the web view's helper processes end

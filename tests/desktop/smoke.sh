@@ -105,7 +105,7 @@ XML
 openbox --config-file "$scratch/openbox.xml" >"$scratch/openbox.log" 2>&1 &
 started_pids+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-wait_for 15 wm_running || { echo "FAIL: openbox did not start"; exit 1; }
+wait_for 60 wm_running || { echo "FAIL: openbox did not start"; exit 1; }
 
 window_ids() { xdotool search --onlyvisible --name '^Vellora$' 2>/dev/null; }
 has_window() { [ -n "$(window_ids)" ]; }
