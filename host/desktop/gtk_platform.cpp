@@ -16,7 +16,7 @@ void GtkPlatform::attachWindow(GtkWindow* window, WindowEventSink events) {
   window_ = window;
   events_ = std::move(events);
   lastSize_ = currentInnerSize();
-  lastPosition_ = currentInnerPosition();
+  lastPosition_ = currentOuterPosition();
   // GTK's own handler ends the configure-event emission, so the change is read once GTK has
   // processed it, from an idle callback (one per burst of events).
   configureHandler_ = g_signal_connect(
@@ -68,6 +68,15 @@ bridge::Position GtkPlatform::currentInnerPosition() const {
   return {x * scale(), y * scale()};
 }
 
+// The frame's origin on the screen: what gtk_window_move takes, so that moving the window to
+// the position read here leaves it where it is.
+bridge::Position GtkPlatform::currentOuterPosition() const {
+  int x = 0;
+  int y = 0;
+  gtk_window_get_position(window(), &x, &y);
+  return {x * scale(), y * scale()};
+}
+
 GdkRectangle GtkPlatform::frameExtents() const {
   GdkRectangle extents{};
   if (GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window()))) {
@@ -84,7 +93,7 @@ void GtkPlatform::reportGeometryChanges() {
     events_("resized", "{\"width\":" + std::to_string(size.width) +
                            ",\"height\":" + std::to_string(size.height) + "}");
   }
-  const bridge::Position position = currentInnerPosition();
+  const bridge::Position position = currentOuterPosition();
   if (position.x != lastPosition_.x || position.y != lastPosition_.y) {
     lastPosition_ = position;
     events_("moved", "{\"x\":" + std::to_string(position.x) + ",\"y\":" +
@@ -144,10 +153,7 @@ bridge::Position GtkPlatform::innerPosition() {
 }
 
 bridge::Position GtkPlatform::outerPosition() {
-  return mainThread_.run([this] {
-    const GdkRectangle extents = frameExtents();
-    return bridge::Position{extents.x * scale(), extents.y * scale()};
-  });
+  return mainThread_.run([this] { return currentOuterPosition(); });
 }
 
 double GtkPlatform::scaleFactor() {

@@ -12,11 +12,13 @@ namespace vellora::desktop {
 
 // The router's view of the desktop: native dialogs, the system opener and the main window.
 // Every call arrives on a router worker thread and is carried out on the GTK main thread.
-// Geometry is in physical pixels (logical pixels times the window's scale factor).
+// Geometry is in physical pixels (logical pixels times the window's scale factor). Positions
+// set are the frame's (outer) position, as GTK places windows.
 class GtkPlatform final : public bridge::Platform {
  public:
-  // Receives "resized" ({width, height}) and "moved" ({x, y}) with a JSON payload in
-  // physical pixels; called on the main thread.
+  // Receives "resized" ({width, height}: the inner size) and "moved" ({x, y}: the outer
+  // position, the one setPosition takes) with a JSON payload in physical pixels; called on the
+  // main thread.
   using WindowEventSink = std::function<void(const std::string& name, const std::string& payload)>;
 
   explicit GtkPlatform(MainThreadDispatcher& mainThread);
@@ -53,6 +55,7 @@ class GtkPlatform final : public bridge::Platform {
   int scale() const;
   bridge::Size currentInnerSize() const;
   bridge::Position currentInnerPosition() const;
+  bridge::Position currentOuterPosition() const;
   GdkRectangle frameExtents() const;
   void reportGeometryChanges();
 

@@ -19,6 +19,7 @@
 #include "main_window.hpp"
 #include "scheme_door.hpp"
 #include "single_instance.hpp"
+#include "startup_log.hpp"
 #include "worker_pool.hpp"
 
 namespace {
@@ -56,12 +57,15 @@ int runApplication(int argc, char** argv, GtkPlatform& platform, bridge::Router&
     reportSecondLaunch(std::cout, other);
   });
   if (!guard) return EXIT_SUCCESS;
+  startup_log::step("single-instance guard claimed");
 
   if (!gtk_init_check(&argc, &argv)) {
     throw std::runtime_error(
         "cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY reaches a running display "
         "server); without a display, run `vellora-cli serve` and use a browser instead");
   }
+
+  startup_log::step("display opened");
 
   const bool logRequests = envFlag("VELLORA_LOG_REQUESTS");
   const bridge::AppDirs dirs = bridge::AppDirs::fromEnvironment();
@@ -71,7 +75,7 @@ int runApplication(int argc, char** argv, GtkPlatform& platform, bridge::Router&
   WebKitWebContext* context = createWebContext(options);
   const SchemeDoor door(context, [&router](const bridge::Request& request) { return router.handle(request); },
                         workers, logRequests);
-  const MainWindow window(context, options);
+  const MainWindow window(context, options, [&door](const std::string& url) { door.openUrl(url); });
   platform.attachWindow(window.window(), [&router](const std::string& name, const std::string& payload) {
     router.emitEvent(name, payload);
   });
@@ -80,6 +84,7 @@ int runApplication(int argc, char** argv, GtkPlatform& platform, bridge::Router&
                            G_CALLBACK(+[](GtkPlatform* attached) { attached->detachWindow(); }), &platform);
   closeWindowOnSignals(window.window());
   window.show();
+  startup_log::step("window shown");
   gtk_main();
 
   mainThread.close();
@@ -103,6 +108,8 @@ int main(int argc, char** argv) {
   // external-link script, injected by MainWindow) and the single-instance guard. The file
   // system and the key-value store live in the router; dialogs, opener and window geometry
   // are the GTK platform; the guard starts when the application runs.
+  startup_log::enableFromEnvironment();
+  startup_log::step("main entered");
   MainThreadDispatcher mainThread;
   GtkPlatform platform(mainThread);
 
@@ -117,6 +124,7 @@ int main(int argc, char** argv) {
       std::fputs("unable to create thread with 8MiB stack\n", stderr);
       return EXIT_FAILURE;
     }
+    startup_log::step("application context built");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vellora: the generated application context failed during creation: %s\n",
                  error.what());

@@ -4,6 +4,7 @@
 
 #include "app_config.hpp"
 #include "injected_scripts.hpp"
+#include "startup_log.hpp"
 
 namespace vellora::desktop {
 namespace {
@@ -27,22 +28,32 @@ void configureSettings(WebKitWebView* webView, const WebViewOptions& options) {
   // WebKitGTK has no built-in zoom hot keys; the zoom level stays at 1 unless set here.
 }
 
+bool opensInSystemHandler(const char* uri) {
+  return uri && (g_ascii_strncasecmp(uri, "mailto:", 7) == 0 || g_ascii_strncasecmp(uri, "tel:", 4) == 0);
+}
+
 // The window shows only the interface: no second window, and no navigation to a dropped
-// file (dropped files belong to the page, which reads them through its drop events).
+// file (dropped files belong to the page, which reads them through its drop events). A mail
+// or phone address, however the page got there, goes to the system's handler; loading it
+// would only replace the interface with an error page.
 gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                      gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+                      gpointer openExternally) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (opensInSystemHandler(uri)) {
     webkit_policy_decision_ignore(decision);
+    (*static_cast<const ExternalOpener*>(openExternally))(uri);
     return TRUE;
   }
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (uri && g_ascii_strncasecmp(uri, "file:", 5) == 0) {
-      webkit_policy_decision_ignore(decision);
-      return TRUE;
-    }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ||
+      (uri && g_ascii_strncasecmp(uri, "file:", 5) == 0)) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
   }
   return FALSE;
 }
@@ -74,7 +85,8 @@ WebKitWebContext* createWebContext(const WebViewOptions& options) {
   return context;
 }
 
-MainWindow::MainWindow(WebKitWebContext* context, const WebViewOptions& options) {
+MainWindow::MainWindow(WebKitWebContext* context, const WebViewOptions& options, ExternalOpener openExternally)
+    : openExternally_(std::move(openExternally)) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_role(window_, config::kWindowLabel);
   gtk_window_set_title(window_, config::kWindowTitle);
@@ -91,11 +103,12 @@ MainWindow::MainWindow(WebKitWebContext* context, const WebViewOptions& options)
   WebKitUserContentManager* scripts = webkit_user_content_manager_new();
   addScript(scripts, scripts::kMessageBoxes);
   addScript(scripts, scripts::kExternalLinks);
+  startup_log::forwardPageMarks(scripts);
   webView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                           "user-content-manager", scripts, nullptr));
   g_object_unref(scripts);
   configureSettings(webView_, options);
-  g_signal_connect(webView_, "decide-policy", G_CALLBACK(decidePolicy), nullptr);
+  g_signal_connect(webView_, "decide-policy", G_CALLBACK(decidePolicy), &openExternally_);
   g_signal_connect(webView_, "create",
                    G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
                      return nullptr;

@@ -4,6 +4,8 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace vellora::desktop {
 
@@ -17,11 +19,14 @@ struct WebViewOptions {
 // The web context (persistent data, the private scheme is registered on it by SchemeDoor).
 WebKitWebContext* createWebContext(const WebViewOptions& options);
 
+// Hands an address the window cannot show (mail, phone) to the system's handler.
+using ExternalOpener = std::function<void(const std::string& url)>;
+
 // The one window of the program: "Vellora", 1200 x 800 when restored, at least 800 x 600,
 // centred, starting maximised, with the web view showing the entry document.
 class MainWindow {
  public:
-  MainWindow(WebKitWebContext* context, const WebViewOptions& options);
+  MainWindow(WebKitWebContext* context, const WebViewOptions& options, ExternalOpener openExternally);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -32,6 +37,7 @@ class MainWindow {
  private:
   GtkWindow* window_;
   WebKitWebView* webView_;
+  ExternalOpener openExternally_;
 };
 
 }  // namespace vellora::desktop

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app_config.hpp"
 
 namespace vellora::desktop {
@@ -153,13 +155,7 @@ void SchemeDoor::readBody(Exchange* exchange) {
 
 void SchemeDoor::dispatch(Exchange* exchange) {
   workers_.post([this, exchange] {
-    try {
-      exchange->response = handler_(exchange->request);
-    } catch (const std::exception& error) {
-      exchange->response = bridge::Response::error(500, error.what());
-    } catch (...) {
-      exchange->response = bridge::Response::error(500, "Unknown error");
-    }
+    exchange->response = answer(exchange->request);
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
@@ -167,6 +163,32 @@ void SchemeDoor::dispatch(Exchange* exchange) {
           return G_SOURCE_REMOVE;
         },
         exchange, nullptr);
+  });
+}
+
+bridge::Response SchemeDoor::answer(const bridge::Request& request) const {
+  try {
+    return handler_(request);
+  } catch (const std::exception& error) {
+    return bridge::Response::error(500, error.what());
+  } catch (...) {
+    return bridge::Response::error(500, "Unknown error");
+  }
+}
+
+void SchemeDoor::openUrl(const std::string& url) const {
+  bridge::Request request;
+  request.method = "POST";
+  request.path = "/ipc/opener/open_url";
+  request.headers["content-type"] = "application/json";
+  const std::string body = nlohmann::json{{"url", url}}.dump();
+  request.body.assign(body.begin(), body.end());
+  workers_.post([this, url, request = std::move(request)] {
+    const bridge::Response response = answer(request);
+    if (response.status != 200 || logRequests_) {
+      std::fprintf(stderr, "vellora: open %s -> %d %.*s\n", url.c_str(), response.status,
+                   static_cast<int>(response.body.size()), reinterpret_cast<const char*>(response.body.data()));
+    }
   });
 }
 

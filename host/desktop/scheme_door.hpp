@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <string>
 
 #include "bridge/http/http_message.hpp"
 #include "worker_pool.hpp"
@@ -22,9 +23,15 @@ class SchemeDoor {
   SchemeDoor(const SchemeDoor&) = delete;
   SchemeDoor& operator=(const SchemeDoor&) = delete;
 
+  // Asks the host's opener for the URL as the page's link script does, on a worker thread, so
+  // that the grant and the opener scope apply to the window's own requests too. A refusal or
+  // failure is written to standard error.
+  void openUrl(const std::string& url) const;
+
  private:
   struct Exchange;
   static void onRequest(WebKitURISchemeRequest* request, gpointer self);
+  bridge::Response answer(const bridge::Request& request) const;
   void dispatch(Exchange* exchange);
   static void readBody(Exchange* exchange);
   static void finish(Exchange* exchange);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Smoke test of the desktop program under a virtual display with a window manager:
 # the window opens maximised, the entry page loads, a second start hands over and ends,
-# SIGTERM closes the program cleanly, without a display the program refuses to start, and the
-# window reopens at the size it was left at (an invalid saved size is ignored).
+# SIGTERM closes the program cleanly, without a display the program refuses to start, the
+# window reopens at the size and exactly at the place it was left at, start after start (an
+# invalid saved size is ignored), a mail link in a footer dialog reaches the system's mail
+# handler, and an emoji font is there for the window's emoji.
 #
 # Usage: tests/desktop/smoke.sh            (from anywhere; uses build/bin/vellora)
 #        VELLORA_BIN=path/to/vellora tests/desktop/smoke.sh
-# Needs Xvfb, openbox, xdotool, xprop, xdpyinfo and jq. Every wait is time-boxed.
+# Needs Xvfb, openbox, xdotool, xprop, xdpyinfo, jq, fc-match, ImageMagick's import and
+# tesseract (which finds the texts to click on screenshots). Every wait is time-boxed.
 set -uo pipefail
 
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -37,7 +40,7 @@ wait_for() {
   done
 }
 
-for tool in Xvfb openbox xdotool xprop xdpyinfo jq; do
+for tool in Xvfb openbox xdotool xprop xdpyinfo jq fc-match import convert tesseract; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 [ -x "$bin" ] || { echo "FAIL: $bin not found; build first"; exit 1; }
@@ -67,6 +70,22 @@ check "without a display the program exits non-zero (status $headless_status)" \
   test "$headless_status" -ne 0 -a "$headless_status" -ne 124
 check "without a display the program says why" grep -q "cannot open a display" "$scratch/headless.err"
 
+# --- Emoji ("🔒" and the like) have a font, so they do not show as empty boxes.
+emoji_font="$(fc-match -f '%{family}' ':charset=1f512')"
+check "the font for 🔒 is an emoji font (fc-match: $emoji_font)" grep -qi "emoji" <<<"$emoji_font"
+
+# --- The system's mail handler: a test program registered for mailto: addresses, which
+# records what it is asked to open; the program reaches it through the real opener.
+opened_urls="$scratch/opened-urls"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$opened_urls" >"$scratch/record-url"
+chmod +x "$scratch/record-url"
+mkdir -p "$XDG_DATA_HOME/applications"
+printf '%s\n' "[Desktop Entry]" "Type=Application" "Name=Vellora test mail handler" \
+  "Exec=$scratch/record-url %u" "MimeType=x-scheme-handler/mailto;" "NoDisplay=true" \
+  >"$XDG_DATA_HOME/applications/vellora-test-mail.desktop"
+printf '%s\n' "[Default Applications]" "x-scheme-handler/mailto=vellora-test-mail.desktop" \
+  >"$XDG_CONFIG_HOME/mimeapps.list"
+
 # --- A virtual display with a window manager (maximising needs one).
 display_number=90
 while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
@@ -86,7 +105,7 @@ XML
 openbox --config-file "$scratch/openbox.xml" >"$scratch/openbox.log" 2>&1 &
 started_pids+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-wait_for 15 wm_running || { echo "FAIL: openbox did not start"; exit 1; }
+wait_for 60 wm_running || { echo "FAIL: openbox did not start"; exit 1; }
 
 window_ids() { xdotool search --onlyvisible --name '^Vellora$' 2>/dev/null; }
 has_window() { [ -n "$(window_ids)" ]; }
@@ -98,7 +117,7 @@ maximised() {
 # start_app NAME: starts the program with its output in $scratch/NAME.out/.err, waits for its
 # window and the loaded entry page; sets app_pid and window.
 start_app() {
-  VELLORA_LOG_REQUESTS=1 "$bin" >"$scratch/$1.out" 2>"$scratch/$1.err" &
+  VELLORA_LOG_REQUESTS=1 VELLORA_LOG_STARTUP=1 "$bin" >"$scratch/$1.out" 2>"$scratch/$1.err" &
   app_pid=$!
   app_log="$scratch/$1.err"
   started_pids+=("$app_pid")
@@ -168,6 +187,12 @@ saved_record_is() {
     and ($s.y | type) == "number" and $s.y >= -2000 and $s.y <= 10000
     and $s.maximized == false' "$store" >/dev/null 2>&1
 }
+read_position() { # sets x and y of the window's inner area on the screen
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y)=')"
+  x=$X y=$Y
+}
+at_position() { read_position; [ "$x" -eq "$1" ] && [ "$y" -eq "$2" ]; }
+moved_from_corner() { read_position; [ "$x" -ge 200 ] && [ "$y" -ge 140 ]; }
 not_maximised() { ! maximised; }
 at_size() { read_geometry; near "$width" "$1" && near "$height" "$2"; }
 window_state_checks() {
@@ -180,18 +205,32 @@ window_state_checks() {
   xdotool key super+Down
   check "the window can be un-maximised" wait_for 5 not_maximised
   xdotool windowsize --sync "$window" "$want_w" "$want_h"
-  check "the window takes the new size ${want_w}x$want_h" wait_for 5 at_size "$want_w" "$want_h"
+  check "the window takes the new size ${want_w}x$want_h" wait_for 15 at_size "$want_w" "$want_h"
+  xdotool windowmove --sync "$window" 210 140
+  check "the window moves" wait_for 5 moved_from_corner
+  read_position
+  local left_x=$x left_y=$y
   check "the store holds a valid un-maximised ${want_w}x$want_h \"window-state\" record" \
     wait_for 5 saved_record_is "$want_w" "$want_h"
+  sleep 1  # the save after the move
   if ! saved_record_is "$want_w" "$want_h"; then
     echo "  store: $(cat "$store" 2>/dev/null || echo missing)"
   fi
   check "resize start: SIGTERM ends the program" stop_app
 
-  start_app restore
-  check "restore start: the window opens at the saved size" wait_for 10 at_size "$want_w" "$want_h"
-  check "restore start: the window is not maximised" not_maximised
-  check "restore start: SIGTERM ends the program" stop_app
+  # Several starts in a row: the window comes back exactly where it was left, every time.
+  local start
+  for start in 1 2 3; do
+    start_app "restore-$start"
+    wait_for 30 served '^vellora: page loaded vellora://app/$'
+    check "restore start $start: the window opens at the saved size" wait_for 10 at_size "$want_w" "$want_h"
+    check "restore start $start: the window's area is at $left_x,$left_y, where it was left" \
+      wait_for 10 at_position "$left_x" "$left_y"
+    at_position "$left_x" "$left_y" || echo "  found at $x,$y; store: $(cat "$store" 2>/dev/null)"
+    check "restore start $start: the window is not maximised" not_maximised
+    sleep 1  # a save the restore itself scheduled
+    check "restore start $start: SIGTERM ends the program" stop_app
+  done
 
   # A width of 399 is below the minimum: the record must not be applied.
   jq '.["window-state"] += {width: 399, height: 640, x: 10, y: 10, maximized: false}' "$store" \
@@ -204,6 +243,51 @@ window_state_checks() {
     holds_for 3 maximised
   check "invalid start: SIGTERM ends the program" stop_app
 }
+# find_text WORD: the centre of the first word containing WORD (in any case) on a screenshot of the screen, as "X Y" (OCR of the
+# screen enlarged twice in black and white, which reads small grey text reliably).
+find_text() {
+  import -window root "$scratch/screen.png" 2>/dev/null || return 1
+  convert "$scratch/screen.png" -colorspace Gray -resize 200% -threshold 70% "$scratch/screen-ocr.png" || return 1
+  tesseract "$scratch/screen-ocr.png" - --psm 11 tsv 2>/dev/null |
+    awk -F'\t' -v word="$(tr '[:upper:]' '[:lower:]' <<<"$1")" '
+      NR > 1 && index(tolower($12), word) { print int(($7 + $9 / 2) / 2), int(($8 + $10 / 2) / 2); exit }'
+}
+# click_text WORD [KEY]: clicks the centre of WORD once it is on the screen (time-boxed),
+# pressing KEY before each look (to scroll it into view).
+click_text() {
+  local deadline=$((SECONDS + 120)) found=""
+  until { [ -z "${2:-}" ] || xdotool key "$2"; } && found="$(find_text "$1")" && [ -n "$found" ]; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.5
+  done
+  xdotool mousemove ${found% *} ${found#* } click 1
+}
+went_through_opener() {
+  grep -qxF "vellora: POST /ipc/opener/open_url -> 200" "$app_log" || grep -qF "vellora: open $1 -> 200" "$app_log"
+}
+recorded_url() { [ -f "$opened_urls" ] && grep -qxF "$1" "$opened_urls"; }
+only_the_interface_loaded() {
+  ! grep -E '^vellora: page (loaded|failed to load) ' "$app_log" | grep -vqE '^vellora: page loaded vellora://app/$'
+}
+
+mail_link_checks() {
+  local address="mailto:support@vellora.app?subject=Vellora"
+  start_app mail
+  wait_for 120 served '^vellora: startup page vellora:home-painted '
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  # A click in the empty margin beside the content gives the page the keyboard.
+  xdotool mousemove 5 500 click 1
+  # The footer is at the end of the home screen.
+  check "the footer's \"Contact Us\" opens its dialog" click_text "Contact" End
+  check "a click on the dialog's mail link" click_text "support@vellora.app"
+  check "reaches the system's mail handler with $address" wait_for 30 recorded_url "$address"
+  [ -f "$opened_urls" ] && echo "  the mail handler received: $(cat "$opened_urls")"
+  # From the link script, or from the window when the page kept the click from the script.
+  check "the mail link went through the opener" went_through_opener "$address"
+  check "the interface stays in the window (no other page was loaded)" only_the_interface_loaded
+  check "mail start: SIGTERM ends the program" stop_app
+}
+mail_link_checks
 window_state_checks
 
 if [ "$failures" -gt 0 ]; then

@@ -32,7 +32,7 @@ export interface AppWindow {
   setPosition(position: LogicalPosition | PhysicalPosition): Promise<void>;
   /** The handler runs after each resize with the new inner size. */
   onResized(handler: (size: PhysicalSize) => void): UnlistenFn;
-  /** The handler runs after each move with the new inner position. */
+  /** The handler runs after each move with the new outer position (the one setPosition takes). */
   onMoved(handler: (position: PhysicalPosition) => void): UnlistenFn;
 }
 

@@ -1,10 +1,13 @@
-// Injected into every frame before the interface runs: links meant for a new window (target
-// "_blank", or a Ctrl/Shift click) to the web or to a mail or phone handler open in the
-// system's default program instead of inside the window. Listening in the bubbling phase on
-// window lets the page's own handlers run first; a click they prevented is left alone.
+// Injected into every frame before the interface runs: links that leave the interface open in
+// the system's default program instead of inside the window. Mail and phone links always do
+// (the window cannot show them, and navigating to them would only lose the interface); web
+// links do when meant for a new window (target "_blank", or a Ctrl/Shift click). Listening in
+// the bubbling phase on window lets the page's own handlers run first; a click they prevented
+// is left alone.
 (() => {
   const origin = 'vellora://app';
-  const externalSchemes = new Set(['http:', 'https:', 'mailto:', 'tel:']);
+  const handlerSchemes = new Set(['mailto:', 'tel:']);
+  const webSchemes = new Set(['http:', 'https:']);
 
   const nearestLink = (event) =>
     event
@@ -14,6 +17,12 @@
           (node instanceof HTMLAnchorElement || node instanceof HTMLAreaElement) &&
           node.hasAttribute('href'),
       );
+
+  const opensOutside = (url, link, event) => {
+    if (handlerSchemes.has(url.protocol)) return true;
+    if (!webSchemes.has(url.protocol)) return false;
+    return link.target === '_blank' || event.ctrlKey || event.shiftKey;
+  };
 
   window.addEventListener('click', (event) => {
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
@@ -25,8 +34,7 @@
     } catch {
       return;
     }
-    if (!externalSchemes.has(url.protocol)) return;
-    if (link.target !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
+    if (!opensOutside(url, link, event)) return;
     event.preventDefault();
     fetch(`${origin}/ipc/opener/open_url`, {
       method: 'POST',

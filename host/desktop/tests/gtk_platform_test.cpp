@@ -62,7 +62,7 @@ class GtkPlatformTest : public ::testing::Test {
     root_ = scratch_.path();
     options_ = {root_ / "data", root_ / "cache", false, false};
     context_ = createWebContext(options_);
-    window_ = std::make_unique<MainWindow>(context_, options_);
+    window_ = std::make_unique<MainWindow>(context_, options_, [](const std::string&) {});
     // No window manager here: show it restored, so that size and position are exact.
     gtk_window_unmaximize(window_->window());
     window_->show();

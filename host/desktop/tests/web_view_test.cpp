@@ -50,7 +50,7 @@ class WebViewTest : public ::testing::Test {
     context_ = createWebContext(options_);
     door_ = std::make_unique<SchemeDoor>(
         context_, [this](const bridge::Request& request) { return answer(request); }, workers_, false);
-    window_ = std::make_unique<MainWindow>(context_, options_);
+    window_ = std::make_unique<MainWindow>(context_, options_, [this](const std::string& url) { door_->openUrl(url); });
     window_->show();
     ASSERT_TRUE(spinUntil([this] { return !webkit_web_view_is_loading(window_->webView()); }, 20s));
   }
@@ -164,7 +164,7 @@ TEST_F(WebViewTest, DoorCarriesRequestsAndAnswersBothWays) {
   EXPECT_TRUE(bodyIntact);
 }
 
-TEST_F(WebViewTest, ExternalLinksOpenThroughTheHostOnlyWhenMeantForANewWindow) {
+TEST_F(WebViewTest, ExternalLinksOpenThroughTheHostWhenMeantForANewWindowOrForAMailOrPhoneHandler) {
   struct Case {
     const char* name;
     const char* setup;  // JS creating `link` (the anchor) and `target` (the clicked node)
@@ -177,6 +177,8 @@ TEST_F(WebViewTest, ExternalLinksOpenThroughTheHostOnlyWhenMeantForANewWindow) {
       {"shift http", "link.href = 'http://example.com/c';", "{shiftKey: true}", "http://example.com/c"},
       {"blank mailto", "link.href = 'mailto:someone@example.com'; link.target = '_blank';", "{}", "mailto:someone@example.com"},
       {"ctrl tel", "link.href = 'tel:+123'; link.target = '';", "{ctrlKey: true}", "tel:+123"},
+      {"plain mailto", "link.href = 'mailto:help@example.com?subject=Support%20request';", "{}", "mailto:help@example.com?subject=Support%20request"},
+      {"plain tel", "link.href = 'tel:+456';", "{}", "tel:+456"},
       {"span inside link", "link.href = 'https://example.com/d'; link.target = '_blank'; target = document.createElement('span'); link.append(target);", "{}", "https://example.com/d"},
       {"link in shadow root", "const host = document.createElement('div'); document.body.append(host); const root = host.attachShadow({mode: 'open'}); root.append(link); link.href = 'https://example.com/e'; link.target = '_blank'; target = document.createElement('b'); link.append(target);", "{}", "https://example.com/e"},
       {"plain click", "link.href = 'https://example.com/f';", "{}", nullptr},
@@ -231,6 +233,29 @@ TEST_F(WebViewTest, FileNavigationIsRefusedSoADroppedFileNeverReplacesTheInterfa
   // script cannot, WebKit refuses that already); load_uri starts the same kind of navigation.
   webkit_web_view_load_uri(window_->webView(), "file:///etc/hostname");
   spinUntil([] { return false; }, 1s);
+  EXPECT_STREQ(webkit_web_view_get_uri(window_->webView()), "vellora://app/");
+  EXPECT_EQ(evaluate("return document.title;"), R"("test")");
+}
+
+TEST_F(WebViewTest, MailAndPhoneNavigationsGoToTheOpenerAndNeverReplaceTheInterface) {
+  // A navigation the link script did not catch: by the view itself, by a script, and from a
+  // link whose click the page stopped before the script saw it.
+  webkit_web_view_load_uri(window_->webView(), "mailto:a@example.com");
+  evaluate("location.href = 'tel:+789'; return null;");
+  evaluate(R"js(
+    const link = document.createElement('a');
+    link.href = 'mailto:b@example.com';
+    link.addEventListener('click', (event) => event.stopPropagation());
+    document.body.append(link);
+    link.click();
+    return null;
+  )js");
+  ASSERT_TRUE(spinUntil([&] { return recordedUnder("/ipc/opener/open_url").size() >= 3; }, 10s));
+  std::vector<std::string> opened;
+  for (const auto& request : recordedUnder("/ipc/opener/open_url")) opened.push_back(request.body);
+  EXPECT_EQ(opened, (std::vector<std::string>{R"({"url":"mailto:a@example.com"})", R"({"url":"tel:+789"})",
+                                              R"({"url":"mailto:b@example.com"})"}));
+  spinUntil([] { return false; }, 500ms);
   EXPECT_STREQ(webkit_web_view_get_uri(window_->webView()), "vellora://app/");
   EXPECT_EQ(evaluate("return document.title;"), R"("test")");
 }

@@ -58,7 +58,7 @@ class WindowIntegrationTest : public ::testing::Test {
     context_ = createWebContext(options_);
     door_ = std::make_unique<SchemeDoor>(
         context_, [this](const bridge::Request& request) { return router_->handle(request); }, workers_, false);
-    window_ = std::make_unique<MainWindow>(context_, options_);
+    window_ = std::make_unique<MainWindow>(context_, options_, [this](const std::string& url) { door_->openUrl(url); });
     platform_.attachWindow(window_->window(), [this](const std::string& name, const std::string& payload) {
       router_->emitEvent(name, payload);
     });

@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { StartupFailure } from './StartupFailure';
+import { markStartup, markWhenHomePainted } from './startupMarks';
 
 function messageOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
@@ -18,8 +19,10 @@ export async function startApp(
   let root: Root | null = null;
   try {
     await initialise();
+    markStartup('window-restored');
     root = createRoot(container);
     root.render(app);
+    markWhenHomePainted(container);
   } catch (error) {
     root?.unmount();
     container.replaceChildren();

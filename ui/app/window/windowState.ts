@@ -1,5 +1,5 @@
 export interface WindowState {
-  /** Inner size and position in physical pixels. */
+  /** Inner size, and outer position (the window's frame, where setPosition puts it), in physical pixels. */
   width: number;
   height: number;
   x: number;

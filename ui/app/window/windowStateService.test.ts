@@ -27,7 +27,9 @@ function fakeWindow(overrides: Partial<AppWindow> = {}) {
   const current = { size: new PhysicalSize(1500, 1000), position: new PhysicalPosition(100, 50), maximized: false };
   const window = {
     innerSize: vi.fn(async () => current.size),
-    innerPosition: vi.fn(async () => current.position),
+    // The client area lies below the frame's title bar.
+    innerPosition: vi.fn(async () => new PhysicalPosition(current.position.x + 1, current.position.y + 24)),
+    outerPosition: vi.fn(async () => current.position),
     isMaximized: vi.fn(async () => current.maximized),
     maximize: vi.fn(async () => {}),
     unmaximize: vi.fn(async () => {}),
@@ -140,6 +142,20 @@ describe('WindowStateService saving', () => {
     await vi.advanceTimersByTimeAsync(1);
     expect(storage.set).toHaveBeenCalledOnce();
     expect(storage.set).toHaveBeenCalledWith('window-state', { width: 1500, height: 1000, x: 295, y: 50, maximized: false });
+  });
+
+  it('saves the frame position that setPosition takes, so the window reopens exactly where it was', async () => {
+    const first = fakeWindow();
+    const storage = memoryStorage();
+    await start(storage, first.window);
+    first.current.position = new PhysicalPosition(300, 200);
+    first.fire();
+    await vi.advanceTimersByTimeAsync(500);
+    expect(storage.data.get('window-state')).toMatchObject({ x: 300, y: 200 });
+
+    const second = fakeWindow();
+    await start(storage, second.window);
+    expect(second.window.setPosition).toHaveBeenCalledWith(new PhysicalPosition(300, 200));
   });
 
   it('keeps the physical pixels it reads, so a scaled display reopens at the same size', async () => {

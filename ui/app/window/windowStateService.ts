@@ -72,7 +72,9 @@ export class WindowStateService {
 
   private async save(window: AppWindow): Promise<void> {
     try {
-      const [size, position, maximized] = await Promise.all([window.innerSize(), window.innerPosition(), window.isMaximized()]);
+      // The outer position is the one setPosition places; the inner one would put the window
+      // back lower by its title bar at every start.
+      const [size, position, maximized] = await Promise.all([window.innerSize(), window.outerPosition(), window.isMaximized()]);
       const state: WindowState = { width: size.width, height: size.height, x: position.x, y: position.y, maximized };
       if (isValidWindowState(state)) await this.storage.set(WINDOW_STATE_KEY, state);
     } catch {
