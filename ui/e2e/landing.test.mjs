@@ -75,8 +75,7 @@ describe('opening and saving a document', () => {
     const { page } = await app.open(t, '/crop');
     await queueDialogs(app.server, { open: [fake] });
     await page.getByRole('button', { name: 'Upload PDF file' }).click();
-    const alert = page.getByRole('alert').filter({ hasText: 'Error' });
-    await alert.waitFor();
+    await page.getByRole('alert').filter({ hasText: 'Failed to load PDF: ' }).waitFor();
     assert.equal(await page.getByRole('region', { name: 'Document open' }).count(), 0);
     await page.getByRole('heading', { name: 'How to Crop PDF Borders' }).waitFor();
   });
