@@ -22,21 +22,23 @@ async function pick(page, file) {
 
 const alertTitled = (page, title) => page.getByRole('alert').filter({ has: page.getByRole('heading', { name: title, exact: true }) });
 
+/** Opens `route`, picks a damaged file, and checks that the landing page shows the load error itself. */
+async function failToOpen(t, route) {
+  const { page } = await app.open(t, route);
+  await pick(page, await damagedPdf(`damaged${route.replace('/', '-')}.pdf`));
+  const error = alertTitled(page, 'Error');
+  await error.waitFor();
+  assert.match(await error.textContent(), /Failed to load PDF: /);
+  return page;
+}
+
 describe('a file that fails to load', () => {
   test('Sign shows the load error itself on its landing page', async (t) => {
-    const { page } = await app.open(t, '/sign');
-    await pick(page, await damagedPdf('unsigned.pdf'));
-    const alert = alertTitled(page, 'Error');
-    await alert.waitFor();
-    assert.match(await alert.textContent(), /Failed to load PDF: /);
+    await failToOpen(t, '/sign');
   });
 
   test('Crop shows the load error, and an "Upload Error" whose "Try again" loads the file again', async (t) => {
-    const { page } = await app.open(t, '/crop');
-    await pick(page, await damagedPdf('uncropped.pdf'));
-    const error = alertTitled(page, 'Error');
-    await error.waitFor();
-    assert.match(await error.textContent(), /Failed to load PDF: /);
+    const page = await failToOpen(t, '/crop');
     const upload = alertTitled(page, 'Upload Error');
     assert.match(await upload.textContent(), /Please select a valid PDF file|Failed to upload the PDF file|appears to be corrupted/);
 
