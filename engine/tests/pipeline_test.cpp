@@ -191,6 +191,29 @@ TEST(ProcessPage, OverlayShowsOnlyThePagesAreasWithTheirBorder) {
     }
 }
 
+TEST(ProcessPage, ABlurPreviewsAsItIsSaved) {
+    // A black block exactly under the area: along the area's edges the blur fades, and what it
+    // fades into decides whether the block shows through there.
+    const auto input = testing::buildPdf(1, PageSpec{.content = testing::blackRectangle(100, 500, 200, 100)});
+    const EffectArea blur{.page = 0, .x = 100, .y = 500, .width = 200, .height = 100, .method = "blur", .radius = 4};
+    constexpr double kScale = 2;
+    const Raster overlay = testing::decodePng(processPage(*PdfProxy::open(input), 1, {blur}, {.scale = kScale}).png).raster;
+    const Raster saved = renderAt(processPDF(input, {blur}, {.scale = kScale}), 1, kScale);
+
+    const int left = 100 * kScale, top = (792 - 600) * kScale, width = 200 * kScale, height = 100 * kScale;
+    int largest = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            const std::uint8_t* shown = overlay.row(y) + x * 4;
+            ASSERT_EQ(shown[3], 255) << "the page shows through at " << x << ", " << y;
+            largest = std::max(largest, std::abs(shown[0] - saved.row(y)[x * 4]));
+        }
+    }
+    EXPECT_LE(largest, 8);
+    // The corner fades towards white as the saved page does, rather than staying black.
+    EXPECT_GT(overlay.row(top)[left * 4], 150);
+}
+
 TEST(AreaTools, ValidateAndGenerateIds) {
     const EffectArea good{.x = 10, .y = 10, .width = 100, .height = 50, .method = "blur", .radius = 5};
     EXPECT_TRUE(validateBlurArea(good, 612, 792));

@@ -1,5 +1,6 @@
 import { BrowserRouter } from 'react-router-dom';
 import { ErrorBoundary } from './errors';
+import { useIgnoreStrayDrops } from './files/useIgnoreStrayDrops';
 import { AppRoutes } from './frame/AppRoutes';
 import { LayoutModeProvider } from './frame/LayoutModeContext';
 import { usePageMetadata } from './frame/usePageMetadata';
@@ -14,6 +15,7 @@ function RoutedApp() {
 export function App() {
   useResetToolStoresOnFileChange();
   useReleaseReplacedHandles();
+  useIgnoreStrayDrops();
   return (
     <ErrorBoundary>
       <BrowserRouter>

@@ -60,6 +60,88 @@ export async function previewPixel(page, pageNumber, point) {
 }
 
 /**
+ * The preview of page `pageNumber` over a rectangle (points from the page's top-left corner):
+ * the overlay's grey values and alphas, row by row, one pixel every half point (scale 2).
+ */
+export async function previewPixels(page, pageNumber, rect) {
+  const image = page.getByRole('img', { name: `Page ${pageNumber} Result` });
+  await image.waitFor();
+  return image.evaluate(async (element, { left, top, right, bottom }) => {
+    await element.decode();
+    const canvas = new OffscreenCanvas(element.naturalWidth, element.naturalHeight);
+    const context = canvas.getContext('2d');
+    context.drawImage(element, 0, 0);
+    const data = context.getImageData(left * 2, top * 2, (right - left) * 2, (bottom - top) * 2).data;
+    const greys = [];
+    const alphas = [];
+    for (let i = 0; i < data.length; i += 4) {
+      greys.push(data[i]);
+      alphas.push(data[i + 3]);
+    }
+    return { greys, alphas };
+  }, rect);
+}
+
+/**
+ * What the preview shows over a rectangle: its overlay laid over the page `pdf` as rendered, at
+ * the preview's scale, as grey values.
+ */
+export async function shownPreviewGreys(page, pageNumber, pdf, rect) {
+  const { greys, alphas } = await previewPixels(page, pageNumber, rect);
+  const under = await renderedGreys(pdf, pageNumber, rect, 144);
+  return greys.map((grey, i) => (grey * alphas[i] + under[i] * (255 - alphas[i])) / 255);
+}
+
+/**
+ * Runs of rows with ink, as [top, bottom] in points from the page's top edge: the lines of text
+ * a rectangle shows. `isInk(rowIndex)` tells a row with ink; `pixelsPerPoint` converts.
+ */
+function inkBands(rowCount, isInk, pixelsPerPoint, top) {
+  const bands = [];
+  for (let row = 0; row < rowCount; row++) {
+    if (!isInk(row)) continue;
+    const last = bands.at(-1);
+    if (last && last[1] === row - 1) last[1] = row;
+    else bands.push([row, row]);
+  }
+  return bands.map(([from, to]) => [top + from / pixelsPerPoint, top + (to + 1) / pixelsPerPoint]);
+}
+
+/** The lines of text the area editor paints over page `pageNumber` within `rect` (points). */
+export async function editorTextLines(page, pageNumber, rect, pageWidthPoints = 612) {
+  const overlay = page.locator(`[data-testid="region-overlay"][data-page="${pageNumber}"]`).first();
+  const { rows, perPoint } = await overlay.evaluate((canvas, { left, top, right, bottom, pageWidth }) => {
+    const perPoint = canvas.width / pageWidth;
+    const x = Math.round(left * perPoint);
+    const y = Math.round(top * perPoint);
+    const data = canvas.getContext('2d').getImageData(x, y, Math.round((right - left) * perPoint), Math.round((bottom - top) * perPoint));
+    const rows = [];
+    for (let row = 0; row < data.height; row++) {
+      let ink = false;
+      for (let column = 0; column < data.width && !ink; column++) ink = data.data[(row * data.width + column) * 4 + 3] > 128;
+      rows.push(ink);
+    }
+    return { rows, perPoint };
+  }, { ...rect, pageWidth: pageWidthPoints });
+  return inkBands(rows.length, (row) => rows[row], perPoint, rect.top);
+}
+
+/** The lines of dark text page `pageNumber` of `pdf` shows within `rect` (points). */
+export async function savedTextLines(pdf, pageNumber, rect) {
+  const greys = await renderedGreys(pdf, pageNumber, rect, 144);
+  const width = (rect.right - rect.left) * 2;
+  const dark = (row) => greys.slice(row * width, (row + 1) * width).some((grey) => grey < 128);
+  return inkBands(greys.length / width, dark, 2, rect.top);
+}
+
+/** The largest and the mean difference between two lists of grey values of the same pixels. */
+export function greyDifference(a, b) {
+  if (a.length !== b.length) throw new Error(`${a.length} pixels against ${b.length}`);
+  const differences = a.map((value, i) => Math.abs(value - b[i]));
+  return { largest: Math.max(...differences), mean: differences.reduce((sum, d) => sum + d, 0) / differences.length };
+}
+
+/**
  * Waits until the preview of `pageNumber` shows what `expected` accepts at `point` (a preview
  * is replaced a moment after each change), and returns that pixel.
  */
@@ -97,16 +179,15 @@ export async function savedOrFailed(dialog) {
 }
 
 /**
- * Grey values (0-255) of a rectangle of page `pageNumber` rendered at 72 dpi, so one pixel is
- * one point; `rect` in points from the page's top-left corner.
+ * Grey values (0-255) of a rectangle of page `pageNumber` rendered at `dpi` (by default 72, so
+ * one pixel is one point); `rect` in points from the page's top-left corner.
  */
-export async function renderedGreys(pdf, pageNumber, rect) {
-  const prefix = `${pdf}.crop-${pageNumber}-${rect.left}-${rect.top}`;
-  const width = rect.right - rect.left;
-  const height = rect.bottom - rect.top;
+export async function renderedGreys(pdf, pageNumber, rect, dpi = 72) {
+  const prefix = `${pdf}.crop-${pageNumber}-${rect.left}-${rect.top}-${dpi}`;
+  const pixels = (points) => String(Math.round((points * dpi) / 72));
   await poppler('pdftoppm', [
-    '-f', String(pageNumber), '-l', String(pageNumber), '-r', '72', '-gray', '-singlefile',
-    '-x', String(rect.left), '-y', String(rect.top), '-W', String(width), '-H', String(height),
+    '-f', String(pageNumber), '-l', String(pageNumber), '-r', String(dpi), '-gray', '-singlefile',
+    '-x', pixels(rect.left), '-y', pixels(rect.top), '-W', pixels(rect.right - rect.left), '-H', pixels(rect.bottom - rect.top),
     pdf, prefix,
   ]);
   const pgm = await readFile(`${prefix}.pgm`);

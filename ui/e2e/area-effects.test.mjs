@@ -8,6 +8,8 @@ import { queueDialogs } from './harness/server.mjs';
 import {
   downloadTo,
   drawArea,
+  editorTextLines,
+  greyDifference,
   listImages,
   openInTool,
   pageSizes,
@@ -16,6 +18,8 @@ import {
   previewPixelWhen,
   renderedGreys,
   savedOrFailed,
+  savedTextLines,
+  shownPreviewGreys,
 } from './area-effects-support.mjs';
 
 const app = useApp();
@@ -155,5 +159,56 @@ describe('Save Toner and Add Text', () => {
     const corner = await previewPixelWhen(page, 1, { x: 305, y: 305 }, ({ alpha }) => alpha === 255);
     assert.equal(corner.grey, 255);
     assert.deepEqual(errors, []);
+  });
+});
+
+describe('the preview shows what is saved', () => {
+  // Inside an area, clear of the frame along its edge, in whole points.
+  const inside = ({ left, top, right, bottom }) => ({ left: left + 2, top: top + 2, right: right - 2, bottom: bottom - 2 });
+
+  /** Draws `rect` on page 1, waits for its preview, saves, and compares the two at 144 dpi. */
+  async function previewAgainstSaved(t, route, folderName, rect, prepare = async () => {}) {
+    const { folder, pdf } = await twoPageDocument(folderName);
+    const { page, errors } = await openInTool(app, t, route, pdf);
+    await drawArea(page, 1, rect);
+    await page.getByText('1 area defined').waitFor();
+    await prepare(page);
+    // Let the last change's preview arrive and replace the earlier ones.
+    await previewPixelWhen(page, 1, { x: (rect.left + rect.right) / 2, y: (rect.top + rect.bottom) / 2 }, ({ alpha }) => alpha > 0);
+    await page.waitForTimeout(1500);
+    const shown = await shownPreviewGreys(page, 1, pdf, inside(rect));
+    const target = path.join(folder, 'saved.pdf');
+    await downloadTo(app, page, target);
+    const saved = await renderedGreys(target, 1, inside(rect), 144);
+    assert.deepEqual(errors, []);
+    const difference = greyDifference(shown, saved);
+    t.diagnostic(`preview against saved: ${JSON.stringify(difference)}`);
+    return { ...difference, page, target };
+  }
+
+  test('a blur hides the word in the preview as fully as in the saved file, edges included', async (t) => {
+    // Tight around the word, so its first and last rows and its ends lie along the area's edges.
+    const { largest, mean } = await previewAgainstSaved(t, '/hide', 'preview-blur', { left: 68, top: 76, right: 164, bottom: 100 });
+    assert.ok(largest <= 16 && mean <= 3, JSON.stringify({ largest, mean }));
+  });
+
+  test('text on two lines is written in the editor and the preview where the saved file has it', async (t) => {
+    const box = { left: 300, top: 300, right: 500, bottom: 380 };
+    const { page, target, ...difference } = await previewAgainstSaved(t, '/add-text', 'preview-text', box, async (tab) => {
+      await tab.getByLabel('Text Content').fill('Name\nDate');
+    });
+    assert.ok(difference.mean <= 3, JSON.stringify(difference));
+
+    // The editor's own painting of the text, clear of the box's frame and handles.
+    const middle = { left: 340, top: 308, right: 460, bottom: 372 };
+    const saved = await savedTextLines(target, 1, middle);
+    const edited = await editorTextLines(page, 1, middle);
+    assert.equal(saved.length, 2, JSON.stringify(saved));
+    assert.equal(edited.length, 2, `the editor shows ${JSON.stringify(edited)}, the saved page ${JSON.stringify(saved)}`);
+    edited.forEach(([top, bottom], i) => {
+      const centre = (top + bottom) / 2;
+      const savedCentre = (saved[i][0] + saved[i][1]) / 2;
+      assert.ok(Math.abs(centre - savedCentre) <= 2, `line ${i + 1} at ${centre} in the editor, ${savedCentre} saved`);
+    });
   });
 });

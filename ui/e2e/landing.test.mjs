@@ -69,15 +69,17 @@ describe('opening and saving a document', () => {
     assert.deepEqual(errors, []);
   });
 
-  // A picked file that cannot be opened: the friendly message, and under "Show details" the
-  // engine's words for what is wrong, exactly as it says them.
+  // A picked file that cannot be opened stays on the landing page, and the engine's words for
+  // what is wrong are on screen exactly as it says them: as the headline in Crop and Sign, under
+  // "Show details" elsewhere. Where a friendly message is expected, it is there too.
+  const FRIENDLY_UPLOAD = 'Failed to upload the PDF file. Please try again with a different file.';
   const UNREADABLE = [
-    ['/crop', 'empty.pdf', '', 'Failed to load PDF: the file is empty', 'Failed to upload the PDF file. Please try again with a different file.'],
-    ['/crop', 'notes.pdf', 'plain text, not a PDF', 'Failed to load PDF: the file is not a PDF', 'Failed to upload the PDF file. Please try again with a different file.'],
-    ['/straighten', 'photo.pdf', Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'), 'Failed to load PDF: the file is not a PDF', 'Failed to upload the PDF file. Please try again with a different file.'],
-    ['/sign', 'cut.pdf', 'truncated', 'Failed to load PDF: the file is damaged and cannot be repaired', 'The PDF file appears to be corrupted. Please try a different file.'],
+    ['/crop', 'empty.pdf', '', 'Failed to load PDF: the file is empty', FRIENDLY_UPLOAD],
+    ['/crop', 'notes.pdf', 'plain text, not a PDF', 'Failed to load PDF: the file is not a PDF', FRIENDLY_UPLOAD],
+    ['/straighten', 'photo.pdf', Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'), 'Failed to load PDF: the file is not a PDF', FRIENDLY_UPLOAD],
+    ['/sign', 'cut.pdf', 'truncated', 'Failed to load PDF: the file is damaged and cannot be repaired', null],
   ];
-  for (const [route, name, content, details, message] of UNREADABLE) {
+  for (const [route, name, content, loadError, friendly] of UNREADABLE) {
     test(`${name} on ${route} stays on the landing page and says what is wrong`, async (t) => {
       const file = path.join(app.server.home, name);
       if (content === 'truncated') {
@@ -89,11 +91,11 @@ describe('opening and saving a document', () => {
       const { page } = await app.open(t, route);
       await queueDialogs(app.server, { open: [file] });
       await page.getByRole('button', { name: 'Upload PDF file' }).click();
-      const alert = page.getByRole('alert').filter({ hasText: 'Error' });
-      await alert.waitFor();
-      assert.equal(await alert.getByText(message, { exact: true }).count(), 1);
-      await alert.getByText('Show details').click();
-      assert.equal(await alert.locator('pre').textContent(), details);
+      const alerts = page.getByRole('alert');
+      await alerts.first().waitFor();
+      for (const toggle of await alerts.getByText('Show details').all()) await toggle.click();
+      assert.ok(await alerts.getByText(loadError, { exact: true }).count() >= 1, `${loadError} on screen`);
+      if (friendly) assert.ok(await alerts.getByText(friendly, { exact: true }).count() >= 1, `${friendly} on screen`);
       assert.equal(await page.getByRole('region', { name: 'Document open' }).count(), 0);
     });
   }

@@ -1,7 +1,10 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import path from 'node:path';
 import { useApp } from './harness/app.mjs';
+import { LETTER, writePdf } from './harness/fixtures.mjs';
 import { openInTestPreview, scrollListTo, writeLongPdf } from './harness/viewer.mjs';
+import { openInTool } from './area-effects-support.mjs';
 
 const app = useApp();
 
@@ -104,6 +107,26 @@ describe('page viewer on a 300-page document', () => {
     assert.deepEqual(errors, []);
   });
 
+  test('going to page 150 brings its thumbnail into view in the strip', async (t) => {
+    const { page, pageBox, errors } = await open(t);
+    await page.getByRole('button', { name: 'Toggle Sidebar' }).click();
+    const strip = page.getByRole('complementary', { name: 'Thumbnails' });
+    await strip.getByTestId('thumbnail').first().getByRole('img').waitFor();
+    await pageBox.fill('150');
+    const current = strip.locator('[aria-current="page"]');
+    assert.equal(await current.getAttribute('aria-label'), 'Go to page 150');
+    // Wait for the smooth scroll and the thumbnails it passed to settle, then look.
+    await current.getByRole('img', { name: 'Page 150' }).waitFor();
+    await page.waitForTimeout(1500);
+    const stripBox = await strip.boundingBox();
+    const box = await current.boundingBox();
+    assert.ok(
+      box.y >= stripBox.y - 1 && box.y + box.height <= stripBox.y + stripBox.height + 1,
+      `thumbnail 150 at ${box.y}..${box.y + box.height}, strip shows ${stripBox.y}..${stripBox.y + stripBox.height}`,
+    );
+    assert.deepEqual(errors, []);
+  });
+
   test('a rectangle dragged on page 2 becomes an area in points; a drag under 10 pixels makes none', async (t) => {
     const { page, pageView, pageBox, errors } = await open(t);
     await pageBox.fill('2');
@@ -134,6 +157,61 @@ describe('page viewer on a 300-page document', () => {
     await drag([400, 500], [460, 509]);
     await page.waitForTimeout(100);
     assert.equal(await page.getByTestId('area').count(), 1);
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('page viewer in a tool', () => {
+  test('at 200% in "Original and Result" every edge of both pages can be scrolled into view', async (t) => {
+    const pdf = await writePdf(path.join(app.server.home, 'zoom.pdf'), [LETTER, LETTER]);
+    const { page, errors } = await openInTool(app, t, '/hide', pdf);
+    assert.equal(await page.getByLabel('Show:').inputValue(), 'split');
+    await page.getByLabel('Zoom:').selectOption('200%');
+    const list = page.getByLabel('Pages', { exact: true });
+    const original = page.getByTestId('original-page-1');
+    const result = page.getByTestId('result-page-1');
+    await page.waitForFunction((element) => element.getBoundingClientRect().width === 1224, await original.elementHandle());
+
+    const scrollTo = (left) => list.evaluate((element, x) => element.scrollTo({ left: x, behavior: 'instant' }), left);
+    await scrollTo(0);
+    const listBox = await list.boundingBox();
+    const originalBox = await original.boundingBox();
+    assert.ok(originalBox.x >= listBox.x, `the original starts at ${originalBox.x}, left of the page area at ${listBox.x}`);
+
+    await scrollTo(1e6);
+    const resultBox = await result.boundingBox();
+    const panelBox = await page.getByRole('complementary', { name: 'Tool controls' }).boundingBox();
+    const visibleRight = Math.min(listBox.x + (await list.evaluate((element) => element.clientWidth)), panelBox.x);
+    assert.ok(
+      resultBox.x + resultBox.width <= visibleRight + 1,
+      `the result ends at ${resultBox.x + resultBox.width}, past the visible right edge at ${visibleRight}`,
+    );
+    assert.deepEqual(errors, []);
+  });
+
+  test('a PDF dropped on the open document is ignored instead of replacing the interface', async (t) => {
+    const pdf = await writePdf(path.join(app.server.home, 'dropped.pdf'), [LETTER]);
+    const { page, errors } = await openInTool(app, t, '/hide', pdf);
+    const address = page.url();
+    const target = await page.getByTestId('original-page-1').boundingBox();
+    // Whether the browser's own handling of each drag event (opening the file) was cancelled.
+    await page.evaluate(() => {
+      window.dragsLeftToTheBrowser = [];
+      for (const type of ['dragover', 'drop']) {
+        window.addEventListener(type, (event) => {
+          if (!event.defaultPrevented) window.dragsLeftToTheBrowser.push(type);
+        });
+      }
+    });
+    // A real drop from the desktop, as the browser receives it, not a scripted DOM event.
+    const session = await page.context().newCDPSession(page);
+    const data = { items: [], files: [pdf], dragOperationsMask: 1 };
+    const at = { x: target.x + 50, y: target.y + 50, data };
+    for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, ...at });
+    await page.waitForTimeout(1000);
+    assert.equal(page.url(), address);
+    assert.deepEqual(await page.evaluate(() => window.dragsLeftToTheBrowser), []);
+    assert.ok(await page.getByTestId('pdf-viewer').isVisible());
     assert.deepEqual(errors, []);
   });
 });

@@ -36,6 +36,14 @@ Raster processedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, co
     return raster;
 }
 
+Raster composedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, const PixelRect& pixels, double scale,
+                    const CancelToken& cancel) {
+    Raster picture(pixels.width, pixels.height, 255);
+    if (area.method != "cutout") drawOver(picture, processedArea(proxy, pageNumber, area, pixels, scale, cancel), 0, 0);
+    if (area.showBorder) strokeEffectBorder(picture, 0, 0, pixels.width, pixels.height);
+    return picture;
+}
+
 void drawOver(Raster& target, const Raster& source, int left, int top) {
     const int fromX = std::max(0, -left);
     const int fromY = std::max(0, -top);

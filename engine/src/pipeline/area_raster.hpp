@@ -16,6 +16,12 @@ EffectParams effectParamsFor(const EffectArea& area, double scale);
 Raster processedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, const PixelRect& pixels, double scale,
                      const CancelToken& cancel);
 
+// The processed area over white, with its frame if asked: the opaque picture
+// a save puts on the page, and so also what the preview shows there (a blur
+// fades into white at its edges, never into the readable page beneath).
+Raster composedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, const PixelRect& pixels, double scale,
+                    const CancelToken& cancel);
+
 // Draws `source` over `target` with its top-left corner at (left, top),
 // blending by the source's alpha; what falls outside the target is dropped.
 void drawOver(Raster& target, const Raster& source, int left, int top);

@@ -31,10 +31,9 @@ OverlayImage processPage(PdfProxy& proxy, int pageNumber, const std::vector<Effe
             const EffectArea area = listed.fullPage ? coveringWholePage(listed, frame) : listed;
             const PixelRect pixels = pixelRect(displayedRect(frame, area), options.scale);
             if (pixels.width < 1 || pixels.height < 1) continue;
-            Raster processed = processedArea(proxy, pageNumber, area, pixels, options.scale, cancel);
-            drawOver(overlay, processed, pixels.left, pixels.top);
-            processed.release();
-            if (area.showBorder) strokeEffectBorder(overlay, pixels.left, pixels.top, pixels.width, pixels.height);
+            Raster picture = composedArea(proxy, pageNumber, area, pixels, options.scale, cancel);
+            drawOver(overlay, picture, pixels.left, pixels.top);
+            picture.release();
         }
         OverlayImage image{overlay.width, overlay.height, encodePng(overlay, PngSpeed::Fast)};
         if (image.png.empty()) throw EngineError("Failed to convert canvas to blob");

@@ -81,15 +81,6 @@ std::vector<EffectArea> areasForPage(int index, const std::vector<EffectArea>& a
     return placed;
 }
 
-// The processed area over white, with its frame if asked: the opaque picture put on the page.
-Raster composedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, const PixelRect& pixels, double scale,
-                    const CancelToken& cancel) {
-    Raster picture(pixels.width, pixels.height, 255);
-    if (area.method != "cutout") drawOver(picture, processedArea(proxy, pageNumber, area, pixels, scale, cancel), 0, 0);
-    if (area.showBorder) strokeEffectBorder(picture, 0, 0, pixels.width, pixels.height);
-    return picture;
-}
-
 void burnAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy, int pageNumber,
                const std::vector<EffectArea>& areas, double scale, const CancelToken& cancel) {
     std::string draws;

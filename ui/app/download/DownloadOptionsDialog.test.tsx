@@ -66,6 +66,32 @@ describe('DownloadOptionsDialog', () => {
     expect(operation).toHaveBeenCalledWith(true, { dpi: 8, abortSignal: expect.any(AbortSignal) });
   });
 
+  it('starts from the defaults each time it opens again', async () => {
+    const operation = vi.fn<ProcessingOperation>(async () => Promise.reject(new Error('engine refused')));
+    const props = {
+      onClose: () => undefined,
+      onDownload: () => undefined,
+      isProcessing: false,
+      processingProgress: 0,
+      toolType: 'sign',
+      processOperation: operation,
+    };
+    const { rerender } = render(<DownloadOptionsDialog isOpen {...props} />);
+    fireEvent.click(screen.getByLabelText(/Secure Flattening/));
+    fireEvent.change(screen.getByLabelText('Image Quality (DPI)'), { target: { value: '8' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    await screen.findByText('Download Failed');
+
+    rerender(<DownloadOptionsDialog isOpen={false} {...props} />);
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    rerender(<DownloadOptionsDialog isOpen {...props} />);
+    const standard = (await screen.findByLabelText(/Standard Download/)) as HTMLInputElement;
+    expect(standard.checked).toBe(true);
+    expect(screen.queryByText('Download Failed')).toBeNull();
+    fireEvent.click(screen.getByLabelText(/Secure Flattening/));
+    expect((screen.getByLabelText('Image Quality (DPI)') as HTMLSelectElement).value).toBe('6');
+  }, 20_000);
+
   it('runs a standard download without a quality factor', async () => {
     const operation = vi.fn<ProcessingOperation>(async () => Promise.reject(new Error('')));
     renderDialog({ processOperation: operation });

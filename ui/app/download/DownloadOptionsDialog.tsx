@@ -54,6 +54,17 @@ export function DownloadOptionsDialog({
   const { isSaving, error, clearError, save, cancel } = useResultSave(onClose);
   const busy = isProcessing || isSaving;
 
+  // Each opening starts from the defaults: what the user picked or what failed last time is gone.
+  const [shownOpen, setShownOpen] = useState(isOpen);
+  if (shownOpen !== isOpen) {
+    setShownOpen(isOpen);
+    if (isOpen) {
+      setOption(forced ? 'flatten' : defaultOption);
+      setQualityFactor(DEFAULT_QUALITY_FACTOR);
+      clearError();
+    }
+  }
+
   useEffect(() => {
     if (forced) setOption('flatten');
   }, [forced]);

@@ -13,6 +13,8 @@ export interface LocalError {
 export interface HandleErrorOptions {
   /** Also put the message into the application state's global error. */
   showGlobalError?: boolean;
+  /** The global error's text when it should differ from the local user message. */
+  globalMessage?: string;
   /** The tool's own detail text, shown collapsed under the message. */
   details?: string;
 }
@@ -33,7 +35,7 @@ export function useErrorHandler() {
         details: options.details ?? null,
       };
       setError(local);
-      if (options.showGlobalError) dispatch({ type: 'SET_ERROR', payload: local.message });
+      if (options.showGlobalError) dispatch({ type: 'SET_ERROR', payload: options.globalMessage ?? local.message });
       return local;
     },
     [dispatch],

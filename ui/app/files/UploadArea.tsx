@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type ChangeEvent, type DragEvent, type KeyboardEvent } from 'react';
+import { useRef, useState, type ChangeEvent, type DragEvent, type KeyboardEvent } from 'react';
 import { CloudArrowUpIcon } from '@heroicons/react/24/outline';
 import type { OpenedFile } from '../state/appState';
 import { ErrorAlert } from '../errors/ErrorAlert';
@@ -12,25 +12,11 @@ export interface UploadAreaProps {
   allowMultiple?: boolean;
 }
 
-// A file dropped a little beside the area must not make the web view navigate to it.
-function useIgnoreStrayDrops() {
-  useEffect(() => {
-    const ignore = (event: globalThis.DragEvent) => event.preventDefault();
-    window.addEventListener('dragover', ignore);
-    window.addEventListener('drop', ignore);
-    return () => {
-      window.removeEventListener('dragover', ignore);
-      window.removeEventListener('drop', ignore);
-    };
-  }, []);
-}
-
 export function UploadArea({ onFileSelect, onFilesSelect, isLoading = false, allowMultiple = false }: UploadAreaProps) {
   const [error, setError] = useState<UploadError | null>(null);
   const [isDragging, setIsDragging] = useState(false);
   const inputRef = useRef<HTMLInputElement>(null);
   const wantSeveral = allowMultiple && onFilesSelect !== undefined;
-  useIgnoreStrayDrops();
 
   const deliver = async (attempt: () => Promise<OpenOutcome | null>) => {
     setError(null);

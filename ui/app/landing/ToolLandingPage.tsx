@@ -17,6 +17,8 @@ export interface ToolLandingPageProps {
   onErrorDismiss?: () => void;
   /** Replaces the upload area (tools with their own intake, e.g. two documents to compare). */
   uploadArea?: ReactNode;
+  /** Further alerts under the error, such as the screen's own error with its retry. */
+  alerts?: ReactNode;
 }
 
 /** What a tool shows before a document is open: the upload area framed by the tool's guide. */
@@ -30,6 +32,7 @@ export function ToolLandingPage({
   errorDetails,
   onErrorDismiss,
   uploadArea,
+  alerts,
 }: ToolLandingPageProps) {
   const content = getLandingContent(toolId);
   const upload = uploadArea ?? (
@@ -49,6 +52,7 @@ export function ToolLandingPage({
       <div className="mx-auto max-w-3xl space-y-4 px-4 py-8">
         {upload}
         {errorAlert}
+        {alerts}
       </div>
     );
   }
@@ -63,6 +67,7 @@ export function ToolLandingPage({
       <div className="space-y-4">
         {upload}
         {errorAlert}
+        {alerts}
       </div>
 
       <section aria-labelledby="landing-steps">

@@ -132,9 +132,11 @@ export function PDFViewer(props: PDFViewerProps) {
     },
   };
 
+  // A row at least as wide as the page area, centring pages narrower than it; a wider one grows
+  // to the right, where the list scrolls, rather than overflowing to the left, where it cannot.
   const renderItem = useCallback(
     (index: number) => (
-      <div className="flex h-full justify-center" style={{ padding: PAGE_FRAME_PADDING }}>
+      <div className="flex h-full w-max min-w-full justify-center" style={{ padding: PAGE_FRAME_PADDING }}>
         {renderPage(index + 1, true, scale)}
       </div>
     ),
@@ -175,6 +177,7 @@ export function PDFViewer(props: PDFViewerProps) {
             pageOrder={pageOrder}
             resolveDocument={resolveDocument}
             positionCount={pageCount || inputDocument?.pageCount || pdfProxy?.pageCount || 0}
+            pageDimensions={pageDimensions}
             currentPage={currentPage}
             onSelect={goToPage}
             isOpen={isSidebarOpen}

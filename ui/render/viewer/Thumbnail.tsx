@@ -16,6 +16,11 @@ export interface ThumbnailProps {
   /** 1-based page of the document shown at this position. */
   page: number;
   sources: ThumbnailSources;
+  /**
+   * Width over height of the page, when known. The thumbnail keeps that shape from the start,
+   * so thumbnails rendering above the current one never push it out of view.
+   */
+  aspectRatio?: number;
   isCurrent: boolean;
   /** A current thumbnail brings itself into view when the strip is open. */
   isStripOpen: boolean;
@@ -25,7 +30,7 @@ export interface ThumbnailProps {
 }
 
 /** One page of the strip: rendered the first time it comes near the visible area, then kept. */
-export function Thumbnail({ position, page, sources, isCurrent, isStripOpen, onSelect, scrollRoot }: ThumbnailProps) {
+export function Thumbnail({ position, page, sources, aspectRatio, isCurrent, isStripOpen, onSelect, scrollRoot }: ThumbnailProps) {
   const buttonRef = useRef<HTMLButtonElement>(null);
   const isNear = useNearVisible(buttonRef, scrollRoot);
   const [state, setState] = useState<ThumbnailState>({ kind: 'waiting' });
@@ -76,6 +81,7 @@ export function Thumbnail({ position, page, sources, isCurrent, isStripOpen, onS
       className="flex w-full flex-col items-center gap-1 rounded p-2 hover:bg-gray-100"
     >
       <span
+        style={aspectRatio ? { aspectRatio } : undefined}
         className={`block w-full overflow-hidden rounded bg-white shadow-sm ${isCurrent ? 'ring-2 ring-blue-500' : 'ring-1 ring-gray-200'}`}
       >
         {state.kind === 'shown' ? (
@@ -84,10 +90,10 @@ export function Thumbnail({ position, page, sources, isCurrent, isStripOpen, onS
             alt={`Page ${page}`}
             width={state.image.width}
             height={state.image.height}
-            className="block h-auto w-full"
+            className={`block w-full ${aspectRatio ? 'h-full object-contain' : 'h-auto'}`}
           />
         ) : (
-          <span className="flex min-h-[200px] items-center justify-center text-sm text-gray-500">
+          <span className={`flex items-center justify-center text-sm text-gray-500 ${aspectRatio ? 'h-full' : 'min-h-[200px]'}`}>
             {state.kind === 'waiting' ? 'Loading...' : ''}
           </span>
         )}

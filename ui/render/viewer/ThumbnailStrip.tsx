@@ -1,10 +1,13 @@
 import { useRef } from 'react';
+import { aspectRatioOf, type PageSize } from './pageItems';
 import { Thumbnail } from './Thumbnail';
 import { THUMBNAIL_STRIP_WIDTH, type PDFViewerProps } from './viewerConfig';
 
 export interface ThumbnailStripProps
   extends Pick<PDFViewerProps, 'inputDocument' | 'pdfProxy' | 'pageOrder' | 'resolveDocument'> {
   positionCount: number;
+  /** Page size at each position, so that a thumbnail takes its final size before it renders. */
+  pageDimensions: readonly (PageSize | undefined)[];
   currentPage: number;
   onSelect: (position: number) => void;
   isOpen: boolean;
@@ -22,6 +25,7 @@ export function ThumbnailStrip({
   pageOrder,
   resolveDocument,
   positionCount,
+  pageDimensions,
   currentPage,
   onSelect,
   isOpen,
@@ -44,6 +48,7 @@ export function ThumbnailStrip({
               position={position}
               page={pageOrder?.[position - 1] ?? position}
               sources={{ resolved: resolveDocument?.(position), pdfProxy, inputDocument }}
+              aspectRatio={aspectRatioOf(pageDimensions[position - 1])}
               isCurrent={position === currentPage}
               isStripOpen={isOpen}
               onSelect={onSelect}

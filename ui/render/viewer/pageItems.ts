@@ -30,6 +30,11 @@ function isUsableSize(size: PageSize | undefined): size is PageSize {
   );
 }
 
+/** Width over height of a page, or undefined while its size is unknown. */
+export function aspectRatioOf(size: PageSize | undefined): number | undefined {
+  return isUsableSize(size) ? size.width / size.height : undefined;
+}
+
 /** The first page's size, or undefined while it is unknown. */
 export function firstPageSize(pageDimensions: readonly (PageSize | undefined)[]): PageSize | undefined {
   const first = pageDimensions[0];

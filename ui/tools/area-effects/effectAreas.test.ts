@@ -10,7 +10,7 @@ describe('previewRefreshKey', () => {
 
   it('spells out page, mode, areas and settings', () => {
     expect(previewRefreshKey(2, base)).toBe(
-      '2-draw-areas-false-blur-1-aaaaaaaaa:100:600:200:40:Enter text:24:true-blur-10-0.9-0.5-true-false',
+      '2-draw-areas-false-blur-1-aaaaaaaaa:100:600:200:40:Enter text:24:true:true-blur-10-0.9-0.5-true-false',
     );
     expect(previewRefreshKey(1, makeSettings({ applicationMode: 'whole-page', effectMethod: 'inner-outline' }))).toBe(
       '1-whole-page-full--inner-outline-10-0.9-0.5-true-false',
@@ -26,6 +26,7 @@ describe('previewRefreshKey', () => {
     ['the text', 2, { rectEffectAreas: [makeArea({ text: 'Hello' })] }],
     ['the font size', 2, { rectEffectAreas: [makeArea({ fontSize: 30 })] }],
     ['an area border', 2, { rectEffectAreas: [makeArea({ showBorder: false })] }],
+    ['a cleared background', 2, { rectEffectAreas: [makeArea({ clearBackground: false })] }],
     ['another area', 2, { rectEffectAreas: [makeArea(), makeArea({ id: 'blur-2' })] }],
     ['method', 2, { effectMethod: 'pixelate' as const }],
     ['radius', 2, { effectRadius: 11 }],
@@ -38,7 +39,7 @@ describe('previewRefreshKey', () => {
   });
 
   it('ignores what does not show in the preview', () => {
-    const same = { ...base, selectedAreaId: 'blur-1-aaaaaaaaa', rectEffectAreas: [makeArea({ clearBackground: false, method: 'cutout' })] };
+    const same = { ...base, selectedAreaId: 'blur-1-aaaaaaaaa', rectEffectAreas: [makeArea({ method: 'cutout' })] };
     expect(previewRefreshKey(2, same)).toBe(previewRefreshKey(2, base));
   });
 });

@@ -67,7 +67,7 @@ export function previewAreas(pageNumber: number, settings: AreaSettings, pageSiz
 export function previewRefreshKey(pageNumber: number, settings: AreaSettings): string {
   const wholePage = settings.applicationMode === 'whole-page';
   const areas = settings.rectEffectAreas
-    .map((area) => [area.id, area.x, area.y, area.width, area.height, area.text, area.fontSize, area.showBorder].join(':'))
+    .map((area) => [area.id, area.x, area.y, area.width, area.height, area.text, area.fontSize, area.showBorder, area.clearBackground].join(':'))
     .join('|');
   return [
     pageNumber,

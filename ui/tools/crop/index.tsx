@@ -1,10 +1,11 @@
+import { LocalErrorAlert } from '../../app/errors';
 import { ToolLandingPage, useOpenDocument, useToolScreenLayout } from '../../app/landing';
 import { useAppContext } from '../../app/state';
 import { CropWorkspace } from './CropWorkspace';
 
 export default function CropScreen(_props: { toolId: string }) {
-  const { state } = useAppContext();
-  const { openDocument, error, errorDetails, clearError } = useOpenDocument();
+  const { state, dispatch } = useAppContext();
+  const { openDocument, localError, clearError, retryOpen } = useOpenDocument({ showGlobalError: true });
   useToolScreenLayout();
 
   if (state.pdfFile && state.pdfDocument) return <CropWorkspace />;
@@ -13,9 +14,9 @@ export default function CropScreen(_props: { toolId: string }) {
       toolId="crop"
       onFileSelect={openDocument}
       isProcessing={state.isProcessing}
-      error={error}
-      errorDetails={errorDetails}
-      onErrorDismiss={clearError}
+      error={state.error}
+      onErrorDismiss={() => dispatch({ type: 'SET_ERROR', payload: null })}
+      alerts={<LocalErrorAlert error={localError} onDismiss={clearError} onRetry={retryOpen} />}
     />
   );
 }

@@ -4,7 +4,7 @@ import { SignWorkspace } from './SignWorkspace';
 
 export default function SignScreen(_props: { toolId: string }) {
   const { state } = useAppContext();
-  const { openDocument, error, errorDetails, clearError } = useOpenDocument();
+  const { openDocument, loadError, clearError } = useOpenDocument();
   useToolScreenLayout();
 
   if (state.pdfFile && state.pdfDocument) return <SignWorkspace />;
@@ -13,8 +13,7 @@ export default function SignScreen(_props: { toolId: string }) {
       toolId="sign"
       onFileSelect={openDocument}
       isProcessing={state.isProcessing}
-      error={error}
-      errorDetails={errorDetails}
+      error={loadError}
       onErrorDismiss={clearError}
     />
   );
