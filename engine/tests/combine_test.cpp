@@ -188,12 +188,17 @@ TEST(CombinePages, TextLandsWhereTheSlotsAre) {
 
     // 2-up on a landscape sheet: pages turned clockwise, so a word at the page's lower-left
     // corner reads downwards near the slot's top-left corner.
-    const auto twoUp = extractWordBoxes(combined(buildPdf({pages[0], pages[1]}), {}));
-    ASSERT_EQ(twoUp.size(), 2u);
-    EXPECT_GT(twoUp[0].yMax - twoUp[0].yMin, twoUp[0].xMax - twoUp[0].xMin);  // vertical
-    EXPECT_NEAR(twoUp[0].xMin, 0, 12);
-    EXPECT_LT(twoUp[1].xMin, 420);
-    EXPECT_GT(twoUp[1].xMin, 400);
+    std::map<std::string, testing::WordBox> turned;
+    for (const auto& word : extractWordBoxes(combined(buildPdf({pages[0], pages[1]}), {}))) turned[word.text] = word;
+    ASSERT_EQ(turned.size(), 2u);
+    const auto& alpha = turned["alpha"];
+    EXPECT_GT(alpha.yMax - alpha.yMin, alpha.xMax - alpha.xMin);  // reads downwards
+    // Slots 400 x 400 at y = 200: the word starts 10 points below the slot's top (y = 200 from
+    // the top) and its baseline lies 10 points right of the slot's left edge.
+    EXPECT_NEAR(alpha.yMin, 210, 3);
+    EXPECT_NEAR(alpha.xMin, 10, 6);
+    EXPECT_NEAR(turned["bravo"].xMin, 410, 6);
+    EXPECT_NEAR(turned["bravo"].yMin, 210, 3);
 }
 
 TEST(CombineLayout, SeparatorLiesMidwayBetweenTheColumns) {
