@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <regex>
@@ -130,7 +131,7 @@ TEST(CombineLayout, FourUpSquarePagesUnderEachSpacingMode) {
         const double ys[] = {400, 400, 100, 100};
         for (int slot = 0; slot < 4; ++slot) {
             SCOPED_TRACE(slot);
-            EXPECT_EQ(sheets[0].forms[slot].name, "P" + std::to_string(slot + 1));
+            EXPECT_EQ(sheets[0].forms[slot].name, (std::array{"P1", "P2", "P3", "P4"})[slot]);
             expectUpright(sheets[0].forms[slot], xs[slot], ys[slot], 300.0 / 800);
         }
     }
