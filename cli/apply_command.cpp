@@ -27,7 +27,8 @@ Tools: hide, save-toner, add-text (the areas burnt in as saving does; in
 whole-page mode every page is one area); crop (each page's crop box from its
 margins, odd/even and per-page margins falling back to the base ones; --dpi
 does not apply); sign (the signature stroked at every placement on a page the
-file has; --dpi does not apply). An area with an unknown method, or on a page
+file has; --dpi does not apply); combine (2-up or 4-up sheets from its
+combineConfig; --dpi does not apply). An area with an unknown method, or on a page
 FILE does not have (unless the configuration applies areas to all pages), is
 an error.
 )";

@@ -36,6 +36,10 @@ std::vector<std::uint8_t> applyCropConfig(const std::vector<std::uint8_t>& pdf, 
 std::vector<std::uint8_t> applySignConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                           const ApplyOptions& options);
 
+// Combine: two or four consecutive pages on each sheet, following its `combineConfig`.
+std::vector<std::uint8_t> applyCombineConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                             const ApplyOptions& options);
+
 // Add a tool here to make `apply` know its configurations.
 inline constexpr ToolApplier kToolAppliers[] = {
     {"hide", applyAreaToolConfig},
@@ -43,6 +47,7 @@ inline constexpr ToolApplier kToolAppliers[] = {
     {"add-text", applyAreaToolConfig},
     {"crop", applyCropConfig},
     {"sign", applySignConfig},
+    {"combine", applyCombineConfig},
 };
 
 }  // namespace vellora::cli

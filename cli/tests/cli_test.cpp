@@ -261,7 +261,8 @@ TEST_F(CliTest, ApplyNamesWhatIsWrongWithAConfiguration) {
         {"{\n  \"tool\": \"hide\",\n  \"areas\": [}\n", "Invalid JSON in " + config + ": parse error at line 3, column 13: "},
         {"[1, 2]", "Invalid JSON format"},
         {R"({"version": 1})", "Missing tool identifier in config"},
-        {R"({"tool": "combine"})", "Unknown tool \"combine\" in config"},
+        {R"({"tool": "no-such-tool"})", "Unknown tool \"no-such-tool\" in config"},
+        {R"({"tool": "combine"})", "Invalid combine configuration: \"combineConfig\" is missing"},
         {R"({"tool": "hide", "areas": [{"page": 0, "x": 1}]})", "Invalid area 1: field \"y\" is missing"},
         {R"({"tool": "hide", "areas": [
             {"id": "a", "page": 0, "x": 1, "y": 1, "width": 9, "height": 9, "method": "blur"},
@@ -327,6 +328,33 @@ TEST_F(CliTest, ApplyCropsAndSignsFromTheirConfigurations) {
                            path("bad.pdf") + "'");
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err.rfind("Invalid crop bounds: \"bottom\" must be a number", 0), 0u) << bad.err;
+    EXPECT_FALSE(fs::exists(path("bad.pdf")));
+}
+
+TEST_F(CliTest, ApplyCombinesPagesFromTheConfiguration) {
+    const auto writeConfig = [this](const std::string& name, const std::string& text) {
+        writeFile(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    writeFile("five.pdf", testing::buildPdf(5));
+    writeConfig("combine.json", R"({"tool": "combine", "version": 1, "combineConfig": {"layoutMode": "4up",
+        "pageCrop": {"left": 0, "right": 0, "top": 0, "bottom": 0},
+        "pagePadding": {"left": 0, "right": 0, "top": 0, "bottom": 0},
+        "borderSize": {"left": 0, "right": 0, "top": 0, "bottom": 0},
+        "spacingMode": "evenly", "decorations": {"drawPageOutline": true, "drawSeparators": false}}})");
+    ASSERT_EQ(run("apply --config '" + path("combine.json") + "' '" + path("five.pdf") + "' -o '" +
+                  path("combined.pdf") + "'").exitCode, 0);
+    const std::string combined = readText(dir_ / "combined.pdf");
+    const auto sheets = testing::inspectPages({combined.begin(), combined.end()});
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_NE(sheets[0].content.find("/P4 Do"), std::string::npos);
+    EXPECT_NE(sheets[1].content.find("/P5 Do"), std::string::npos);
+
+    writeConfig("wide-border.json", R"({"tool": "combine", "combineConfig": {"borderSize": {"left": 600}}})");
+    const CliRun bad = run("apply --config '" + path("wide-border.json") + "' '" + path("five.pdf") + "' -o '" +
+                           path("bad.pdf") + "'");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err.rfind("Failed to combine pages. Please try again. Border values must be between 0 and 500 points", 0),
+              0u) << bad.err;
     EXPECT_FALSE(fs::exists(path("bad.pdf")));
 }
 

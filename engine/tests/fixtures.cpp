@@ -43,7 +43,7 @@ void addPages(QPDF& qpdf, const std::vector<PageSpec>& pages) {
         page.replaceKey("/MediaBox", rectangle({0, 0, wanted.width, wanted.height}));
         if (wanted.cropBox) page.replaceKey("/CropBox", rectangle(*wanted.cropBox));
         if (wanted.rotation != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(wanted.rotation));
-        page.replaceKey("/Contents", qpdf.newStream(wanted.content));
+        if (!wanted.withoutContents) page.replaceKey("/Contents", qpdf.newStream(wanted.content));
         if (wanted.annotation) {
             page.replaceKey("/Annots",
                             QPDFObjectHandle::newArray({blackSquareAnnotation(qpdf, *wanted.annotation)}));

@@ -22,6 +22,7 @@ struct PageSpec {
     int rotation = 0;
     // Content stream of the page; F1 is Helvetica.
     std::string content = "BT /F1 24 Tf 72 700 Td (Vellora test page) Tj ET";
+    bool withoutContents = false;  // no /Contents at all, as some producers write blank pages
     // An annotation whose appearance fills this box in black.
     std::optional<Box> annotation{};
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <stdexcept>
 
 #include <qpdf/Pl_Buffer.hh>
@@ -45,12 +46,15 @@ std::vector<PageFacts> inspectPages(const std::vector<std::uint8_t>& pdf) {
     return facts;
 }
 
-std::string extractText(const std::vector<std::uint8_t>& pdf) {
+namespace {
+
+// What pdftotext prints for the document with the given options.
+std::string runPdftotext(const std::vector<std::uint8_t>& pdf, const std::string& options) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("vellora-text-" + std::to_string(::getpid()) + "-" + std::to_string(pdf.size()) + ".pdf");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
-    const std::string command = "pdftotext '" + path.string() + "' - 2>/dev/null";
+    const std::string command = "pdftotext " + options + " '" + path.string() + "' - 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     if (!pipe) throw std::runtime_error("pdftotext did not start");
     std::string text;
@@ -59,6 +63,28 @@ std::string extractText(const std::vector<std::uint8_t>& pdf) {
     pipe.reset();
     std::filesystem::remove(path);
     return text;
+}
+
+}  // namespace
+
+std::string extractText(const std::vector<std::uint8_t>& pdf) { return runPdftotext(pdf, ""); }
+
+std::vector<WordBox> extractWordBoxes(const std::vector<std::uint8_t>& pdf) {
+    const std::string html = runPdftotext(pdf, "-bbox");
+    static const std::regex word(
+        R"re(<page |<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<WordBox> words;
+    int page = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+        const auto& match = *it;
+        if (!match[1].matched) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, match[5].str(), std::stod(match[1].str()), std::stod(match[2].str()),
+                         std::stod(match[3].str()), std::stod(match[4].str())});
+    }
+    return words;
 }
 
 }  // namespace vellora::engine::testing

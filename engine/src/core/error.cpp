@@ -12,16 +12,18 @@ bool isCancellation(const std::exception& error) {
 
 void throwCancelled() { throw EngineError("Operation cancelled"); }
 
-void rethrowWithPrefix(const std::string& prefix) {
+void rethrowWithLead(const std::string& lead) {
     try {
         throw;
     } catch (const std::exception& error) {
         if (isCancellation(error)) throw;
         const std::string reason = *error.what() ? error.what() : "Unknown error";
-        throw EngineError(prefix + ": " + reason);
+        throw EngineError(lead + reason);
     } catch (...) {
-        throw EngineError(prefix + ": Unknown error");
+        throw EngineError(lead + "Unknown error");
     }
 }
+
+void rethrowWithPrefix(const std::string& prefix) { rethrowWithLead(prefix + ": "); }
 
 }  // namespace vellora::engine

@@ -12,10 +12,21 @@ int storedRotation(QPDFPageObjectHelper& page) {
     return 0;
 }
 
-QPDFObjectHandle::Rectangle mediaBoxOf(QPDFPageObjectHelper& page) {
-    const auto box = page.getMediaBox(false).getArrayAsRectangle();
+namespace {
+
+QPDFObjectHandle::Rectangle ordered(const QPDFObjectHandle::Rectangle& box) {
     return {std::min(box.llx, box.urx), std::min(box.lly, box.ury), std::max(box.llx, box.urx),
             std::max(box.lly, box.ury)};
+}
+
+}  // namespace
+
+QPDFObjectHandle::Rectangle mediaBoxOf(QPDFPageObjectHelper& page) {
+    return ordered(page.getMediaBox(false).getArrayAsRectangle());
+}
+
+QPDFObjectHandle::Rectangle visibleBoxOf(QPDFPageObjectHelper& page) {
+    return ordered(page.getCropBox(false, false).getArrayAsRectangle());
 }
 
 }  // namespace vellora::engine

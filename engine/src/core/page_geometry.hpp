@@ -12,4 +12,7 @@ int storedRotation(QPDFPageObjectHelper& page);
 // The page's media box (inherited values included) with its corners put in order.
 QPDFObjectHandle::Rectangle mediaBoxOf(QPDFPageObjectHelper& page);
 
+// The page's visible box (crop box, else media box; inherited values included), corners in order.
+QPDFObjectHandle::Rectangle visibleBoxOf(QPDFPageObjectHelper& page);
+
 }  // namespace vellora::engine

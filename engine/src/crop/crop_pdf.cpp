@@ -7,6 +7,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "crop/copy_cropped.hpp"
+#include "core/page_form.hpp"
 #include "core/page_geometry.hpp"
 #include "core/pdf_writing.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -128,13 +129,8 @@ std::vector<std::uint8_t> buildCroppedPage(const Document& document, int pageNum
             page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotation));
         }
 
-        if (!sourcePage.getObjectHandle().getKey("/Contents").isNull()) {
-            // The form is made from a copy of the page inside the result, so the source gains
-            // nothing; the copy itself is dropped again and never written.
-            resultPages.addPage(sourcePage, false);
-            QPDFPageObjectHelper copy = result.getAllPages().back();
-            QPDFObjectHandle form = copy.getFormXObjectForPage(false);
-            resultPages.removePage(copy);
+        if (hasContent(sourcePage)) {
+            QPDFObjectHandle form = formFromForeignPage(result, sourcePage);
             form.getDict().replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(media));
             page.getKey("/Resources").replaceKey("/XObject", QPDFObjectHandle::newDictionary());
             page.getKey("/Resources").getKey("/XObject").replaceKey("/Page", form);

@@ -5,6 +5,7 @@ namespace vellora::bridge {
 ToolRoutes allToolRoutes() {
   ToolRoutes routes;
   addAreaEffectRoutes(routes);
+  addCombineRoutes(routes);
   addCropRoutes(routes);
   addSignRoutes(routes);
   return routes;

@@ -61,6 +61,7 @@ ToolRoutes allToolRoutes();
 
 // One per tool, each in its <tool>_routes.cpp.
 void addAreaEffectRoutes(ToolRoutes& routes);
+void addCombineRoutes(ToolRoutes& routes);
 void addCropRoutes(ToolRoutes& routes);
 void addSignRoutes(ToolRoutes& routes);
 

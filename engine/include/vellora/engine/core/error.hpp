@@ -23,4 +23,7 @@ bool isCancellation(const std::exception& error);
 // "Unknown error". Cancellations pass through unchanged.
 [[noreturn]] void rethrowWithPrefix(const std::string& prefix);
 
+// As rethrowWithPrefix, the message being `lead` followed directly by the reason.
+[[noreturn]] void rethrowWithLead(const std::string& lead);
+
 }  // namespace vellora::engine

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# 4-up of a 20-page dense text document (Letter sheets, 5 of them):
+#   vellora-cli apply with a "combine" configuration (4up, no offsets)
+#   pdfjam --nup 2x2 on the same paper size
+# run in turn within each round, so that load on the machine hits both alike. Prints the median
+# wall and CPU time, the output size, and ratios to vellora-cli (time above 1: vellora-cli is
+# faster; size below 1: vellora-cli's file is smaller). Both outputs must keep the text
+# extractable: every page's heading is looked up with pdftotext.
+#
+# pdfjam is not part of scripts/setup (TeX Live is several hundred megabytes); for this benchmark
+# only: apt-get install --no-install-recommends texlive-extra-utils texlive-latex-recommended
+#
+# Usage: bench/combine_bench.sh [BUILD_DIR] (default build/; REPS=N for the rounds, default 5)
+set -euo pipefail
+export LC_ALL=C
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+reps=${REPS:-5}
+cli=$build/bin/vellora-cli
+maker=$build/bin/make_text_pdf
+for tool in "$cli" "$maker" pdfjam pdftotext pdfinfo; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; pdfjam: see the notes above)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$maker" "$work/doc20.pdf" 20
+cat >"$work/combine.json" <<'JSON'
+{"tool": "combine", "version": 1, "combineConfig": {"layoutMode": "4up", "spacingMode": "evenly"}}
+JSON
+
+names=("vellora-cli apply (combine 4up)" "pdfjam --nup 2x2")
+outputs=("$work/vellora.pdf" "$work/pdfjam.pdf")
+commands=(
+  "'$cli' apply --config '$work/combine.json' '$work/doc20.pdf' -o '$work/vellora.pdf'"
+  "pdfjam --nup 2x2 --papersize '{612bp,792bp}' --outfile '$work/pdfjam.pdf' '$work/doc20.pdf'"
+)
+
+source "$(dirname "$0")/timing.sh"
+time_rounds "${commands[@]}"
+
+for i in "${!outputs[@]}"; do
+  pages=$(pdfinfo "${outputs[$i]}" | awk '/^Pages:/ { print $2 }')
+  [[ $pages == 5 ]] || { echo "${names[$i]} wrote $pages sheets, not 5" >&2; exit 1; }
+  text=$(pdftotext "${outputs[$i]}" -)
+  for n in $(seq 1 20); do
+    grep -q "Chapter $n\b" <<<"$text" || { echo "${names[$i]}: the text of page $n cannot be extracted" >&2; exit 1; }
+  done
+done
+
+echo "4-up of a 20-page dense text document (Letter); median of $reps rounds; $(nproc) cores; text extractable in both"
+printf '  %-34s %9s %9s %10s %11s %12s\n' "command" "wall ms" "cpu ms" "size KB" "time ratio" "size ratio"
+base=$(cut -d' ' -f1 "$work/times.0" | median)
+baseSize=$(stat -c %s "${outputs[0]}")
+for i in "${!commands[@]}"; do
+  wall=$(cut -d' ' -f1 "$work/times.$i" | median)
+  cpu=$(cut -d' ' -f2 "$work/times.$i" | median)
+  size=$(stat -c %s "${outputs[$i]}")
+  printf '  %-34s %9.0f %9.0f %10.1f %10.2fx %11.2fx\n' "${names[$i]}" "$wall" "$cpu" "$(awk -v s="$size" 'BEGIN { print s / 1024 }')" \
+    "$(awk -v a="$wall" -v b="$base" 'BEGIN { print a / b }')" "$(awk -v a="$size" -v b="$baseSize" 'BEGIN { print a / b }')"
+done
