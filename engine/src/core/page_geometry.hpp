@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -11,5 +13,17 @@ int storedRotation(QPDFPageObjectHelper& page);
 
 // The page's media box (inherited values included) with its corners put in order.
 QPDFObjectHandle::Rectangle mediaBoxOf(QPDFPageObjectHelper& page);
+
+// The page as a viewer shows it: its visible box (crop box within the media box) turned by its
+// rotation (quarter turns; anything else counts as none). `toPage` maps that displayed frame,
+// origin at the displayed bottom-left corner, into the page's own space ("cm" operands).
+struct DisplayedPage {
+    double width = 0;
+    double height = 0;
+    std::array<double, 6> toPage{1, 0, 0, 1, 0, 0};
+
+    bool isUpright() const { return toPage == std::array<double, 6>{1, 0, 0, 1, 0, 0}; }
+};
+DisplayedPage displayedPage(QPDFPageObjectHelper& page);
 
 }  // namespace vellora::engine
