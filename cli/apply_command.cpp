@@ -27,7 +27,8 @@ Tools: hide, save-toner, add-text (the areas burnt in as saving does; in
 whole-page mode every page is one area); crop (each page's crop box from its
 margins, odd/even and per-page margins falling back to the base ones; --dpi
 does not apply); sign (the signature stroked at every placement on a page the
-file has; --dpi does not apply).
+file has; --dpi does not apply); page-number (every page numbered from 1
+at the bottom centre; --dpi does not apply).
 )";
 
 nlohmann::json readConfig(const std::string& path) {

@@ -36,6 +36,10 @@ std::vector<std::uint8_t> applyCropConfig(const std::vector<std::uint8_t>& pdf, 
 std::vector<std::uint8_t> applySignConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                           const ApplyOptions& options);
 
+// Page numbers: every page numbered from 1 at the bottom centre as the page is displayed.
+std::vector<std::uint8_t> applyPageNumberConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                                const ApplyOptions& options);
+
 // Add a tool here to make `apply` know its configurations.
 inline constexpr ToolApplier kToolAppliers[] = {
     {"hide", applyAreaToolConfig},
@@ -43,6 +47,7 @@ inline constexpr ToolApplier kToolAppliers[] = {
     {"add-text", applyAreaToolConfig},
     {"crop", applyCropConfig},
     {"sign", applySignConfig},
+    {"page-number", applyPageNumberConfig},
 };
 
 }  // namespace vellora::cli

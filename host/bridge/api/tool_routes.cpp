@@ -6,6 +6,7 @@ ToolRoutes allToolRoutes() {
   ToolRoutes routes;
   addAreaEffectRoutes(routes);
   addCropRoutes(routes);
+  addPageNumberRoutes(routes);
   addSignRoutes(routes);
   return routes;
 }

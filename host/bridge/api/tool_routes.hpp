@@ -62,6 +62,7 @@ ToolRoutes allToolRoutes();
 // One per tool, each in its <tool>_routes.cpp.
 void addAreaEffectRoutes(ToolRoutes& routes);
 void addCropRoutes(ToolRoutes& routes);
+void addPageNumberRoutes(ToolRoutes& routes);
 void addSignRoutes(ToolRoutes& routes);
 
 }  // namespace vellora::bridge

@@ -57,6 +57,20 @@ class Page {
     }
   }
 
+  // Starts a job, waits for it and fetches the file it made: {result record, bytes}.
+  std::pair<nlohmann::json, std::vector<std::uint8_t>> runJobToFile(const std::string& kind, const nlohmann::json& body) {
+    const Response started = call("POST", "jobs/" + kind, body);
+    EXPECT_EQ(started.status, 200) << bodyText(started);
+    const nlohmann::json status = waitForJob(bodyJson(started)["jobId"]);
+    EXPECT_EQ(status["state"], "done") << status.dump();
+    EXPECT_EQ(status["progress"], 100);
+    const nlohmann::json result = status["result"];
+    const Response file = call("GET", "files/" + result["fileId"].get<std::string>());
+    EXPECT_EQ(file.status, 200);
+    EXPECT_EQ(result["size"], file.body.size());
+    return {result, file.body};
+  }
+
  private:
   Router& router_;
   std::string session_;

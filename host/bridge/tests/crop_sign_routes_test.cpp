@@ -19,33 +19,19 @@ using engine::testing::inspectPages;
 
 const json kMargins = {{"left", 10}, {"top", 20}, {"right", 30}, {"bottom", 40}};
 
-// Starts a job, waits for it and fetches the file it made: {result record, bytes}.
-std::pair<json, std::vector<std::uint8_t>> runToFile(Page& page, const std::string& kind, const json& body) {
-  const Response started = page.call("POST", "jobs/" + kind, body);
-  EXPECT_EQ(started.status, 200) << bodyText(started);
-  const json status = page.waitForJob(bodyJson(started)["jobId"]);
-  EXPECT_EQ(status["state"], "done") << status.dump();
-  EXPECT_EQ(status["progress"], 100);
-  const json result = status["result"];
-  const Response file = page.call("GET", "files/" + result["fileId"].get<std::string>());
-  EXPECT_EQ(file.status, 200);
-  EXPECT_EQ(result["size"], file.body.size());
-  return {result, file.body};
-}
-
 TEST(CropRoutes, CropJobMakesANewFileFromMarginsOrAConfiguration) {
   RouterSandbox sandbox;
   Page page(sandbox.router(), "page-1");
   engine::testing::PageSpec turned{.width = 600, .height = 800, .rotation = 90};
   const auto [fileId, documentId] = page.openDocument(buildPdf({turned, turned, turned}));
 
-  auto [result, bytes] = runToFile(page, "crop", {{"documentId", documentId}, {"bounds", kMargins}});
+  auto [result, bytes] = page.runJobToFile("crop", {{"documentId", documentId}, {"bounds", kMargins}});
   EXPECT_EQ(result["name"], "cropped.pdf");
   for (const auto& facts : inspectPages(bytes)) EXPECT_DOUBLE_EQ(facts.cropBox->llx, 20);
 
   // From the file, page by page: null leaves a page as it is.
-  std::tie(result, bytes) = runToFile(
-      page, "crop", {{"fileId", fileId}, {"pageBounds", {kMargins, nullptr}}, {"name", "cropped_doc.pdf"}});
+  std::tie(result, bytes) = page.runJobToFile(
+      "crop", {{"fileId", fileId}, {"pageBounds", {kMargins, nullptr}}, {"name", "cropped_doc.pdf"}});
   EXPECT_EQ(result["name"], "cropped_doc.pdf");
   auto pages = inspectPages(bytes);
   EXPECT_TRUE(pages[0].cropBox.has_value());
@@ -58,7 +44,7 @@ TEST(CropRoutes, CropJobMakesANewFileFromMarginsOrAConfiguration) {
                        {"cropMode", "odd-even"},
                        {"cropBaseBounds", {{"left", 0}, {"top", 0}, {"right", 0}, {"bottom", 0}}},
                        {"cropEvenBounds", kMargins}};
-  std::tie(result, bytes) = runToFile(page, "crop", {{"documentId", documentId}, {"config", config}});
+  std::tie(result, bytes) = page.runJobToFile("crop", {{"documentId", documentId}, {"config", config}});
   pages = inspectPages(bytes);
   EXPECT_DOUBLE_EQ(pages[0].cropBox->llx, 0);
   EXPECT_DOUBLE_EQ(pages[1].cropBox->llx, 20);
@@ -120,7 +106,7 @@ TEST(SignRoutes, SignJobStampsThePlacementsItCan) {
       {{"id", "a"}, {"page", 0}, {"x", 231}, {"y", 358.5}, {"width", 150}, {"height", 75}},
       {{"id", "b"}, {"page", 2}, {"x", 231}, {"y", 358.5}, {"width", 150}, {"height", 75}},
   };
-  auto [result, bytes] = runToFile(page, "sign",
+  auto [result, bytes] = page.runJobToFile("sign",
                                    {{"fileId", fileId},
                                     {"signatures", placements},
                                     {"signaturePath", "M0.000 0.500 L1.000 0.500"},
@@ -132,7 +118,7 @@ TEST(SignRoutes, SignJobStampsThePlacementsItCan) {
   EXPECT_NE(pages[0].content.find("0 0 1 RG"), std::string::npos);
 
   // No placements: the file comes back as it was.
-  std::tie(result, bytes) = runToFile(page, "sign", {{"fileId", fileId}, {"signatures", json::array()}});
+  std::tie(result, bytes) = page.runJobToFile("sign", {{"fileId", fileId}, {"signatures", json::array()}});
   EXPECT_EQ(bytes, source);
 
   EXPECT_EQ(page.call("POST", "jobs/sign", {{"documentId", documentId}, {"signatures", {{{"page", 0}}}}}).status,
@@ -151,7 +137,7 @@ TEST(CropRoutes, SecureFlatteningTurnsTheCroppedAndSignedPagesIntoImages) {
   const auto [fileId, documentId] = page.openDocument(buildPdf(2));
 
   auto [result, bytes] =
-      runToFile(page, "crop", {{"documentId", documentId}, {"bounds", kMargins}, {"flatten", true}, {"scale", 1}});
+      page.runJobToFile("crop", {{"documentId", documentId}, {"bounds", kMargins}, {"flatten", true}, {"scale", 1}});
   auto pages = inspectPages(bytes);
   ASSERT_EQ(pages.size(), 2u);
   const auto visible = pages[0].cropBox.value_or(pages[0].mediaBox);
@@ -160,7 +146,7 @@ TEST(CropRoutes, SecureFlatteningTurnsTheCroppedAndSignedPagesIntoImages) {
   EXPECT_EQ(engine::testing::extractText(bytes).find("Vellora"), std::string::npos);
 
   const json placement = {{"page", 0}, {"x", 231}, {"y", 358.5}, {"width", 150}, {"height", 75}};
-  std::tie(result, bytes) = runToFile(page, "sign",
+  std::tie(result, bytes) = page.runJobToFile("sign",
                                       {{"fileId", fileId},
                                        {"signatures", {placement}},
                                        {"signaturePath", "M0 0.5 L1 0.5"},
