@@ -1,10 +1,9 @@
 import { HashtagIcon } from '@heroicons/react/24/outline';
 import { useCallback, useMemo, useState } from 'react';
 import { DownloadOptionsDialog, suggestedFileName, type ProcessingOperation } from '../../app/download';
-import { ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
+import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { ProcessingConfigModal } from '../../app/processing-config';
 import { appendWorkflowStep, useAppContext } from '../../app/state';
-import { ToolSelectionDialog } from '../../app/tool-selection';
 import { visualSize } from '../../areas/geometry/frame';
 import { usePdfProxy } from '../../render/documents';
 import { pdfService } from '../../render/pdfService';
@@ -116,12 +115,7 @@ export function PageNumbersWorkspace() {
         workflowMetadata={appendWorkflowStep(workflowMetadata, TOOL_ID, false, pdfFile?.name ?? 'document.pdf')}
       />
 
-      <ToolSelectionDialog
-        isOpen={chain.isToolSelectionOpen}
-        onClose={chain.handleCancelSelection}
-        onToolSelected={(toolId) => void chain.handleToolSelected(toolId)}
-        currentToolId={TOOL_ID}
-      />
+      <ToolChainSelection chain={chain} currentToolId={TOOL_ID} />
 
       <ProcessingConfigModal
         isOpen={isConfigOpen}
