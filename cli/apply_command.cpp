@@ -28,7 +28,8 @@ whole-page mode every page is one area); crop (each page's crop box from its
 margins, odd/even and per-page margins falling back to the base ones; --dpi
 does not apply); sign (the signature stroked at every placement on a page the
 file has; --dpi does not apply); combine (2-up or 4-up sheets from its
-combineConfig; --dpi does not apply). An area with an unknown method, or on a page
+combineConfig; --dpi does not apply); page-number (every page numbered
+from 1 at the bottom centre; --dpi does not apply). An area with an unknown method, or on a page
 FILE does not have (unless the configuration applies areas to all pages), is
 an error.
 )";

@@ -40,6 +40,10 @@ std::vector<std::uint8_t> applySignConfig(const std::vector<std::uint8_t>& pdf, 
 std::vector<std::uint8_t> applyCombineConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                              const ApplyOptions& options);
 
+// Page numbers: every page numbered from 1 at the bottom centre as the page is displayed.
+std::vector<std::uint8_t> applyPageNumberConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                                const ApplyOptions& options);
+
 // Add a tool here to make `apply` know its configurations.
 inline constexpr ToolApplier kToolAppliers[] = {
     {"hide", applyAreaToolConfig},
@@ -48,6 +52,7 @@ inline constexpr ToolApplier kToolAppliers[] = {
     {"crop", applyCropConfig},
     {"sign", applySignConfig},
     {"combine", applyCombineConfig},
+    {"page-number", applyPageNumberConfig},
 };
 
 }  // namespace vellora::cli

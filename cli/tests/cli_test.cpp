@@ -358,6 +358,30 @@ TEST_F(CliTest, ApplyCombinesPagesFromTheConfiguration) {
     EXPECT_FALSE(fs::exists(path("bad.pdf")));
 }
 
+TEST_F(CliTest, ApplyNumbersThePagesFromAPageNumberConfiguration) {
+    const std::string config = R"({"tool": "page-number", "version": 1,
+        "pageNumberConfig": {"fontSize": 18, "isBold": true, "isItalic": true, "bottomMargin": 40}})";
+    writeFile("numbers.json", std::vector<std::uint8_t>(config.begin(), config.end()));
+    writeFile("three.pdf", testing::buildPdf(3));
+    const CliRun result =
+        run("apply --config '" + path("numbers.json") + "' '" + path("three.pdf") + "' -o '" + path("numbered.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string numbered = readText(dir_ / "numbered.pdf");
+    const auto pages = testing::inspectPages({numbered.begin(), numbered.end()});
+    ASSERT_EQ(pages.size(), 3u);
+    // "3 " in 18-point Helvetica is (556 + 278) / 1000 x 18 = 15.012 points wide.
+    EXPECT_NE(pages[2].content.find("18 Tf\n298.494 40 Td\n(3 ) Tj"), std::string::npos) << pages[2].content;
+    EXPECT_NE(numbered.find("/Helvetica-BoldOblique"), std::string::npos);
+
+    const std::string tooLarge = R"({"tool": "page-number", "pageNumberConfig": {"fontSize": 100}})";
+    writeFile("large.json", std::vector<std::uint8_t>(tooLarge.begin(), tooLarge.end()));
+    const CliRun refused =
+        run("apply --config '" + path("large.json") + "' '" + path("three.pdf") + "' -o '" + path("large.pdf") + "'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.rfind("Invalid page number settings: \"fontSize\" must be from 6 to 72", 0), 0u) << refused.err;
+    EXPECT_FALSE(fs::exists(path("large.pdf")));
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const std::string render = "render '" + path("letter.pdf") + "'";
     const std::string cases[] = {

@@ -26,7 +26,34 @@ QPDFObjectHandle::Rectangle mediaBoxOf(QPDFPageObjectHelper& page) {
 }
 
 QPDFObjectHandle::Rectangle visibleBoxOf(QPDFPageObjectHelper& page) {
-    return ordered(page.getCropBox(false, false).getArrayAsRectangle());
+    const auto media = mediaBoxOf(page);
+    const auto crop = ordered(page.getCropBox(false, false).getArrayAsRectangle());
+    const QPDFObjectHandle::Rectangle visible{std::max(media.llx, crop.llx), std::max(media.lly, crop.lly),
+                                              std::min(media.urx, crop.urx), std::min(media.ury, crop.ury)};
+    return visible.urx > visible.llx && visible.ury > visible.lly ? visible : media;
+}
+
+DisplayedPage displayedPage(QPDFPageObjectHelper& page) {
+    const auto box = visibleBoxOf(page);
+    const double w = box.urx - box.llx;
+    const double h = box.ury - box.lly;
+    DisplayedPage shown{w, h, {1, 0, 0, 1, 0, 0}};
+    switch (((storedRotation(page) % 360) + 360) % 360) {
+        case 90:
+            shown = {h, w, {0, 1, -1, 0, w, 0}};
+            break;
+        case 180:
+            shown.toPage = {-1, 0, 0, -1, w, h};
+            break;
+        case 270:
+            shown = {h, w, {0, -1, 1, 0, 0, h}};
+            break;
+        default:
+            break;
+    }
+    shown.toPage[4] += box.llx;
+    shown.toPage[5] += box.lly;
+    return shown;
 }
 
 }  // namespace vellora::engine

@@ -7,6 +7,7 @@ ToolRoutes allToolRoutes() {
   addAreaEffectRoutes(routes);
   addCombineRoutes(routes);
   addCropRoutes(routes);
+  addPageNumberRoutes(routes);
   addSignRoutes(routes);
   return routes;
 }

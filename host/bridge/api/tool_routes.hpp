@@ -63,6 +63,7 @@ ToolRoutes allToolRoutes();
 void addAreaEffectRoutes(ToolRoutes& routes);
 void addCombineRoutes(ToolRoutes& routes);
 void addCropRoutes(ToolRoutes& routes);
+void addPageNumberRoutes(ToolRoutes& routes);
 void addSignRoutes(ToolRoutes& routes);
 
 }  // namespace vellora::bridge

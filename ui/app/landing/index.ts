@@ -5,6 +5,7 @@ export { chainedFileName } from './chainedFileName';
 export { DocumentOpenPanel } from './DocumentOpenPanel';
 export { Spinner } from './Spinner';
 export { ToolLandingPage, type ToolLandingPageProps } from './ToolLandingPage';
+export { ToolChainSelection, type ToolChainSelectionProps } from './ToolChainSelection';
 export { ToolScreen, type ToolScreenProps } from './ToolScreen';
 export { useApplyAndProceed, type ApplyAndProceedOptions } from './useApplyAndProceed';
 export { useOpenDocument } from './useOpenDocument';

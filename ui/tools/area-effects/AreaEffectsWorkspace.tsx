@@ -1,9 +1,8 @@
 import { useCallback, useMemo, useState } from 'react';
 import { DownloadOptionsDialog, suggestedFileName } from '../../app/download';
-import { ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
+import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
 import type { OpenedFile, PdfDocumentHandle } from '../../app/state';
-import { ToolSelectionDialog } from '../../app/tool-selection';
 import { usePdfProxy } from '../../render/documents';
 import { LoadingIndicator } from '../../render/pages';
 import { pdfService } from '../../render/pdfService';
@@ -107,12 +106,7 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
         initialRightSidebarOpen
       />
 
-      <ToolSelectionDialog
-        isOpen={chain.isToolSelectionOpen}
-        onClose={chain.handleCancelSelection}
-        onToolSelected={chain.handleToolSelected}
-        currentToolId={CHAIN_TOOL_ID}
-      />
+      <ToolChainSelection chain={chain} currentToolId={CHAIN_TOOL_ID} />
       {isDownloadOpen && (
         <DownloadOptionsDialog
           isOpen

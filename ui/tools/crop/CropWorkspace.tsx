@@ -2,10 +2,9 @@ import { ScissorsIcon } from '@heroicons/react/24/outline';
 import { useCallback, useMemo, useState } from 'react';
 import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
 import { ErrorAlert } from '../../app/errors';
-import { ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
+import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { ProcessingConfigModal } from '../../app/processing-config';
 import { appendWorkflowStep, useAppContext, useCropSettingsStore, type CropConfig } from '../../app/state';
-import { ToolSelectionDialog } from '../../app/tool-selection';
 import { visualSize } from '../../areas/geometry/frame';
 import { Spinner } from '../../app/landing';
 import { pdfService } from '../../render/pdfService';
@@ -129,12 +128,7 @@ export function CropWorkspace() {
         workflowMetadata={appendWorkflowStep(workflowMetadata, TOOL_ID, false, pdfFile?.name ?? 'cropped.pdf')}
       />
 
-      <ToolSelectionDialog
-        isOpen={chain.isToolSelectionOpen}
-        onClose={chain.handleCancelSelection}
-        onToolSelected={(toolId) => void chain.handleToolSelected(toolId)}
-        currentToolId={TOOL_ID}
-      />
+      <ToolChainSelection chain={chain} currentToolId={TOOL_ID} />
 
       <ProcessingConfigModal
         isOpen={isConfigOpen}

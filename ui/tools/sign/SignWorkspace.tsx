@@ -1,10 +1,9 @@
 import { PencilSquareIcon } from '@heroicons/react/24/outline';
 import { useCallback, useMemo, useState } from 'react';
 import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
-import { ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
+import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
 import { useAppContext, useSignatureStore, type SignConfig } from '../../app/state';
-import { ToolSelectionDialog } from '../../app/tool-selection';
 import { visualSize, type PageDimensions } from '../../areas/geometry/frame';
 import { pdfService } from '../../render/pdfService';
 import { PDFViewer, type ViewMode } from '../../render/viewer';
@@ -130,12 +129,7 @@ export function SignWorkspace() {
         processOperation={processOperation}
       />
 
-      <ToolSelectionDialog
-        isOpen={chain.isToolSelectionOpen}
-        onClose={chain.handleCancelSelection}
-        onToolSelected={(toolId) => void chain.handleToolSelected(toolId)}
-        currentToolId={TOOL_ID}
-      />
+      <ToolChainSelection chain={chain} currentToolId={TOOL_ID} />
 
       <ProcessingConfigModal
         isOpen={isConfigOpen}
