@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "vellora/engine/core/cancel.hpp"
+
+// How a tool's processing configuration is applied to one PDF. `vellora-cli apply` and batch
+// processing both go through this table, so a file comes out the same from either.
+namespace vellora::engine {
+
+struct ApplyOptions {
+    double scale = 6;                     // pixels per point of whatever is rendered
+    std::optional<std::string> author;    // written to the result's document information
+    std::optional<std::string> producer;  // likewise
+    CancelToken cancel{};
+};
+
+// Turns the input PDF's bytes into the output's, following the configuration.
+// Faults in the configuration fail with a message naming them.
+using ConfigApplier = std::vector<std::uint8_t> (*)(const std::vector<std::uint8_t>& pdf,
+                                                    const nlohmann::json& config, const ApplyOptions& options);
+
+struct ToolApplier {
+    std::string_view tool;  // the configuration's "tool"
+    ConfigApplier apply;
+};
+
+// The area tools: their areas burnt in as the tool's "Download" does; in whole-page mode every
+// page is one area with the tool's settings.
+std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                              const ApplyOptions& options);
+
+// Crop: each page's margins as the batch maps them (mode, odd/even and per-page fallbacks to
+// the base margins); margins leaving no area leave a page uncropped. `scale` does not apply.
+std::vector<std::uint8_t> applyCropConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                          const ApplyOptions& options);
+
+// Sign: the signature stamped as a vector stroke at every placement the document has a page
+// for. `scale` does not apply; `author` is not written (signing leaves the author as it is).
+std::vector<std::uint8_t> applySignConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                          const ApplyOptions& options);
+
+// Add a tool here to make `apply` and batches know its configurations.
+inline constexpr ToolApplier kToolAppliers[] = {
+    {"hide", applyAreaToolConfig},
+    {"save-toner", applyAreaToolConfig},
+    {"add-text", applyAreaToolConfig},
+    {"crop", applyCropConfig},
+    {"sign", applySignConfig},
+};
+
+// A configuration record from its JSON text. Fails with the parser's message, "Invalid JSON
+// format" (not an object) or "Missing tool identifier in config".
+nlohmann::json parseProcessingConfig(std::string_view text);
+
+// The applier of the configuration's tool. A configuration no applier handles ("combine",
+// "page-number", anything else) fails with a message naming its tool: applying it would hand
+// back the file unchanged, which is never what the user asked for.
+ConfigApplier applierFor(const nlohmann::json& config);
+
+}  // namespace vellora::engine
