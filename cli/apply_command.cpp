@@ -5,9 +5,9 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
-#include "config_appliers.hpp"
 #include "document_output.hpp"
 #include "bridge/services/file_io.hpp"
+#include "vellora/engine/batch/config_appliers.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::cli {
@@ -30,29 +30,6 @@ does not apply); sign (the signature stroked at every placement on a page the
 file has; --dpi does not apply).
 )";
 
-nlohmann::json readConfig(const std::string& path) {
-    const auto bytes = bridge::readWholeFile(path);
-    nlohmann::json config;
-    try {
-        config = nlohmann::json::parse(bytes.begin(), bytes.end());
-    } catch (const nlohmann::json::parse_error& error) {
-        throw engine::EngineError(error.what());
-    }
-    if (!config.is_object()) throw engine::EngineError("Invalid JSON format");
-    if (!config.contains("tool")) throw engine::EngineError("Missing tool identifier in config");
-    return config;
-}
-
-ConfigApplier applierFor(const nlohmann::json& config) {
-    const auto& tool = config["tool"];
-    std::string known;
-    for (const auto& entry : kToolAppliers) {
-        if (tool.is_string() && tool.get<std::string>() == entry.tool) return entry.apply;
-        known += (known.empty() ? "" : ", ") + std::string(entry.tool);
-    }
-    throw engine::EngineError("Unknown tool " + tool.dump() + " in config (known: " + known + ")");
-}
-
 }  // namespace
 
 int runApply(const CommandArgs& args) {
@@ -65,11 +42,12 @@ int runApply(const CommandArgs& args) {
     const auto configPath = arguments.value("--config");
     if (!configPath) throw UsageError("--config CONFIG.json is required");
     const std::string& input = arguments.positional().front();
-    const ApplyOptions options{arguments.number("--dpi").value_or(6)};
+    engine::ApplyOptions options;
+    options.scale = arguments.number("--dpi").value_or(6);
     const auto output = outputDocumentPath(arguments, input);
 
-    const auto config = readConfig(*configPath);
-    const ConfigApplier apply = applierFor(config);
+    const auto config = readProcessingConfig(*configPath);
+    const engine::ConfigApplier apply = engine::applierFor(config);
     const auto result = apply(readInputDocument(input), config, options);
     bridge::writeFileAtomically(output, result);
     return 0;
