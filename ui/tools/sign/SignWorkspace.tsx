@@ -1,5 +1,6 @@
 import { PencilSquareIcon } from '@heroicons/react/24/outline';
 import { useCallback, useMemo, useState } from 'react';
+import { BatchApplyButton, BatchProcessingModal, useBatchApply } from '../../app/batch';
 import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
 import { ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
@@ -56,6 +57,15 @@ export function SignWorkspace() {
   );
   const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyWithoutFlattening, requiresFlattening: true });
   const busy = isProcessing || chain.isApplying;
+  const currentConfig = useCallback(() => {
+    const { signatures: placed, signatureSettings } = useSignatureStore.getState();
+    return buildProcessingConfig(
+      { signatures: placed, signaturePath: signatureSettings.path ?? undefined, signatureColor: signatureSettings.color },
+      {},
+      TOOL_ID,
+    );
+  }, []);
+  const batch = useBatchApply(currentConfig, 'on-leave');
 
   const stamp = () => {
     if (!settings.path) return;
@@ -86,6 +96,9 @@ export function SignWorkspace() {
 
   const headerActions = (
     <ToolHeaderActions
+      leadingActions={
+        <BatchApplyButton title="Apply current signature to multiple files" onClick={() => void batch.pickFiles()} />
+      }
       onUploadNew={uploadNew}
       onApply={chain.handleApplyAndProceed}
       onDownload={() => setIsDownloadOpen(true)}
@@ -137,6 +150,7 @@ export function SignWorkspace() {
         currentToolId={TOOL_ID}
       />
 
+      {batch.modalProps && <BatchProcessingModal {...batch.modalProps} />}
       <ProcessingConfigModal
         isOpen={isConfigOpen}
         onClose={() => setIsConfigOpen(false)}
