@@ -1,6 +1,7 @@
 #include "vellora/engine/batch/stream_zipper.hpp"
 
 #include <ctime>
+#include <memory>
 
 #include <archive.h>
 #include <archive_entry.h>
