@@ -5,9 +5,9 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
-#include "config_appliers.hpp"
 #include "document_output.hpp"
 #include "bridge/services/file_io.hpp"
+#include "vellora/engine/batch/config_appliers.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::cli {
@@ -34,34 +34,6 @@ FILE does not have (unless the configuration applies areas to all pages), is
 an error.
 )";
 
-nlohmann::json readConfig(const std::string& path) {
-    const auto bytes = bridge::readWholeFile(path);
-    nlohmann::json config;
-    try {
-        config = nlohmann::json::parse(bytes.begin(), bytes.end());
-    } catch (const nlohmann::json::parse_error& error) {
-        // The library's text after its "[json.exception.parse_error.N] " tag gives the line and
-        // column: "parse error at line 3, column 12: syntax error ...".
-        const std::string what = error.what();
-        const auto tagEnd = what.find("] ");
-        throw engine::EngineError("Invalid JSON in " + path + ": " +
-                                  (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2)));
-    }
-    if (!config.is_object()) throw engine::EngineError("Invalid JSON format");
-    if (!config.contains("tool")) throw engine::EngineError("Missing tool identifier in config");
-    return config;
-}
-
-ConfigApplier applierFor(const nlohmann::json& config) {
-    const auto& tool = config["tool"];
-    std::string known;
-    for (const auto& entry : kToolAppliers) {
-        if (tool.is_string() && tool.get<std::string>() == entry.tool) return entry.apply;
-        known += (known.empty() ? "" : ", ") + std::string(entry.tool);
-    }
-    throw engine::EngineError("Unknown tool " + tool.dump() + " in config (known: " + known + ")");
-}
-
 }  // namespace
 
 int runApply(const CommandArgs& args) {
@@ -74,11 +46,12 @@ int runApply(const CommandArgs& args) {
     const auto configPath = arguments.value("--config");
     if (!configPath) throw UsageError("--config CONFIG.json is required");
     const std::string& input = arguments.positional().front();
-    const ApplyOptions options{renderQuality(arguments)};
+    engine::ApplyOptions options;
+    options.scale = renderQuality(arguments);
     const auto output = outputDocumentPath(arguments, {input, *configPath});
 
-    const auto config = readConfig(*configPath);
-    const ConfigApplier apply = applierFor(config);
+    const auto config = readProcessingConfig(*configPath);
+    const engine::ConfigApplier apply = engine::applierFor(config);
     const auto result = apply(readInputDocument(input), config, options);
     bridge::writeFileAtomically(output, result);
     return 0;

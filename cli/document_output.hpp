@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "arguments.hpp"
 
 // What the commands that read files and write new ones share.
@@ -29,5 +31,10 @@ std::filesystem::path outputDocumentPath(const Arguments& arguments, const std::
 // The --dpi quality of rendered pages: Q x 72 dots per inch, one of the values flattening
 // offers (4, 6 or 8; 6 when not given). Anything else is a UsageError naming them.
 double renderQuality(const Arguments& arguments);
+
+// A processing configuration read from its file: fails with the reading error, "Invalid JSON in
+// PATH: parse error at line L, column C: ...", "Invalid JSON format" or "Missing tool
+// identifier in config".
+nlohmann::json readProcessingConfig(const std::string& path);
 
 }  // namespace vellora::cli

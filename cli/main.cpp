@@ -23,6 +23,7 @@ constexpr Command kCommands[] = {
     {"render", "render pages of a PDF to PNG images", vellora::cli::runRender},
     {"flatten", "replace every page of a PDF by an image of it (secure flattening)", vellora::cli::runFlatten},
     {"apply", "apply a tool's processing configuration to a PDF", vellora::cli::runApply},
+    {"batch", "apply a processing configuration to many PDFs, into one ZIP archive", vellora::cli::runBatch},
     {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::launchServe},
 };
 

@@ -261,7 +261,7 @@ TEST_F(CliTest, ApplyNamesWhatIsWrongWithAConfiguration) {
         {"{\n  \"tool\": \"hide\",\n  \"areas\": [}\n", "Invalid JSON in " + config + ": parse error at line 3, column 13: "},
         {"[1, 2]", "Invalid JSON format"},
         {R"({"version": 1})", "Missing tool identifier in config"},
-        {R"({"tool": "no-such-tool"})", "Unknown tool \"no-such-tool\" in config"},
+        {R"({"tool": "no-such-tool"})", "A \"no-such-tool\" configuration cannot be applied to files"},
         {R"({"tool": "combine"})", "Invalid combine configuration: \"combineConfig\" is missing"},
         {R"({"tool": "hide", "areas": [{"page": 0, "x": 1}]})", "Invalid area 1: field \"y\" is missing"},
         {R"({"tool": "hide", "areas": [
@@ -382,6 +382,70 @@ TEST_F(CliTest, ApplyNumbersThePagesFromAPageNumberConfiguration) {
     EXPECT_FALSE(fs::exists(path("large.pdf")));
 }
 
+TEST_F(CliTest, BatchArchivesEveryResultInOrderAndKeepsWhatWasDoneWhenAFileFails) {
+    const auto writeText = [this](const std::string& name, const std::string& text) {
+        writeFile(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    writeText("crop.json", R"({"tool": "crop", "version": 1, "cropMode": "all",
+        "cropBaseBounds": {"left": 20, "top": 20, "right": 20, "bottom": 20}})");
+    writeFile("b.pdf", testing::buildPdf(2));
+    writeFile("a.pdf", testing::buildPdf(1));
+    writeText("broken.pdf", "%PDF-1.7 nothing else");
+    const auto zipNames = [this](const std::string& zip) {
+        const auto listing = dir_ / "listing.txt";
+        std::system(("unzip -Z1 '" + path(zip) + "' >'" + listing.string() + "'").c_str());
+        return readText(listing);
+    };
+
+    const CliRun done = run("batch --config '" + path("crop.json") + "' -o '" + path("out.zip") + "' '" + path("b.pdf") +
+                            "' '" + path("a.pdf") + "' '" + path("letter.pdf") + "'");
+    ASSERT_EQ(done.exitCode, 0) << done.err;
+    EXPECT_EQ(done.err, "");  // no progress line when standard error is not a terminal
+    const auto summary = nlohmann::json::parse(done.out);
+    EXPECT_EQ(summary["status"], "completed");
+    EXPECT_EQ(summary["archivedFiles"], 3);
+    EXPECT_EQ(zipNames("out.zip"), "b.pdf\na.pdf\nletter.pdf\n");
+    EXPECT_EQ(std::system(("unzip -tq '" + path("out.zip") + "' >/dev/null").c_str()), 0);
+
+    const CliRun failed = run("batch --config '" + path("crop.json") + "' -o '" + path("partial.zip") + "' '" +
+                              path("a.pdf") + "' '" + path("broken.pdf") + "' '" + path("b.pdf") + "'");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err.rfind(path("broken.pdf") + ": Failed to load PDF: ", 0), 0u) << failed.err;
+    EXPECT_EQ(nlohmann::json::parse(failed.out)["status"], "error");
+    EXPECT_EQ(zipNames("partial.zip"), "a.pdf\n");
+
+    // A failure before any file was added leaves no archive behind.
+    const CliRun nothing = run("batch --config '" + path("crop.json") + "' -o '" + path("none.zip") + "' '" +
+                               path("broken.pdf") + "'");
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_FALSE(fs::exists(path("none.zip")));
+}
+
+TEST_F(CliTest, BatchRefusesArgumentsAndConfigurationsItCannotUse) {
+    const auto writeText = [this](const std::string& name, const std::string& text) {
+        writeFile(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    writeText("unknown.json", R"({"tool": "no-such-tool", "version": 1})");
+    writeText("broken.json", R"({"tool": )");
+    const std::string letter = " '" + path("letter.pdf") + "'";
+    const std::string out = " -o '" + path("out.zip") + "'";
+    const std::pair<std::string, std::string> cases[] = {
+        {"batch --config '" + path("unknown.json") + "'" + out + letter, "A \"no-such-tool\" configuration cannot be applied"},
+        {"batch --config '" + path("broken.json") + "'" + out + letter, "parse error at line 1"},
+        {"batch --config '" + path("missing.json") + "'" + out + letter, "missing.json"},
+        {"batch --config '" + path("unknown.json") + "'" + out, "expected at least one FILE"},
+        {"batch" + out + letter, "--config CONFIG.json is required"},
+        {"batch --config '" + path("unknown.json") + "'" + letter, "-o OUT.zip is required"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments);
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(path("out.zip")));
+    }
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const std::string render = "render '" + path("letter.pdf") + "'";
     const std::string cases[] = {
@@ -417,7 +481,8 @@ TEST_F(CliTest, VersionIsTheProjectVersion) {
 }
 
 TEST_F(CliTest, HelpIsAvailableEverywhere) {
-    for (const char* arguments : {"--help", "info --help", "render --help", "render -h", "flatten --help", "apply --help"}) {
+    for (const char* arguments :
+         {"--help", "info --help", "render --help", "render -h", "flatten --help", "apply --help", "batch --help"}) {
         SCOPED_TRACE(arguments);
         const CliRun result = run(arguments);
         EXPECT_EQ(result.exitCode, 0);

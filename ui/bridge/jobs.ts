@@ -6,6 +6,8 @@ export type JobId = string;
 export interface JobStatus<T = unknown> {
   state: 'running' | 'done' | 'failed' | 'cancelled';
   progress: number;
+  /** What a job with more to tell than its progress reports (a batch's current file). */
+  detail?: unknown;
   error?: string;
   result?: T;
 }
@@ -38,6 +40,11 @@ export function poll<T>(jobId: JobId, waitMs = 0, signal?: AbortSignal): Promise
 
 export async function cancel(jobId: JobId): Promise<void> {
   await apiJson('POST', `${jobPath(jobId)}/cancel`);
+}
+
+/** Cancels the job if it still runs and has the engine forget it. */
+export async function release(jobId: JobId): Promise<void> {
+  await apiJson('DELETE', jobPath(jobId));
 }
 
 /** Waits for the job's result, reporting progress; a failed job rejects with its message. */

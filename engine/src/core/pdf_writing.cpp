@@ -18,6 +18,16 @@ std::vector<std::uint8_t> writePdf(QPDF& qpdf) {
     return std::vector<std::uint8_t>(begin, begin + buffer->getSize());
 }
 
+void setDocumentInfo(QPDF& qpdf, const std::string& key, const std::string& value) {
+    auto trailer = qpdf.getTrailer();
+    auto info = trailer.getKey("/Info");
+    if (!info.isDictionary()) {
+        info = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        trailer.replaceKey("/Info", info);
+    }
+    info.replaceKey(key, QPDFObjectHandle::newUnicodeString(value));
+}
+
 std::string numberText(double value) {
     if (value == 0) return "0";  // also -0
     std::array<char, 400> text{};

@@ -7,7 +7,7 @@
 
 #include "core/pdf_image.hpp"
 #include "image_pdf_writer.hpp"
-#include "ordered_page_renderer.hpp"
+#include "core/ordered_work.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
 
@@ -33,14 +33,17 @@ void flatten(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, co
     while (proxies.size() < threadCount(options, pageCount)) proxies.push_back(PdfProxy::open(pdfBytes));
 
     const CancelToken cancel = options.cancel;
-    OrderedPageRenderer renderer(std::move(proxies), pageCount, [scale, cancel](PdfProxy& proxy, int page) {
-        return compressForPdf(proxy.render(page, fixedScale(scale), cancel));
-    });
+    // Each thread renders through a rasteriser document of its own; a few pages ahead at most.
+    const auto threads = static_cast<unsigned>(proxies.size());
+    OrderedWork<FlateImage> renderer(threads, pageCount, 2 * static_cast<int>(threads),
+                                     [&proxies, scale, cancel](unsigned worker, int index, const CancelToken&) {
+                                         return compressForPdf(proxies[worker]->render(index + 1, fixedScale(scale), cancel));
+                                     });
 
     if (options.progress) options.progress(0);
     ImagePdfWriter writer(sink, pageCount);
     for (int n = 1; n <= pageCount; ++n) {
-        writer.addPage(sizes[n - 1], renderer.take(n));
+        writer.addPage(sizes[n - 1], renderer.take(n - 1));
         if (options.progress) options.progress(n * 100 / pageCount);
     }
     writer.finish();

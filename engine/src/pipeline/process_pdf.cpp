@@ -7,7 +7,9 @@
 #include <map>
 #include <sstream>
 
+#include "core/page_resources.hpp"
 #include "core/pdf_image.hpp"
+#include "core/pdf_writing.hpp"
 #include "area_raster.hpp"
 #include "vellora/engine/core/document.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -29,26 +31,6 @@ PageFrame frameOf(QPDFPageObjectHelper& page) {
     const auto box = page.getCropBox(false, false).getArrayAsRectangle();
     return PageFrame{std::min(box.llx, box.urx), std::min(box.lly, box.ury), std::abs(box.urx - box.llx),
                      std::abs(box.ury - box.lly), quarterTurns(page)};
-}
-
-// The page's own XObject dictionary, so that pages sharing resources keep theirs unchanged.
-QPDFObjectHandle ownResources(QPDFPageObjectHelper& page) {
-    auto pageObject = page.getObjectHandle();
-    auto resources = page.getAttribute("/Resources", true);
-    if (!resources.isDictionary()) {
-        resources = QPDFObjectHandle::newDictionary();
-        pageObject.replaceKey("/Resources", resources);
-    } else if (resources.isIndirect()) {
-        resources = resources.shallowCopy();
-        pageObject.replaceKey("/Resources", resources);
-    }
-    auto xobjects = resources.getKey("/XObject");
-    if (!xobjects.isDictionary()) {
-        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    } else if (xobjects.isIndirect()) {
-        resources.replaceKey("/XObject", xobjects.shallowCopy());
-    }
-    return resources;
 }
 
 std::string drawImage(const std::array<double, 6>& matrix, const std::string& name) {
@@ -90,7 +72,7 @@ void burnAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, P
         const PixelRect pixels = pixelRect(displayedRect(frame, area), scale);
         if (pixels.width < 1 || pixels.height < 1) continue;
         const FlateImage image = compressForPdf(composedArea(proxy, pageNumber, area, pixels, scale, cancel));
-        if (!resources.isInitialized()) resources = ownResources(page);
+        if (!resources.isInitialized()) resources = ownResources(page, "/XObject");
         const std::string name = resources.getUniqueResourceName("/VelloraArea", suffix);
         resources.getKey("/XObject").replaceKey(name, embedImage(qpdf, image));
         draws += drawImage(imagePlacement(frame, area), name);
@@ -103,15 +85,8 @@ void burnAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, P
 }
 
 void setMetadata(QPDF& qpdf, const ProcessPdfOptions& options) {
-    if (!options.author && !options.producer) return;
-    auto trailer = qpdf.getTrailer();
-    auto info = trailer.getKey("/Info");
-    if (!info.isDictionary()) {
-        info = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        trailer.replaceKey("/Info", info);
-    }
-    if (options.author) info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(*options.author));
-    if (options.producer) info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(*options.producer));
+    if (options.author) setDocumentInfo(qpdf, "/Author", *options.author);
+    if (options.producer) setDocumentInfo(qpdf, "/Producer", *options.producer);
 }
 
 std::vector<std::uint8_t> save(QPDF& qpdf) {

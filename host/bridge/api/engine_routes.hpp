@@ -58,7 +58,7 @@ class EngineRoutes {
 
   FileSystemScope& scope_;
   std::chrono::milliseconds longestJobWait_;
-  ToolRoutes tools_ = allToolRoutes();
+  ToolRoutes tools_ = allToolRoutes(scope_);
   SessionRegistry sessions_;
   JobRegistry jobs_;  // after the sessions: destroyed first, so no job outlives what it uses
 };

@@ -34,6 +34,8 @@ struct JobRegistry::Job {
   std::condition_variable changed;
   JobState state = JobState::Running;
   int progress = 0;
+  json detail;
+  std::uint64_t revision = 0;  // counts every report, so a waiting poll sees any change
   std::string error;
   json result;
 
@@ -44,6 +46,7 @@ struct JobRegistry::Job {
       error = std::move(message);
       result = std::move(value);
       if (finalState == JobState::Done) progress = 100;
+      ++revision;
     }
     changed.notify_all();
   }
@@ -70,13 +73,20 @@ std::string JobRegistry::start(const std::string& session, Task task) {
 }
 
 void JobRegistry::run(const std::shared_ptr<Job>& job, const Task& task) {
-  const engine::Progress progress = [&job](int percent) {
+  const auto report = [&job](int percent, const json* detail) {
     {
       std::lock_guard lock(job->mutex);
-      job->progress = std::clamp(percent, job->progress, 100);  // never goes backwards
+      const int next = std::clamp(percent, job->progress, 100);  // never goes backwards
+      const bool newDetail = detail && *detail != job->detail;
+      if (next == job->progress && !newDetail) return;
+      job->progress = next;
+      if (newDetail) job->detail = *detail;
+      ++job->revision;
     }
     job->changed.notify_all();
   };
+  const JobProgress progress{[&report](int percent) { report(percent, nullptr); },
+                             [&report](int percent, json detail) { report(percent, &detail); }};
   try {
     job->cancel.throwIfCancelled();
     json result = task(job->cancel, progress);
@@ -99,12 +109,12 @@ std::shared_ptr<JobRegistry::Job> JobRegistry::find(const std::string& session, 
 json JobRegistry::status(const std::string& session, const std::string& jobId, std::chrono::milliseconds wait) {
   const auto job = find(session, jobId);
   std::unique_lock lock(job->mutex);
-  const int seenProgress = job->progress;
-  job->changed.wait_for(lock, wait, [&] {
-    return waitsStopped_ || job->state != JobState::Running || job->progress != seenProgress;
-  });
+  const std::uint64_t seen = job->revision;
+  job->changed.wait_for(lock, wait,
+                        [&] { return waitsStopped_ || job->state != JobState::Running || job->revision != seen; });
 
   json answer = {{"state", stateName(job->state)}, {"progress", job->progress}};
+  if (!job->detail.is_null()) answer["detail"] = job->detail;
   if (job->state == JobState::Done) answer["result"] = job->result;
   if (job->state == JobState::Failed || job->state == JobState::Cancelled) answer["error"] = job->error;
   return answer;
@@ -125,6 +135,13 @@ void JobRegistry::stopWaiting() {
     { std::lock_guard jobLock(job->mutex); }
     job->changed.notify_all();
   }
+}
+
+void JobRegistry::release(const std::string& session, const std::string& jobId) {
+  const auto job = find(session, jobId);
+  job->cancel.cancel();
+  std::lock_guard lock(mutex_);
+  jobs_.erase(jobId);
 }
 
 void JobRegistry::endSession(const std::string& session) {

@@ -19,9 +19,20 @@ namespace vellora::bridge {
 // cancelled through its token and ends done (with a JSON result), failed (with the
 // user-readable message) or cancelled. Jobs belong to the session that started them.
 // Thread-safe.
+// What a running job reports. Most tasks take it as a plain engine::Progress (0-100); a task
+// with more to tell (a batch's current file) also publishes a JSON record, answered as the
+// status's `detail`.
+struct JobProgress {
+  std::function<void(int percent)> percent;
+  std::function<void(int percent, nlohmann::json detail)> withDetail;
+
+  void operator()(int value) const { percent(value); }
+  operator engine::Progress() const { return percent; }
+};
+
 class JobRegistry {
  public:
-  using Task = std::function<nlohmann::json(const engine::CancelToken& cancel, const engine::Progress& progress)>;
+  using Task = std::function<nlohmann::json(const engine::CancelToken& cancel, const JobProgress& progress)>;
 
   explicit JobRegistry(unsigned threads);
   // Cancels every job and waits for the running ones to stop.
@@ -29,12 +40,17 @@ class JobRegistry {
 
   std::string start(const std::string& session, Task task);
 
-  // `{state, progress, error?, result?}`; waits up to `wait` for the job to progress or end.
+  // `{state, progress, detail?, error?, result?}`; waits up to `wait` for the job to report
+  // anything new or end.
   // Throws HttpError 404 for a job the session does not have.
   nlohmann::json status(const std::string& session, const std::string& jobId, std::chrono::milliseconds wait);
 
   // Throws HttpError 404 for an unknown job, 409 when the job has already ended.
   void cancel(const std::string& session, const std::string& jobId);
+
+  // Cancels the job if it is still running and forgets it; its task finishes on its own.
+  // Throws HttpError 404 for a job the session does not have.
+  void release(const std::string& session, const std::string& jobId);
 
   // Cancels and forgets the session's jobs.
   void endSession(const std::string& session);

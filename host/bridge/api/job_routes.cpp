@@ -102,6 +102,10 @@ Response EngineRoutes::jobs(const Call& call) {
     jobs_.cancel(call.sessionId, id);
     return jsonResponse(nullptr);
   }
+  if (call.is("DELETE", 2)) {
+    jobs_.release(call.sessionId, id);
+    return jsonResponse(nullptr);
+  }
   throw notFound("Unknown route: " + call.request.path);
 }
 

@@ -2,9 +2,10 @@
 
 namespace vellora::bridge {
 
-ToolRoutes allToolRoutes() {
-  ToolRoutes routes;
+ToolRoutes allToolRoutes(const FileSystemScope& scope) {
+  ToolRoutes routes(scope);
   addAreaEffectRoutes(routes);
+  addBatchRoutes(routes);
   addCombineRoutes(routes);
   addCropRoutes(routes);
   addPageNumberRoutes(routes);

@@ -10,6 +10,7 @@
 #include "bridge/api/engine_session.hpp"
 #include "bridge/api/job_registry.hpp"
 #include "bridge/http/http_message.hpp"
+#include "bridge/services/file_system_scope.hpp"
 #include "vellora/engine/core/cancel.hpp"
 #include "vellora/engine/core/document.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
@@ -35,6 +36,11 @@ using ProxyAction = std::function<Response(const ToolRequest& call, engine::PdfP
 
 class ToolRoutes {
  public:
+  // Tools that read or write paths check them against the interface's file-system scope.
+  explicit ToolRoutes(const FileSystemScope& scope) : scope_(scope) {}
+
+  const FileSystemScope& fileSystemScope() const { return scope_; }
+
   void addJob(const std::string& name, JobStarter start) { jobs_[name] = std::move(start); }
   void addDocumentAction(const std::string& name, DocumentAction action) { documentActions_[name] = std::move(action); }
   void addProxyAction(const std::string& name, ProxyAction action) { proxyActions_[name] = std::move(action); }
@@ -51,16 +57,18 @@ class ToolRoutes {
     return it == routes.end() ? nullptr : &it->second;
   }
 
+  const FileSystemScope& scope_;
   std::map<std::string, JobStarter> jobs_;
   std::map<std::string, DocumentAction> documentActions_;
   std::map<std::string, ProxyAction> proxyActions_;
 };
 
 // The routes of every tool.
-ToolRoutes allToolRoutes();
+ToolRoutes allToolRoutes(const FileSystemScope& scope);
 
 // One per tool, each in its <tool>_routes.cpp.
 void addAreaEffectRoutes(ToolRoutes& routes);
+void addBatchRoutes(ToolRoutes& routes);
 void addCombineRoutes(ToolRoutes& routes);
 void addCropRoutes(ToolRoutes& routes);
 void addPageNumberRoutes(ToolRoutes& routes);

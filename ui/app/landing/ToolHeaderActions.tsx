@@ -1,14 +1,20 @@
 import { ArrowUpTrayIcon } from '@heroicons/react/24/outline';
+import type { ReactNode } from 'react';
 import { ActionBar, type ActionBarProps } from './ActionBar';
 
 export interface ToolHeaderActionsProps extends ActionBarProps {
   onUploadNew: () => void;
+  /** The tool's own actions before "Upload New" (Add Text's and Sign's "Batch Apply"). */
+  leadingActions?: ReactNode;
+  /** The tool's own actions between "Upload New" and the action bar (Crop's "Batch Apply"). */
+  middleActions?: ReactNode;
 }
 
 /** What a tool screen shows in the viewer's toolbar: start over with another file, then the action bar. */
-export function ToolHeaderActions({ onUploadNew, ...actionBar }: ToolHeaderActionsProps) {
+export function ToolHeaderActions({ onUploadNew, leadingActions, middleActions, ...actionBar }: ToolHeaderActionsProps) {
   return (
     <div className="flex items-center gap-2">
+      {leadingActions}
       <button
         type="button"
         onClick={onUploadNew}
@@ -18,6 +24,7 @@ export function ToolHeaderActions({ onUploadNew, ...actionBar }: ToolHeaderActio
         <ArrowUpTrayIcon className="h-4 w-4" aria-hidden="true" />
         Upload New
       </button>
+      {middleActions}
       <ActionBar {...actionBar} />
     </div>
   );

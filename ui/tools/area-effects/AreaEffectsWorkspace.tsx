@@ -1,4 +1,5 @@
 import { useCallback, useMemo, useState } from 'react';
+import { BatchApplyButton, BatchProcessingModal, useBatchApply } from '../../app/batch';
 import { DownloadOptionsDialog, suggestedFileName } from '../../app/download';
 import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
@@ -52,6 +53,11 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
 
   const wholePage = store.applicationMode === 'whole-page';
   const currentSettings = useStore.getState;
+  const currentConfig = useCallback(() => {
+    const settings = useStore.getState();
+    return buildProcessingConfig(settings.rectEffectAreas, settings, config.seoKey);
+  }, [useStore, config.seoKey]);
+  const batch = useBatchApply(currentConfig, 'on-leave');
 
   const renderPage = useCallback(
     (pageNumber: number, isVisible: boolean, scale: number) => (
@@ -92,6 +98,11 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
         toolInfo={{ Icon: toolIconFor(config.title), title: config.title, description: config.description }}
         headerActions={
           <ToolHeaderActions
+            leadingActions={
+              config.batchApplyTitle && (
+                <BatchApplyButton title={config.batchApplyTitle} onClick={() => void batch.pickFiles()} />
+              )
+            }
             onUploadNew={onUploadNew}
             onApply={chain.handleApplyAndProceed}
             onDownload={() => setIsDownloadOpen(true)}
@@ -119,10 +130,11 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
           processOperation={processOperation}
         />
       )}
+      {batch.modalProps && <BatchProcessingModal {...batch.modalProps} />}
       <ProcessingConfigModal
         isOpen={isConfigOpen}
         onClose={() => setIsConfigOpen(false)}
-        config={buildProcessingConfig(store.rectEffectAreas, store, config.seoKey)}
+        config={currentConfig()}
         onLoadConfig={store.loadConfig}
       />
     </>

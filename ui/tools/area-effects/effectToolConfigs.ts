@@ -15,6 +15,8 @@ export interface EffectToolConfig {
   allowWholePageMode: boolean;
   borderHandling: BorderHandling;
   allowSplitView?: boolean;
+  /** "Batch Apply" in the header, with the button's tooltip. */
+  batchApplyTitle?: string;
 }
 
 export const HIDE_CONTENT_CONFIG: EffectToolConfig = {
@@ -48,6 +50,7 @@ export const ADD_TEXT_CONFIG: EffectToolConfig = {
   defaultViewMode: 'split',
   allowWholePageMode: false,
   borderHandling: 'per-area',
+  batchApplyTitle: 'Apply current text to multiple files',
 };
 
 const CONFIGS_BY_TOOL_ID: Readonly<Record<string, EffectToolConfig>> = {

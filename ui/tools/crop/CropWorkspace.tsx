@@ -1,5 +1,6 @@
 import { ScissorsIcon } from '@heroicons/react/24/outline';
 import { useCallback, useMemo, useState } from 'react';
+import { BatchApplyButton, BatchProcessingModal, useBatchApply } from '../../app/batch';
 import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
 import { ErrorAlert } from '../../app/errors';
 import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
@@ -64,6 +65,8 @@ export function CropWorkspace() {
   );
   const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyWithoutFlattening });
   const busy = isProcessing || chain.isApplying;
+  const currentConfig = useCallback(() => buildCropConfig(useCropSettingsStore.getState()), []);
+  const batch = useBatchApply(currentConfig, 'on-close');
 
   const renderPage = (pageNumber: number, _isVisible: boolean, scale: number) => {
     const size = pageDimensions[pageNumber - 1] ?? FALLBACK_PAGE_SIZE;
@@ -80,6 +83,9 @@ export function CropWorkspace() {
   const headerActions = (
     <ToolHeaderActions
       onUploadNew={() => dispatch({ type: 'RESET_APP' })}
+      middleActions={
+        <BatchApplyButton title="Apply same crop to multiple files" onClick={() => void batch.pickFiles()} disabled={busy} />
+      }
       onApply={chain.handleApplyAndProceed}
       onDownload={() => setIsDownloadOpen(true)}
       isProcessing={busy}
@@ -130,6 +136,7 @@ export function CropWorkspace() {
 
       <ToolChainSelection chain={chain} currentToolId={TOOL_ID} />
 
+      {batch.modalProps && <BatchProcessingModal {...batch.modalProps} />}
       <ProcessingConfigModal
         isOpen={isConfigOpen}
         onClose={() => setIsConfigOpen(false)}

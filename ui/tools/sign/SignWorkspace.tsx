@@ -1,5 +1,6 @@
 import { PencilSquareIcon } from '@heroicons/react/24/outline';
 import { useCallback, useMemo, useState } from 'react';
+import { BatchApplyButton, BatchProcessingModal, useBatchApply } from '../../app/batch';
 import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
 import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
@@ -55,6 +56,15 @@ export function SignWorkspace() {
   );
   const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyWithoutFlattening, requiresFlattening: true });
   const busy = isProcessing || chain.isApplying;
+  const currentConfig = useCallback(() => {
+    const { signatures: placed, signatureSettings } = useSignatureStore.getState();
+    return buildProcessingConfig(
+      { signatures: placed, signaturePath: signatureSettings.path ?? undefined, signatureColor: signatureSettings.color },
+      {},
+      TOOL_ID,
+    );
+  }, []);
+  const batch = useBatchApply(currentConfig, 'on-leave');
 
   const stamp = () => {
     if (!settings.path) return;
@@ -85,6 +95,9 @@ export function SignWorkspace() {
 
   const headerActions = (
     <ToolHeaderActions
+      leadingActions={
+        <BatchApplyButton title="Apply current signature to multiple files" onClick={() => void batch.pickFiles()} />
+      }
       onUploadNew={uploadNew}
       onApply={chain.handleApplyAndProceed}
       onDownload={() => setIsDownloadOpen(true)}
@@ -131,6 +144,7 @@ export function SignWorkspace() {
 
       <ToolChainSelection chain={chain} currentToolId={TOOL_ID} />
 
+      {batch.modalProps && <BatchProcessingModal {...batch.modalProps} />}
       <ProcessingConfigModal
         isOpen={isConfigOpen}
         onClose={() => setIsConfigOpen(false)}

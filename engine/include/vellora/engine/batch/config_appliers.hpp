@@ -1,16 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-// What `vellora-cli apply` does with each kind of processing configuration.
-namespace vellora::cli {
+#include "vellora/engine/core/cancel.hpp"
+
+// How a tool's processing configuration is applied to one PDF. `vellora-cli apply` and batch
+// processing both go through this table, so a file comes out the same from either.
+namespace vellora::engine {
 
 struct ApplyOptions {
-    double scale = 6;  // pixels per point of whatever is rendered
+    double scale = 6;                     // pixels per point of whatever is rendered
+    std::optional<std::string> author;    // written to the result's document information
+    std::optional<std::string> producer;  // likewise
+    CancelToken cancel{};
 };
 
 // Turns the input PDF's bytes into the output's, following the configuration.
@@ -23,16 +31,18 @@ struct ToolApplier {
     ConfigApplier apply;
 };
 
-// The area tools: their areas burnt in as saving does.
+// The area tools: their areas burnt in as the tool's "Download" does; in whole-page mode every
+// page is one area with the tool's settings.
 std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                               const ApplyOptions& options);
 
 // Crop: each page's margins as the batch maps them (mode, odd/even and per-page fallbacks to
-// the base margins); margins leaving no area leave a page uncropped.
+// the base margins); margins leaving no area leave a page uncropped. `scale` does not apply.
 std::vector<std::uint8_t> applyCropConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                           const ApplyOptions& options);
 
-// Sign: the signature stamped as a vector stroke at every placement the document has a page for.
+// Sign: the signature stamped as a vector stroke at every placement the document has a page
+// for. `scale` does not apply; `author` is not written (signing leaves the author as it is).
 std::vector<std::uint8_t> applySignConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                           const ApplyOptions& options);
 
@@ -44,7 +54,7 @@ std::vector<std::uint8_t> applyCombineConfig(const std::vector<std::uint8_t>& pd
 std::vector<std::uint8_t> applyPageNumberConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                                 const ApplyOptions& options);
 
-// Add a tool here to make `apply` know its configurations.
+// Add a tool here to make `apply` and batches know its configurations.
 inline constexpr ToolApplier kToolAppliers[] = {
     {"hide", applyAreaToolConfig},
     {"save-toner", applyAreaToolConfig},
@@ -55,4 +65,12 @@ inline constexpr ToolApplier kToolAppliers[] = {
     {"page-number", applyPageNumberConfig},
 };
 
-}  // namespace vellora::cli
+// A configuration record from its JSON text. Fails with the parser's message, "Invalid JSON
+// format" (not an object) or "Missing tool identifier in config".
+nlohmann::json parseProcessingConfig(std::string_view text);
+
+// The applier of the configuration's tool. A configuration no applier handles fails with a message naming its tool: applying it would hand
+// back the file unchanged, which is never what the user asked for.
+ConfigApplier applierFor(const nlohmann::json& config);
+
+}  // namespace vellora::engine

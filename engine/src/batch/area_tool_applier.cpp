@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "config_appliers.hpp"
+#include "vellora/engine/batch/config_appliers.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 #include "vellora/engine/pipeline/effect_area_json.hpp"
 #include "vellora/engine/pipeline/rect_effect_service.hpp"
 
-namespace vellora::cli {
+namespace vellora::engine {
 
 namespace {
 
@@ -24,13 +24,13 @@ Value setting(const json& config, const char* field, Value fallback) {
     try {
         return it->get<Value>();
     } catch (const json::exception&) {
-        throw engine::EngineError(std::string("Invalid config: field \"") + field + "\" has the wrong type");
+        throw EngineError(std::string("Invalid config: field \"") + field + "\" has the wrong type");
     }
 }
 
 // Whole-page mode: one area standing for every page, with the tool's settings.
-engine::EffectArea wholePageArea(const json& config) {
-    engine::EffectArea area;
+EffectArea wholePageArea(const json& config) {
+    EffectArea area;
     area.id = "full-page-process";
     area.page = 0;
     area.width = 100;
@@ -80,17 +80,20 @@ void checkAreas(const std::vector<engine::EffectArea>& areas, bool applyToAllPag
 std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& pdf, const json& config,
                                               const ApplyOptions& options) {
     const bool wholePage = setting<std::string>(config, "applicationMode", "draw-areas") == "whole-page";
-    std::vector<engine::EffectArea> areas;
+    std::vector<EffectArea> areas;
     if (wholePage) {
         areas.push_back(wholePageArea(config));
     } else if (config.contains("areas") && !config["areas"].is_null()) {
-        areas = engine::effectAreasFromJson(config["areas"]);
+        areas = effectAreasFromJson(config["areas"]);
     }
-    engine::ProcessPdfOptions run;
+    ProcessPdfOptions run;
     run.applyToAllPages = wholePage || setting<bool>(config, "applyToAllPages", false);
     checkAreas(areas, run.applyToAllPages, engine::getPageCount(*engine::loadPDF(pdf)));
     run.scale = options.scale;
-    return engine::blurAreasSelective(pdf, areas, run);
+    run.author = options.author;
+    run.producer = options.producer;
+    run.cancel = options.cancel;
+    return blurAreasSelective(pdf, areas, run);
 }
 
-}  // namespace vellora::cli
+}  // namespace vellora::engine
