@@ -271,8 +271,8 @@ TEST_F(BatchTest, RequestsNoToolAppliesFailBeforeAnythingIsWritten) {
         std::string message;
     };
     const Case cases[] = {
-        {{"apply-processing-config", json::parse(R"({"tool": "combine", "version": 1})")},
-         "A \"combine\" configuration cannot be applied to files (tools that can: hide, save-toner, add-text, crop, sign)"},
+        {{"apply-processing-config", json::parse(R"({"tool": "no-such-tool", "version": 1})")},
+         "A \"no-such-tool\" configuration cannot be applied to files (tools that can: hide, save-toner, add-text, crop, sign, combine, page-number)"},
         {{"apply-processing-config", nullptr}, "Missing processing configuration"},
         {{"resize", nullptr}, "Unknown batch request type \"resize\""},
     };

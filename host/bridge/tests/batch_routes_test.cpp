@@ -89,7 +89,7 @@ TEST(BatchRoutes, RefusesRequestsBeforeAnythingRuns) {
   const std::string outside = (sandbox.outside() / "x.pdf").string();
   writePdf(outside, 1);
   const std::pair<json, int> cases[] = {
-      {{{"paths", {input}}, {"output", output}, {"config", {{"tool", "combine"}}}}, 400},
+      {{{"paths", {input}}, {"output", output}, {"config", {{"tool", "no-such-tool"}}}}, 400},
       {{{"paths", {input}}, {"output", output}}, 400},
       {{{"paths", {input}}, {"output", output}, {"type", "resize"}}, 400},
       {{{"paths", json::array()}, {"output", output}, {"config", kCrop}}, 400},
