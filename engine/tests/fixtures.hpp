@@ -24,6 +24,8 @@ struct PageSpec {
     std::string content = "BT /F1 24 Tf 72 700 Td (Vellora test page) Tj ET";
     // An annotation whose appearance fills this box in black.
     std::optional<Box> annotation{};
+    // A media box anywhere, in place of (0, 0, width, height).
+    std::optional<Box> mediaBox{};
 };
 
 std::vector<std::uint8_t> buildPdf(const std::vector<PageSpec>& pages);

@@ -59,9 +59,8 @@ PageDimensions Document::pageDimensions(int pageNumber) const {
                               ". Document has " + std::to_string(count) + " pages.");
         }
         QPDFPageObjectHelper page(pages[pageNumber - 1]);
-        const auto box = page.getCropBox(false, false).getArrayAsRectangle();
-        return PageDimensions{std::abs(box.urx - box.llx), std::abs(box.ury - box.lly),
-                              storedRotation(page)};
+        const auto box = visibleBoxOf(page);
+        return PageDimensions{box.urx - box.llx, box.ury - box.lly, storedRotation(page)};
     } catch (...) {
         rethrowWithPrefix("Failed to get page dimensions");
     }

@@ -12,4 +12,9 @@ int storedRotation(QPDFPageObjectHelper& page);
 // The page's media box (inherited values included) with its corners put in order.
 QPDFObjectHandle::Rectangle mediaBoxOf(QPDFPageObjectHelper& page);
 
+// What a viewer shows of the page: its crop box (inherited values included) clipped to the
+// media box, corners in order; the media box when there is no crop box or nothing of it is
+// inside the media box.
+QPDFObjectHandle::Rectangle visibleBoxOf(QPDFPageObjectHelper& page);
+
 }  // namespace vellora::engine

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/page_geometry.hpp"
 #include "core/pdf_image.hpp"
 #include "area_raster.hpp"
 #include "vellora/engine/core/document.hpp"
@@ -26,9 +27,8 @@ int quarterTurns(QPDFPageObjectHelper& page) {
 }
 
 PageFrame frameOf(QPDFPageObjectHelper& page) {
-    const auto box = page.getCropBox(false, false).getArrayAsRectangle();
-    return PageFrame{std::min(box.llx, box.urx), std::min(box.lly, box.ury), std::abs(box.urx - box.llx),
-                     std::abs(box.ury - box.lly), quarterTurns(page)};
+    const auto box = visibleBoxOf(page);
+    return PageFrame{box.llx, box.lly, box.urx - box.llx, box.ury - box.lly, quarterTurns(page)};
 }
 
 // The page's own XObject dictionary, so that pages sharing resources keep theirs unchanged.
