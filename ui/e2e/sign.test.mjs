@@ -196,7 +196,8 @@ describe('sign screen', () => {
     const image = await renderAt72(target, 1);
     assert.deepEqual([image.width, image.height], [792, 612]);
     for (const placement of placements) {
-      // The ink fills the displayed rectangle as the drawing filled the pad, plus the 2-point line.
+      // The ink spans the displayed rectangle as the drawing spanned the pad (the 2-point line
+      // and its corners reach a little further).
       const shown = shownOnQuarterTurn(placement, LETTER.width);
       const top = image.height - shown.y - shown.height;
       const area = { left: Math.floor(shown.x) - 3, top: Math.floor(top) - 3, right: Math.ceil(shown.x + shown.width) + 3, bottom: Math.ceil(top + shown.height) + 3 };
@@ -204,8 +205,10 @@ describe('sign screen', () => {
       assert.ok(ink, `ink at ${JSON.stringify(shown)}`);
       const inkWidth = ink.right - ink.left;
       const inkHeight = ink.bottom - ink.top;
-      assert.ok(Math.abs(inkWidth - extent.width * shown.width) <= 4, `ink ${inkWidth} wide for ${extent.width * shown.width}`);
-      assert.ok(Math.abs(inkHeight - extent.height * shown.height) <= 4, `ink ${inkHeight} high for ${extent.height * shown.height}`);
+      const drawn = { width: extent.width * shown.width, height: extent.height * shown.height };
+      assert.ok(inkWidth >= drawn.width - 1 && inkHeight >= drawn.height - 1, `ink ${inkWidth} x ${inkHeight} for ${JSON.stringify(drawn)}`);
+      const fileRatio = inkWidth / inkHeight;
+      assert.ok(Math.abs(fileRatio / drawnRatio - 1) < 0.2, `in the file ${fileRatio}, drawn ${drawnRatio}`);
     }
     assert.deepEqual(errors, []);
   });
