@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "config_appliers.hpp"
 #include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 #include "vellora/engine/pipeline/effect_area_json.hpp"
 #include "vellora/engine/pipeline/rect_effect_service.hpp"
 
@@ -45,6 +49,32 @@ engine::EffectArea wholePageArea(const json& config) {
     return area;
 }
 
+// The effects the engine draws; any other method would leave its area untouched.
+constexpr std::string_view kEffectMethods[] = {"blur", "pixelate", "cutout", "inner-outline", "add-text"};
+
+[[noreturn]] void invalidArea(std::size_t index, const engine::EffectArea& area, const std::string& problem) {
+    std::string name = "Invalid area " + std::to_string(index + 1);
+    if (!area.id.empty()) name += " (\"" + area.id + "\")";
+    throw engine::EngineError(name + ": " + problem);
+}
+
+// Refuses the areas that would be skipped without a word: an unknown method, or a page the
+// document does not have when each area stays on its own page.
+void checkAreas(const std::vector<engine::EffectArea>& areas, bool applyToAllPages, int pageCount) {
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const auto& area = areas[i];
+        if (std::find(std::begin(kEffectMethods), std::end(kEffectMethods), area.method) == std::end(kEffectMethods)) {
+            std::string known;
+            for (const auto method : kEffectMethods) known += (known.empty() ? "" : ", ") + std::string(method);
+            invalidArea(i, area, "unknown method \"" + area.method + "\" (known: " + known + ")");
+        }
+        if (!applyToAllPages && (area.page < 0 || area.page >= pageCount)) {
+            invalidArea(i, area, "page " + std::to_string(area.page + 1) + " is not in the document, which has " +
+                                     std::to_string(pageCount) + (pageCount == 1 ? " page" : " pages"));
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& pdf, const json& config,
@@ -58,6 +88,7 @@ std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& p
     }
     engine::ProcessPdfOptions run;
     run.applyToAllPages = wholePage || setting<bool>(config, "applyToAllPages", false);
+    checkAreas(areas, run.applyToAllPages, engine::getPageCount(*engine::loadPDF(pdf)));
     run.scale = options.scale;
     return engine::blurAreasSelective(pdf, areas, run);
 }

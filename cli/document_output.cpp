@@ -5,6 +5,7 @@
 
 #include "bridge/services/file_io.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
+#include "vellora/engine/flatten/flatten.hpp"
 
 namespace vellora::cli {
 
@@ -16,14 +17,36 @@ std::vector<std::uint8_t> readInputDocument(const std::string& path) {
     return bytes;
 }
 
-fs::path outputDocumentPath(const Arguments& arguments, const std::string& input) {
+std::string outputArgument(const Arguments& arguments, std::string_view placeholder) {
     const auto output = arguments.value("-o") ? arguments.value("-o") : arguments.value("--output");
-    if (!output) throw UsageError("-o OUT.pdf is required");
-    std::error_code error;
-    if (fs::equivalent(*output, input, error)) {
-        throw std::runtime_error("The output file must not be the input file " + input);
-    }
+    if (!output) throw UsageError("-o " + std::string(placeholder) + " is required");
     return *output;
+}
+
+void refuseOverwritingInputs(const fs::path& output, const std::vector<std::string>& inputs) {
+    for (const auto& input : inputs) {
+        // Same device and inode: catches links and ".." alike. An output that does not exist
+        // yet cannot be an input (the error is that it is missing).
+        std::error_code error;
+        if (fs::equivalent(output, input, error)) {
+            throw std::runtime_error("The output file must not be the input file " + input);
+        }
+    }
+}
+
+fs::path outputDocumentPath(const Arguments& arguments, const std::vector<std::string>& inputs) {
+    fs::path output = outputArgument(arguments, "OUT.pdf");
+    refuseOverwritingInputs(output, inputs);
+    return output;
+}
+
+double renderQuality(const Arguments& arguments) {
+    const auto quality = arguments.value("--dpi");
+    if (!quality) return engine::kDefaultFlattenScale;
+    for (const double allowed : {4, 6, 8}) {
+        if (*quality == std::to_string(static_cast<int>(allowed))) return allowed;
+    }
+    throw UsageError("--dpi must be 4, 6 or 8, not \"" + *quality + "\"");
 }
 
 }  // namespace vellora::cli

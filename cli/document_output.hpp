@@ -3,19 +3,31 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "arguments.hpp"
 
-// What the commands that make a new PDF from FILE share.
+// What the commands that read files and write new ones share.
 namespace vellora::cli {
 
 // The bytes of the input PDF, checked by loading them: encrypted, damaged and
 // non-PDF input fails with "Failed to load PDF: <reason>".
 std::vector<std::uint8_t> readInputDocument(const std::string& path);
 
-// The -o/--output path. Writing the result over the input file is refused,
-// since the input is never changed.
-std::filesystem::path outputDocumentPath(const Arguments& arguments, const std::string& input);
+// The -o/--output argument; a UsageError naming `placeholder` ("OUT.pdf") when it is missing.
+std::string outputArgument(const Arguments& arguments, std::string_view placeholder);
+
+// Refuses to write `output` when it is one of the command's `inputs` (the PDF, a configuration,
+// ...) under any name: through a symbolic or hard link or a path with "..", it is still the
+// same file, and an input is never changed. Every command that writes calls this.
+void refuseOverwritingInputs(const std::filesystem::path& output, const std::vector<std::string>& inputs);
+
+// The -o/--output path of a command writing a PDF, refused when it is one of `inputs`.
+std::filesystem::path outputDocumentPath(const Arguments& arguments, const std::vector<std::string>& inputs);
+
+// The --dpi quality of rendered pages: Q x 72 dots per inch, one of the values flattening
+// offers (4, 6 or 8; 6 when not given). Anything else is a UsageError naming them.
+double renderQuality(const Arguments& arguments);
 
 }  // namespace vellora::cli

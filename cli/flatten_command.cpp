@@ -22,13 +22,6 @@ lossless.
   -o, --output OUT    the PDF to write (written completely or not at all)
 )";
 
-double qualityOf(const Arguments& arguments) {
-    const auto quality = arguments.integer("--dpi");
-    if (!quality) return engine::kDefaultFlattenScale;
-    if (*quality != 4 && *quality != 6 && *quality != 8) throw UsageError("--dpi must be 4, 6 or 8");
-    return *quality;
-}
-
 }  // namespace
 
 int runFlatten(const CommandArgs& args) {
@@ -39,8 +32,8 @@ int runFlatten(const CommandArgs& args) {
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
     const std::string& input = arguments.positional().front();
-    const double scale = qualityOf(arguments);
-    const auto output = outputDocumentPath(arguments, input);
+    const double scale = renderQuality(arguments);
+    const auto output = outputDocumentPath(arguments, {input});
 
     const auto bytes = readInputDocument(input);
     // Pages go to the file as they are made: memory stays that of a few pages.

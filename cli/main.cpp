@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "arguments.hpp"
+#include "bridge/services/app_identity.hpp"
 #include "command_runner.hpp"
 #include "commands.hpp"
 
@@ -26,7 +27,7 @@ constexpr Command kCommands[] = {
 };
 
 void printUsage(std::ostream& out) {
-    out << "Usage: vellora-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    out << "Usage: vellora-cli COMMAND [ARGUMENTS]\n       vellora-cli --version\n\nCommands:\n";
     for (const auto& command : kCommands) {
         out << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
     }
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         printUsage(std::cout);
+        return 0;
+    }
+    if (name == "--version") {
+        std::cout << "vellora-cli " << vellora::bridge::kVersion << "\n";
         return 0;
     }
     for (const auto& command : kCommands) {

@@ -10,6 +10,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_output.hpp"
 #include "bridge/services/file_io.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 
@@ -113,10 +114,9 @@ int runRender(const CommandArgs& args) {
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
     const auto pageArgument = arguments.value("--page");
     if (!pageArgument) throw UsageError("--page is required");
-    const auto output = arguments.value("-o") ? arguments.value("-o") : arguments.value("--output");
-    if (!output) throw UsageError("-o OUT.png is required");
+    const auto output = outputArgument(arguments, "OUT.png");
     const bool allPages = *pageArgument == "all";
-    if (allPages && output->find(kPagePlaceholder) == std::string::npos) {
+    if (allPages && output.find(kPagePlaceholder) == std::string::npos) {
         throw UsageError("with --page all the output name must contain %d");
     }
 
@@ -129,7 +129,8 @@ int runRender(const CommandArgs& args) {
         throw UsageError("--thumb-width cannot be combined with --scale, --max-width or --max-height");
     }
 
-    auto bytes = bridge::readWholeFile(arguments.positional().front());
+    const std::string& input = arguments.positional().front();
+    auto bytes = bridge::readWholeFile(input);
     // Loading checks the document (encrypted, damaged or not a PDF); rendering
     // then opens the file's own bytes, with no need to write the document out again.
     const auto document = engine::loadPDF(bytes);
@@ -139,7 +140,8 @@ int runRender(const CommandArgs& args) {
     } else {
         pages.push_back(*arguments.integer("--page"));
     }
-    renderPages(bytes, pages, request, *output);
+    for (int page : pages) refuseOverwritingInputs(outputPath(output, page), {input});
+    renderPages(bytes, pages, request, output);
     return 0;
 }
 

@@ -134,6 +134,7 @@ TEST_F(CliTest, RenderAllPagesWritesOneFilePerPage) {
 
 TEST_F(CliTest, FailuresPrintTheEngineMessageAndWriteNothing) {
     writeFile("bad.pdf", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'd', 'f'});
+    writeFile("empty.pdf", {});
     writeFile("locked.pdf", testing::buildEncryptedPdf("user", "owner"));
     struct Case {
         std::string arguments;
@@ -141,9 +142,10 @@ TEST_F(CliTest, FailuresPrintTheEngineMessageAndWriteNothing) {
     };
     const std::string out = " -o '" + path("out.png") + "'";
     const Case cases[] = {
-        {"info '" + path("bad.pdf") + "'", "Failed to load PDF: "},
-        {"render '" + path("bad.pdf") + "' --page 1" + out, "Failed to load PDF: "},
-        {"render '" + path("locked.pdf") + "' --page 1" + out, "Failed to load PDF: "},
+        {"info '" + path("bad.pdf") + "'", "Failed to load PDF: the file is not a PDF\n"},
+        {"info '" + path("empty.pdf") + "'", "Failed to load PDF: the file is empty\n"},
+        {"render '" + path("bad.pdf") + "' --page 1" + out, "Failed to load PDF: the file is not a PDF\n"},
+        {"render '" + path("locked.pdf") + "' --page 1" + out, "Failed to load PDF: The document is encrypted\n"},
         {"flatten '" + path("locked.pdf") + "' -o '" + path("out.png") + "'", "Failed to load PDF: "},
         {"render '" + path("letter.pdf") + "' --page 3" + out,
          "Failed to render page 3: Invalid page number: 3. Document has 2 pages."},
@@ -157,7 +159,7 @@ TEST_F(CliTest, FailuresPrintTheEngineMessageAndWriteNothing) {
         EXPECT_EQ(result.err.rfind(c.messageStart, 0), 0u) << result.err;
         EXPECT_FALSE(fs::exists(path("out.png")));
     }
-    EXPECT_EQ(fileCount(), 3u);
+    EXPECT_EQ(fileCount(), 4u);
 }
 
 TEST_F(CliTest, FlattenWritesImagePagesOfTheSameSize) {
@@ -177,13 +179,43 @@ TEST_F(CliTest, FlattenWritesImagePagesOfTheSameSize) {
               renderPage(*loadPDF(testing::buildPdf({PageSpec{}})), 1, RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 4}).pixels);
 }
 
-TEST_F(CliTest, FlattenNeverWritesOverItsInput) {
-    const std::string before = readText(dir_ / "letter.pdf");
-    const CliRun result = run("flatten '" + path("letter.pdf") + "' -o '" + dir_.string() + "/./letter.pdf'");
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("must not be the input file"), std::string::npos) << result.err;
-    EXPECT_EQ(readText(dir_ / "letter.pdf"), before);
-    EXPECT_EQ(fileCount(), 1u);
+TEST_F(CliTest, NoCommandWritesOverAnInputUnderAnyName) {
+    const std::string config = R"({"tool": "crop", "cropBaseBounds": {"left": 1, "top": 1, "right": 1, "bottom": 1}})";
+    writeFile("crop.json", std::vector<std::uint8_t>(config.begin(), config.end()));
+    fs::create_directory(dir_ / "sub");
+    fs::create_symlink(dir_ / "letter.pdf", dir_ / "symlink.pdf");
+    fs::create_hard_link(dir_ / "letter.pdf", dir_ / "hardlink.pdf");
+    fs::create_symlink(dir_ / "crop.json", dir_ / "config-link.json");
+    fs::copy_file(dir_ / "letter.pdf", dir_ / "page-1.pdf");
+    const std::string letter = "'" + path("letter.pdf") + "'";
+    const std::string apply = "apply --config '" + path("crop.json") + "' " + letter;
+    const std::string cases[] = {
+        "render " + letter + " --page 1 -o " + letter,
+        // Page 1 of the pattern would land on the input.
+        "render '" + path("page-1.pdf") + "' --page all -o '" + dir_.string() + "/sub/../page-%d.pdf'",
+        "render " + letter + " --page 1 -o '" + path("symlink.pdf") + "'",
+        "flatten " + letter + " -o '" + dir_.string() + "/./letter.pdf'",
+        "flatten " + letter + " -o '" + dir_.string() + "/sub/../letter.pdf'",
+        "flatten " + letter + " -o '" + path("hardlink.pdf") + "'",
+        "flatten '" + path("symlink.pdf") + "' -o " + letter,
+        apply + " -o " + letter,
+        apply + " -o '" + path("crop.json") + "'",
+        apply + " -o '" + path("config-link.json") + "'",
+    };
+    const std::string pdfBefore = readText(dir_ / "letter.pdf");
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments);
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("must not be the input file"), std::string::npos) << result.err;
+        EXPECT_EQ(readText(dir_ / "letter.pdf"), pdfBefore);
+        EXPECT_EQ(readText(dir_ / "page-1.pdf"), pdfBefore);
+        EXPECT_EQ(readText(dir_ / "crop.json"), config);
+        EXPECT_TRUE(fs::is_symlink(dir_ / "symlink.pdf"));
+        EXPECT_TRUE(fs::is_symlink(dir_ / "config-link.json"));
+        EXPECT_EQ(fs::hard_link_count(dir_ / "letter.pdf"), 2u);
+    }
+    EXPECT_EQ(fileCount(), 7u);  // nothing written, no temporary file left
 }
 
 TEST_F(CliTest, ApplyBurnsAnAreaToolConfigurationIn) {
@@ -209,11 +241,11 @@ TEST_F(CliTest, ApplyBurnsAnAreaToolConfigurationIn) {
         return count;
     };
     ASSERT_EQ(run("apply --config '" + path("hide.json") + "' '" + path("boxes.pdf") + "' -o '" + path("hidden.pdf") +
-                  "' --dpi 2").exitCode, 0);
+                  "' --dpi 4").exitCode, 0);
     EXPECT_GT(blackPixels("hidden.pdf", 1), 19000);  // page 1 has no area
     EXPECT_EQ(blackPixels("hidden.pdf", 2), 0);
     ASSERT_EQ(run("apply --config '" + path("toner.json") + "' '" + path("boxes.pdf") + "' -o '" + path("toner.pdf") +
-                  "' --dpi 1").exitCode, 0);
+                  "' --dpi 4").exitCode, 0);
     EXPECT_EQ(blackPixels("toner.pdf", 1), 0);
     EXPECT_EQ(blackPixels("toner.pdf", 2), 0);
 }
@@ -223,22 +255,40 @@ TEST_F(CliTest, ApplyNamesWhatIsWrongWithAConfiguration) {
         std::string config;
         std::string message;
     };
+    const std::string config = path("config.json");
     const Case cases[] = {
-        {"{\"tool\": ", "[json.exception.parse_error"},
+        {"{\"tool\": ", "Invalid JSON in " + config + ": parse error at line 1, column 10: "},
+        {"{\n  \"tool\": \"hide\",\n  \"areas\": [}\n", "Invalid JSON in " + config + ": parse error at line 3, column 13: "},
         {"[1, 2]", "Invalid JSON format"},
         {R"({"version": 1})", "Missing tool identifier in config"},
         {R"({"tool": "combine"})", "Unknown tool \"combine\" in config"},
         {R"({"tool": "hide", "areas": [{"page": 0, "x": 1}]})", "Invalid area 1: field \"y\" is missing"},
+        {R"({"tool": "hide", "areas": [
+            {"id": "a", "page": 0, "x": 1, "y": 1, "width": 9, "height": 9, "method": "blur"},
+            {"id": "b", "page": 1, "x": 1, "y": 1, "width": 9, "height": 9, "method": "smudge"}]})",
+         "Invalid area 2 (\"b\"): unknown method \"smudge\" (known: blur, pixelate, cutout, inner-outline, add-text)\n"},
+        {R"({"tool": "hide", "areas": [
+            {"id": "far", "page": 4, "x": 1, "y": 1, "width": 9, "height": 9, "method": "cutout"}]})",
+         "Invalid area 1 (\"far\"): page 5 is not in the document, which has 2 pages\n"},
+        {R"({"tool": "save-toner", "applicationMode": "whole-page", "effectMethod": "bleach"})",
+         "Invalid area 1 (\"full-page-process\"): unknown method \"bleach\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config);
         writeFile("config.json", std::vector<std::uint8_t>(c.config.begin(), c.config.end()));
         const CliRun result =
-            run("apply --config '" + path("config.json") + "' '" + path("letter.pdf") + "' -o '" + path("out.pdf") + "'");
+            run("apply --config '" + config + "' '" + path("letter.pdf") + "' -o '" + path("out.pdf") + "'");
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
         EXPECT_FALSE(fs::exists(path("out.pdf")));
     }
+    // Applied to every page, an area from a page this file lacks is drawn on each of its pages.
+    const std::string allPages = R"({"tool": "hide", "applyToAllPages": true, "areas": [
+        {"id": "far", "page": 4, "x": 1, "y": 1, "width": 9, "height": 9, "method": "cutout"}]})";
+    writeFile("config.json", std::vector<std::uint8_t>(allPages.begin(), allPages.end()));
+    const CliRun applied = run("apply --config '" + config + "' '" + path("letter.pdf") + "' -o '" + path("out.pdf") +
+                               "' --dpi 4");
+    EXPECT_EQ(applied.exitCode, 0) << applied.err;
 }
 
 TEST_F(CliTest, ApplyCropsAndSignsFromTheirConfigurations) {
@@ -293,13 +343,25 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         "flatten '" + path("letter.pdf") + "'",  // no output
         "apply '" + path("letter.pdf") + "' -o x.pdf",  // no configuration
         "apply --config c.json '" + path("letter.pdf") + "' -o x.pdf --dpi -1",
+        "apply --config c.json '" + path("letter.pdf") + "' -o x.pdf --dpi 2",
+        "apply --config c.json '" + path("letter.pdf") + "' -o x.pdf --dpi 6.5",
         "nonsense",
         "",
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments);
-        EXPECT_EQ(run(arguments).exitCode, 2);
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        if (arguments.find("--dpi") != std::string::npos) {
+            EXPECT_NE(result.err.find("--dpi must be 4, 6 or 8"), std::string::npos) << result.err;
+        }
     }
+}
+
+TEST_F(CliTest, VersionIsTheProjectVersion) {
+    const CliRun result = run("--version");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "vellora-cli " VELLORA_VERSION "\n");
 }
 
 TEST_F(CliTest, HelpIsAvailableEverywhere) {

@@ -4,7 +4,9 @@
 
 #include "fixtures.hpp"
 #include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
+#include "vellora/engine/core/png.hpp"
 
 namespace vellora::engine {
 namespace {
@@ -23,11 +25,6 @@ std::string loadFailure(const std::vector<std::uint8_t>& bytes) {
     return "loaded";
 }
 
-struct BadInput {
-    const char* name;
-    std::vector<std::uint8_t> bytes;
-};
-
 std::vector<std::uint8_t> truncated() {
     auto bytes = buildPdf(3);
     bytes.resize(bytes.size() / 3);
@@ -43,20 +40,43 @@ std::vector<std::uint8_t> garbledObjects() {
 
 std::vector<std::uint8_t> text(const std::string& content) { return {content.begin(), content.end()}; }
 
-TEST(LoadPdf, RefusesEncryptedDamagedAndNonPdfInput) {
-    const BadInput cases[] = {
-        {"user password", buildEncryptedPdf("user", "owner")},
-        {"owner password only", buildEncryptedPdf("", "owner")},
-        {"truncated", truncated()},
-        {"garbled", garbledObjects()},
-        {"not a PDF", text("Just some text, certainly not a PDF document.\n")},
-        {"empty", {}},
+struct BadInput {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+};
+
+// Every way a file can fail to open, with the plain words both libraries must give.
+std::vector<BadInput> badInputs() {
+    return {
+        {"user password", buildEncryptedPdf("user", "owner"), "The document is encrypted"},
+        {"truncated", truncated(), "the file is damaged and cannot be repaired"},
+        {"garbled", garbledObjects(), "the file is damaged and cannot be repaired"},
+        {"header only", text("%PDF-1.4 but nothing else"), "the file is damaged and cannot be repaired"},
+        {"not a PDF", text("Just some text, certainly not a PDF document.\n"), "the file is not a PDF"},
+        {"PNG renamed", encodePng(Raster(4, 4, 255), PngSpeed::Fast), "the file is not a PDF"},
+        {"empty", {}, "the file is empty"},
     };
+}
+
+TEST(LoadPdf, RefusesBadInputSayingWhatIsWrong) {
+    auto cases = badInputs();
+    cases.push_back({"owner password only", buildEncryptedPdf("", "owner"), "The document is encrypted"});
     for (const auto& input : cases) {
         SCOPED_TRACE(input.name);
-        const std::string message = loadFailure(input.bytes);
-        EXPECT_EQ(message.rfind("Failed to load PDF: ", 0), 0u) << message;
-        EXPECT_GT(message.size(), std::string("Failed to load PDF: ").size()) << message;
+        EXPECT_EQ(loadFailure(input.bytes), std::string("Failed to load PDF: ") + input.reason);
+    }
+}
+
+TEST(LoadPdf, TheRasteriserGivesTheSameReasons) {
+    for (auto& input : badInputs()) {
+        SCOPED_TRACE(input.name);
+        try {
+            PdfProxy::open(std::move(input.bytes));
+            ADD_FAILURE() << "opened";
+        } catch (const EngineError& error) {
+            EXPECT_STREQ(error.what(), input.reason);
+        }
     }
 }
 

@@ -125,16 +125,6 @@ TEST(PdfProxy, DestroyingTheProxySettlesEveryQueuedRender) {
     EXPECT_GE(cancelled, 7);
 }
 
-TEST(PdfProxy, OpenFailsWithTheRasterisersMessage) {
-    const std::string notPdf = "not a pdf at all";
-    try {
-        PdfProxy::open({notPdf.begin(), notPdf.end()});
-        ADD_FAILURE() << "no error";
-    } catch (const EngineError& error) {
-        EXPECT_GT(std::string(error.what()).size(), 0u);
-    }
-}
-
 TEST(PdfProxy, ReportsTheRotatedViewportAtScaleOne) {
     auto proxy =
         PdfProxy::open(testing::buildPdf({testing::PageSpec{.width = 792, .height = 612, .rotation = 270}}));

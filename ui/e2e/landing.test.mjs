@@ -69,17 +69,34 @@ describe('opening and saving a document', () => {
     assert.deepEqual(errors, []);
   });
 
-  test('a file that is not a PDF stays on the landing page with an error', async (t) => {
-    const fake = path.join(app.server.home, 'notes.pdf');
-    await writeFile(fake, 'plain text, not a PDF');
-    const { page } = await app.open(t, '/crop');
-    await queueDialogs(app.server, { open: [fake] });
-    await page.getByRole('button', { name: 'Upload PDF file' }).click();
-    const alert = page.getByRole('alert').filter({ hasText: 'Error' });
-    await alert.waitFor();
-    assert.equal(await page.getByRole('region', { name: 'Document open' }).count(), 0);
-    await page.getByRole('heading', { name: 'How to Crop PDF Borders' }).waitFor();
-  });
+  // A picked file that cannot be opened: the friendly message, and under "Show details" the
+  // engine's words for what is wrong, exactly as it says them.
+  const UNREADABLE = [
+    ['/crop', 'empty.pdf', '', 'Failed to load PDF: the file is empty', 'Failed to upload the PDF file. Please try again with a different file.'],
+    ['/crop', 'notes.pdf', 'plain text, not a PDF', 'Failed to load PDF: the file is not a PDF', 'Failed to upload the PDF file. Please try again with a different file.'],
+    ['/straighten', 'photo.pdf', Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'), 'Failed to load PDF: the file is not a PDF', 'Failed to upload the PDF file. Please try again with a different file.'],
+    ['/sign', 'cut.pdf', 'truncated', 'Failed to load PDF: the file is damaged and cannot be repaired', 'The PDF file appears to be corrupted. Please try a different file.'],
+  ];
+  for (const [route, name, content, details, message] of UNREADABLE) {
+    test(`${name} on ${route} stays on the landing page and says what is wrong`, async (t) => {
+      const file = path.join(app.server.home, name);
+      if (content === 'truncated') {
+        const whole = await readFile(await writePdf(path.join(app.server.home, 'whole.pdf'), [LETTER, LETTER, LETTER]));
+        await writeFile(file, whole.subarray(0, Math.floor(whole.length / 3)));
+      } else {
+        await writeFile(file, content);
+      }
+      const { page } = await app.open(t, route);
+      await queueDialogs(app.server, { open: [file] });
+      await page.getByRole('button', { name: 'Upload PDF file' }).click();
+      const alert = page.getByRole('alert').filter({ hasText: 'Error' });
+      await alert.waitFor();
+      assert.equal(await alert.getByText(message, { exact: true }).count(), 1);
+      await alert.getByText('Show details').click();
+      assert.equal(await alert.locator('pre').textContent(), details);
+      assert.equal(await page.getByRole('region', { name: 'Document open' }).count(), 0);
+    });
+  }
 
   test('the download dialog writes nothing when the save is cancelled and saves where the dialog says', async (t) => {
     const folder = path.join(app.server.home, 'saving');

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "core/page_geometry.hpp"
 #include "core/pdf_writing.hpp"
+#include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -15,16 +17,21 @@ namespace vellora::engine {
 namespace {
 
 std::unique_ptr<QPDF> parse(const std::vector<std::uint8_t>& bytes) {
+    refuseNonPdf(bytes);
     auto qpdf = std::make_unique<QPDF>();
     // Keep QPDF from writing recovery warnings to stderr; errors still throw.
     qpdf->setSuppressWarnings(true);
-    qpdf->processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (qpdf->isEncrypted()) {
-        // Only an owner password: QPDF opens it, but we refuse encrypted input.
-        throw EngineError("The document is encrypted");
+    try {
+        qpdf->processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        // Walk the page tree now so a damaged document fails here, not on first use.
+        QPDFPageDocumentHelper(*qpdf).getAllPages();
+    } catch (const QPDFExc& error) {
+        // QPDF's own text ("unable to find trailer dictionary while recovering damaged file")
+        // means nothing to a user; what matters is that its recovery gave up.
+        throw EngineError(error.getErrorCode() == qpdf_e_password ? kEncryptedReason : kDamagedReason);
     }
-    // Walk the page tree now so a damaged document fails here, not on first use.
-    QPDFPageDocumentHelper(*qpdf).getAllPages();
+    // Only an owner password: QPDF opens it, but we refuse encrypted input.
+    if (qpdf->isEncrypted()) throw EngineError(kEncryptedReason);
     return qpdf;
 }
 

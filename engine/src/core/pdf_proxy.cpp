@@ -14,6 +14,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "core/serial_worker.hpp"
+#include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -266,13 +267,15 @@ PdfProxy::PdfProxy(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PdfProxy::~PdfProxy() = default;
 
 std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes) {
+    refuseNonPdf(bytes);
     std::unique_ptr<GBytes, GBytesUnref> data(bytesTakingOver(std::move(bytes)));
     GError* error = nullptr;
     GObjectPtr<PopplerDocument> document(poppler_document_new_from_bytes(data.get(), nullptr, &error));
     if (!document) {
-        std::string message = error && error->message ? error->message : "Unknown error";
+        // Poppler's texts differ from the object model's for the same file; say it as loading does.
+        const bool encrypted = error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED;
         if (error) g_error_free(error);
-        throw EngineError(message);
+        throw EngineError(encrypted ? kEncryptedReason : kDamagedReason);
     }
     auto impl = std::make_unique<Impl>();
     impl->pageCount = poppler_document_get_n_pages(document.get());

@@ -25,6 +25,9 @@ class EngineRoutes {
 
   Response handle(const Request& request);
 
+  // Ends the job status long polls at once (see JobRegistry::stopWaiting).
+  void stopWaiting() { jobs_.stopWaiting(); }
+
  private:
   // One request, split into its path segments after "/api/". `cancel` is the request's token:
   // cancelled through `POST /api/requests/<id>/cancel` when the request carries

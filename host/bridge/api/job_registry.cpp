@@ -100,7 +100,9 @@ json JobRegistry::status(const std::string& session, const std::string& jobId, s
   const auto job = find(session, jobId);
   std::unique_lock lock(job->mutex);
   const int seenProgress = job->progress;
-  job->changed.wait_for(lock, wait, [&] { return job->state != JobState::Running || job->progress != seenProgress; });
+  job->changed.wait_for(lock, wait, [&] {
+    return waitsStopped_ || job->state != JobState::Running || job->progress != seenProgress;
+  });
 
   json answer = {{"state", stateName(job->state)}, {"progress", job->progress}};
   if (job->state == JobState::Done) answer["result"] = job->result;
@@ -113,6 +115,16 @@ void JobRegistry::cancel(const std::string& session, const std::string& jobId) {
   std::lock_guard lock(job->mutex);
   if (job->state != JobState::Running) throw HttpError(409, "The job has already ended");
   job->cancel.cancel();
+}
+
+void JobRegistry::stopWaiting() {
+  waitsStopped_ = true;
+  std::lock_guard lock(mutex_);
+  for (auto& [id, job] : jobs_) {
+    // Taking the job's lock orders this after a waiter's check of the flag: no wake-up is lost.
+    { std::lock_guard jobLock(job->mutex); }
+    job->changed.notify_all();
+  }
 }
 
 void JobRegistry::endSession(const std::string& session) {

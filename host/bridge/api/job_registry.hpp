@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -38,6 +39,10 @@ class JobRegistry {
   // Cancels and forgets the session's jobs.
   void endSession(const std::string& session);
 
+  // Ends every status wait at once, and later ones do not wait: the door is closing and its
+  // threads must not sit out a long poll.
+  void stopWaiting();
+
  private:
   struct Job;
   std::shared_ptr<Job> find(const std::string& session, const std::string& jobId) const;
@@ -46,6 +51,7 @@ class JobRegistry {
   mutable std::mutex mutex_;
   std::map<std::string, std::shared_ptr<Job>> jobs_;  // by id
   std::uint64_t nextId_ = 1;
+  std::atomic<bool> waitsStopped_{false};
   ThreadPool pool_;  // last: destroyed first, while the jobs still exist
 };
 

@@ -2,10 +2,16 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -82,6 +88,27 @@ std::string withoutTokenParameter(const std::string& query) {
     kept += item;
   }
   return kept;
+}
+
+// httplib keeps the thread of an idle kept-alive connection waiting for its next request for
+// seconds, without noticing that the listener has closed. Shutting down the process's sockets
+// that were accepted on `port` (bound to it and connected to a peer) ends those waits at once.
+void dropAcceptedConnections(int port) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    int fd = -1;
+    const auto name = entry.path().filename().string();
+    if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc()) continue;
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET ||
+        ntohs(local.sin_port) != port) {
+      continue;
+    }
+    sockaddr_in peer{};
+    length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0) ::shutdown(fd, SHUT_RDWR);
+  }
 }
 
 Request bridgeRequest(const httplib::Request& in) {
@@ -216,10 +243,13 @@ void LoopbackServer::run() {
 void LoopbackServer::stop() {
   std::unique_lock lock(state_->mutex);
   state_->stopRequested = true;
+  // run() returns once every connection's thread has ended: answer the long polls they hold.
+  state_->router.stopWaiting();
   // The server may not be listening yet when run() has just started: ask until it returns.
   while (state_->running) {
     lock.unlock();
     state_->server.stop();
+    dropAcceptedConnections(state_->port);
     lock.lock();
     state_->runEnded.wait_for(lock, std::chrono::milliseconds(20), [&] { return !state_->running; });
   }

@@ -28,6 +28,8 @@ class LoopbackServer {
 
   // Serves until stop() is called (from any thread).
   void run();
+  // Closes the listener, answers the router's open long polls and drops the connections kept
+  // alive, so that run() returns at once.
   void stop();
 
  private:

@@ -59,7 +59,12 @@ struct Router::State {
 Router::Router(Platform& platform, RouterOptions options)
     : state_(std::make_unique<State>(platform, std::move(options))) {}
 
-Router::~Router() { state_->events.shutdown(); }
+Router::~Router() { stopWaiting(); }
+
+void Router::stopWaiting() {
+  state_->events.shutdown();
+  state_->engine.stopWaiting();
+}
 
 Response Router::handle(const Request& request) noexcept {
   try {

@@ -39,6 +39,10 @@ class Router {
   // "moved" with {"x", "y"}, in physical pixels. `payloadJson` must be JSON text.
   void emitEvent(const std::string& name, const std::string& payloadJson);
 
+  // Answers every open long poll (`event/next`, job status waits) at once, and later ones no
+  // longer wait: called when a door stops, so that its threads end without sitting out a poll.
+  void stopWaiting();
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "test_support.hpp"
 
@@ -58,11 +61,39 @@ class ServeProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // The exit status once the process has ended within `bound` of the signal; -1 when it was
+  // killed by the signal, -2 when it is still running then.
+  int stopWithin(int signal, std::chrono::milliseconds bound) {
+    ::kill(pid_, signal);
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return -2;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    exited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
  private:
   pid_t pid_ = -1;
   FILE* output_ = nullptr;
   bool exited_ = false;
 };
+
+struct ServedAddress {
+  int port = 0;
+  std::string token;
+};
+
+ServedAddress addressOf(const std::string& firstLine) {
+  std::smatch match;
+  if (!std::regex_match(firstLine, match, std::regex(R"(http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{64})\n)"))) {
+    ADD_FAILURE() << firstLine;
+    return {};
+  }
+  return {std::stoi(match[1]), match[2]};
+}
 
 TEST(ServeCommand, PrintsItsAddressServesAndStopsCleanly) {
   testing::TempDir home;
@@ -70,16 +101,38 @@ TEST(ServeCommand, PrintsItsAddressServesAndStopsCleanly) {
   testing::ScopedEnv dataEnv("XDG_DATA_HOME", (home.path() / "data").string());
   for (int signal : {SIGTERM, SIGINT}) {
     ServeProcess serve({"--port", "0"});
-    const std::string line = serve.firstLine();
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(line, match, std::regex(R"(http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{64})\n)")))
-        << line;
-    httplib::Client client("127.0.0.1", std::stoi(match[1]));
-    auto answer = client.Post("/ipc/app/version", {{"X-Vellora-Token", match[2]}}, "{}", "application/json");
+    const auto address = addressOf(serve.firstLine());
+    httplib::Client client("127.0.0.1", address.port);
+    auto answer = client.Post("/ipc/app/version", {{"X-Vellora-Token", address.token}}, "{}", "application/json");
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->body, "\"1.6.0\"");
+    EXPECT_EQ(answer->body, "\"" VELLORA_VERSION "\"");
     EXPECT_EQ(serve.stopWith(signal), 0);
   }
+}
+
+// The page keeps an event long poll open all the time and browsers keep idle connections alive;
+// neither may hold the door open after SIGTERM (the poll alone lasts 25 s).
+TEST(ServeCommand, StopsAtOnceWhileALongPollIsOpen) {
+  testing::TempDir home;
+  testing::ScopedEnv homeEnv("HOME", home.path().string());
+  testing::ScopedEnv dataEnv("XDG_DATA_HOME", (home.path() / "data").string());
+  ServeProcess serve({});
+  const auto address = addressOf(serve.firstLine());
+  const httplib::Headers token{{"X-Vellora-Token", address.token}};
+
+  httplib::Client idle("127.0.0.1", address.port);
+  idle.set_keep_alive(true);
+  ASSERT_TRUE(idle.Post("/ipc/app/name", token, "{}", "application/json"));
+
+  httplib::Client polling("127.0.0.1", address.port);
+  polling.set_read_timeout(60, 0);
+  auto poll = std::async(std::launch::async, [&] {
+    return polling.Post("/ipc/event/next", token, R"({"after": 0})", "application/json");
+  });
+  ASSERT_EQ(poll.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);  // the poll waits
+
+  EXPECT_EQ(serve.stopWithin(SIGTERM, std::chrono::seconds(3)), 0);
+  poll.wait();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ export interface ToolLandingPageProps {
   allowMultiple?: boolean;
   isProcessing: boolean;
   error?: string | null;
+  /** The failure's own text, shown collapsed under the error. */
+  errorDetails?: string | null;
   onErrorDismiss?: () => void;
   /** Replaces the upload area (tools with their own intake, e.g. two documents to compare). */
   uploadArea?: ReactNode;
@@ -25,6 +27,7 @@ export function ToolLandingPage({
   allowMultiple = false,
   isProcessing,
   error,
+  errorDetails,
   onErrorDismiss,
   uploadArea,
 }: ToolLandingPageProps) {
@@ -38,7 +41,7 @@ export function ToolLandingPage({
     />
   );
   const errorAlert = error ? (
-    <ErrorAlert type="error" title="Error" message={error} onDismiss={onErrorDismiss} />
+    <ErrorAlert type="error" title="Error" message={error} details={errorDetails} onDismiss={onErrorDismiss} />
   ) : null;
 
   if (!content) {

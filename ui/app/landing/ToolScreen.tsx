@@ -17,7 +17,7 @@ export interface ToolScreenProps {
  */
 export function ToolScreen({ landingToolId, toolType }: ToolScreenProps) {
   const { state } = useAppContext();
-  const { openDocument, error, clearError } = useOpenDocument();
+  const { openDocument, error, errorDetails, clearError } = useOpenDocument();
   useToolScreenLayout();
 
   if (state.pdfFile && state.pdfDocument) return <DocumentOpenPanel toolType={toolType} />;
@@ -27,6 +27,7 @@ export function ToolScreen({ landingToolId, toolType }: ToolScreenProps) {
       onFileSelect={openDocument}
       isProcessing={state.isProcessing}
       error={error}
+      errorDetails={errorDetails}
       onErrorDismiss={clearError}
     />
   );

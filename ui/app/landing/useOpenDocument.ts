@@ -1,6 +1,6 @@
 import { useCallback } from 'react';
 import { pdfService } from '../../render/pdfService';
-import { useErrorHandler } from '../errors';
+import { errorMessageOf, useErrorHandler } from '../errors';
 import { useAppContext, type OpenedFile } from '../state';
 
 /** Parses a picked file and makes it the application's opened document. */
@@ -18,7 +18,9 @@ export function useOpenDocument() {
         dispatch({ type: 'SET_PDF_FILE', payload: file });
         dispatch({ type: 'SET_PDF_DOCUMENT', payload: { document, totalPages: pdfService.getPageCount(document) } });
       } catch (failure) {
-        handleError(failure, 'upload');
+        // The friendly message leads; the load failure's own words ("Failed to load PDF: the file
+        // is empty", ...) say what is wrong with this file, so they go under it as they are.
+        handleError(failure, 'upload', { details: errorMessageOf(failure) || undefined });
       } finally {
         dispatch({ type: 'SET_PROCESSING', payload: false });
       }
@@ -26,5 +28,5 @@ export function useOpenDocument() {
     [dispatch, handleError, clearError],
   );
 
-  return { openDocument, error: error?.message ?? null, clearError };
+  return { openDocument, error: error?.message ?? null, errorDetails: error?.details ?? null, clearError };
 }

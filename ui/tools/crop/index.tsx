@@ -4,7 +4,7 @@ import { CropWorkspace } from './CropWorkspace';
 
 export default function CropScreen(_props: { toolId: string }) {
   const { state } = useAppContext();
-  const { openDocument, error, clearError } = useOpenDocument();
+  const { openDocument, error, errorDetails, clearError } = useOpenDocument();
   useToolScreenLayout();
 
   if (state.pdfFile && state.pdfDocument) return <CropWorkspace />;
@@ -14,6 +14,7 @@ export default function CropScreen(_props: { toolId: string }) {
       onFileSelect={openDocument}
       isProcessing={state.isProcessing}
       error={error}
+      errorDetails={errorDetails}
       onErrorDismiss={clearError}
     />
   );

@@ -25,7 +25,9 @@ struct PageDimensions {
 class Document {
 public:
     // Parses the bytes with QPDF's default options. Encrypted, damaged and
-    // non-PDF input fails with "Failed to load PDF: <reason>".
+    // non-PDF input fails with "Failed to load PDF: <reason>", the reason in
+    // plain words: "the file is empty", "the file is not a PDF", "the file is
+    // damaged and cannot be repaired", "The document is encrypted".
     static std::shared_ptr<Document> load(std::vector<std::uint8_t> bytes);
 
     Document(const Document&) = delete;

@@ -49,7 +49,8 @@ ScaleRule fitToWidth(int width);
 class PdfProxy {
 public:
     // Takes over the buffer and parses it on the calling thread (nothing else
-    // can touch the document yet). Fails with the rasteriser's own message.
+    // can touch the document yet). Fails with the reason loading gives, in the same words
+    // ("the file is not a PDF", ...), without the "Failed to load PDF: " in front.
     static std::shared_ptr<PdfProxy> open(std::vector<std::uint8_t> bytes);
 
     PdfProxy(const PdfProxy&) = delete;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// Why bytes cannot be opened as a PDF, in the same plain words whichever library tried
+// (the object model or the rasteriser): users see them after "Failed to load PDF: ".
+namespace vellora::engine {
+
+inline constexpr const char* kEmptyFileReason = "the file is empty";
+inline constexpr const char* kNotAPdfReason = "the file is not a PDF";
+inline constexpr const char* kDamagedReason = "the file is damaged and cannot be repaired";
+inline constexpr const char* kEncryptedReason = "The document is encrypted";
+
+// Throws EngineError with the reason when the bytes cannot be a PDF at all: nothing in them, or
+// no "%PDF-" header where readers look for one. Bytes that pass may still be damaged.
+void refuseNonPdf(std::span<const std::uint8_t> bytes);
+
+}  // namespace vellora::engine
