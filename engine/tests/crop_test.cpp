@@ -135,16 +135,70 @@ TEST(CropPdfAsync, SetsEachPagesCropBoxAndLeavesTheSourceAlone) {
     EXPECT_EQ(document->serialize(), before);
 }
 
-TEST(CropPdfAsync, MeasuresTheBoxFromTheMediaBoxOrigin) {
-    // A media box that does not start at (0, 0), with an older crop box that gets replaced.
-    auto input = buildPdf({PageSpec{.cropBox = Box{100, 100, 300, 300}}});
-    const auto document = loadPDF(input);
-    document->withQpdf([](QPDF& qpdf) {
-        QPDFObjectHandle page = qpdf.getAllPages().front();
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({50, 100, 662, 892}));
-    });
-    const auto pages = inspectPages(cropPDFAsync(*document, CropBounds{}));
-    expectBox(*pages[0].cropBox, {70, 120, 642, 872});
+// Every pixel of the raster is white.
+bool allWhite(const Raster& raster) {
+    for (int y = 0; y < raster.height; y += 3) {
+        for (int x = 0; x < raster.width; x += 3) {
+            if (!testing::isWhite(raster, x, y)) return false;
+        }
+    }
+    return true;
+}
+
+TEST(CropPdfAsync, MeasuresTheMarginsFromTheVisibleBoxAtEveryRotation) {
+    // Two pages that show less than their media box from (0, 0): one already cropped to
+    // 300 x 400, one whose media box starts at (-100, -50) with a crop box reaching beyond it
+    // (what shows is the part within the media box, 400 x 742 from (-100, 0)). Each paints
+    // its media box black and what it shows white, so any black in a result is content the
+    // user had not seen.
+    const PageSpec cropped{.cropBox = Box{100, 150, 400, 550}, .content = "0 g 0 0 612 792 re f 1 g 100 150 300 400 re f"};
+    const PageSpec offset{.cropBox = Box{-200, 0, 300, 900},
+                          .content = "0 g -100 -50 612 792 re f 1 g -100 0 400 742 re f",
+                          .mediaBox = Box{-100, -50, 512, 742}};
+    struct Case {
+        const PageSpec* page;
+        int rotation;
+        Box expected;  // margins 10 / 20 / 30 / 40 as displayed, from the visible box's edges
+    };
+    const Case cases[] = {
+        {&cropped, 0, {110, 190, 370, 530}},  {&cropped, 90, {120, 160, 360, 520}},
+        {&cropped, 180, {130, 170, 390, 510}}, {&cropped, 270, {140, 180, 380, 540}},
+        {&offset, 0, {-90, 40, 270, 722}},     {&offset, 90, {-80, 10, 260, 712}},
+        {&offset, 180, {-70, 20, 290, 702}},   {&offset, 270, {-60, 30, 280, 732}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rotation) + (c.page == &cropped ? " cropped" : " offset"));
+        PageSpec spec = *c.page;
+        spec.rotation = c.rotation;
+        const auto document = loadPDF(buildPdf({spec}));
+        const bool turned = c.rotation % 180 != 0;
+        const double width = c.expected.urx - c.expected.llx;
+        const double height = c.expected.ury - c.expected.lly;
+        const int shownWidth = static_cast<int>(turned ? height : width);
+        const int shownHeight = static_cast<int>(turned ? width : height);
+
+        // The tool and the batch configuration set the same box.
+        const auto bytes = cropPDFAsync(*document, kExampleMargins);
+        expectBox(*inspectPages(bytes)[0].cropBox, c.expected);
+        CropSettings batch;
+        batch.base = kExampleMargins;
+        expectBox(*inspectPages(applyCropSettings(*document, batch))[0].cropBox, c.expected);
+
+        RenderOptions atScaleOne;
+        atScaleOne.scale = 1;
+        const Raster shown = renderPage(*loadPDF(bytes), 1, atScaleOne);
+        EXPECT_EQ(shown.width, shownWidth);
+        EXPECT_EQ(shown.height, shownHeight);
+        EXPECT_TRUE(allWhite(shown));
+
+        // The cropped preview is a page of exactly that area.
+        const auto previewPages = inspectPages(cropPageToPDF(*document, 1, kExampleMargins));
+        expectBox(previewPages[0].mediaBox, {0, 0, width, height});
+        const Raster preview = cropPage(*document, 1, kExampleMargins, 1);
+        EXPECT_EQ(preview.width, shownWidth);
+        EXPECT_EQ(preview.height, shownHeight);
+        EXPECT_TRUE(allWhite(preview));
+    }
 }
 
 TEST(CropPdfAsync, LeavesPagesWithInvalidMarginsUncroppedAndReportsProgressPerBatch) {

@@ -40,7 +40,7 @@ void addPages(QPDF& qpdf, const std::vector<PageSpec>& pages) {
     for (const auto& wanted : pages) {
         auto page = QPDFObjectHandle::parse("<< /Type /Page /Resources << /Font << >> >> >>");
         page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
-        page.replaceKey("/MediaBox", rectangle({0, 0, wanted.width, wanted.height}));
+        page.replaceKey("/MediaBox", rectangle(wanted.mediaBox.value_or(Box{0, 0, wanted.width, wanted.height})));
         if (wanted.cropBox) page.replaceKey("/CropBox", rectangle(*wanted.cropBox));
         if (wanted.rotation != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(wanted.rotation));
         if (!wanted.withoutContents) page.replaceKey("/Contents", qpdf.newStream(wanted.content));

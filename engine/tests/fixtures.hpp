@@ -25,6 +25,8 @@ struct PageSpec {
     bool withoutContents = false;  // no /Contents at all, as some producers write blank pages
     // An annotation whose appearance fills this box in black.
     std::optional<Box> annotation{};
+    // A media box anywhere, in place of (0, 0, width, height).
+    std::optional<Box> mediaBox{};
 };
 
 std::vector<std::uint8_t> buildPdf(const std::vector<PageSpec>& pages);

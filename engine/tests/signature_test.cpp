@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -98,26 +99,61 @@ TEST(ApplySignatures, StrokesTheScaledPathTwoPointsWideAtThePlacement) {
     EXPECT_TRUE(testing::isWhite(page, 768, 792));
 }
 
-TEST(ApplySignatures, DrawsUprightAsDisplayedOnTurnedPages) {
-    // The centred stamp as seen on a Letter page turned a quarter: 150 x 75 at (321, 268.5) of
-    // the displayed 792 x 612 page, which is 75 x 150 at (268.5, 321) in the page's own space.
+// The bounding box of the non-white pixels of a raster, in pixels (right and bottom exclusive).
+struct InkBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+InkBox inkBox(const Raster& raster) {
+    InkBox box;
+    for (int y = 0; y < raster.height; ++y) {
+        for (int x = 0; x < raster.width; ++x) {
+            if (testing::isWhite(raster, x, y)) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+        }
+    }
+    return box;
+}
+
+TEST(ApplySignatures, DrawsWithTheDisplayedProportionsUprightAtEveryRotation) {
+    // A frame around the unit square with a line across its upper quarter: the ink's box is the
+    // placement as displayed, and the line tells which way up it is.
     SignatureOptions options;
-    options.signaturePath = kStroke;
-    testing::PageSpec turned;
-    turned.rotation = 90;
-    turned.content = "";
-    const SignaturePlacement placement{"a", 0, 268.5, 321, 75, 150};
-    RenderOptions atScaleOne;
-    atScaleOne.scale = 1;
-    const auto bytes = SignatureService::applySignatures(testing::buildPdf(1, turned), {placement}, options);
-    const Raster shown = renderPage(*loadPDF(bytes), 1, atScaleOne);
-    ASSERT_EQ(shown.width, 792);
-    // The stroke runs across the middle of the displayed rectangle: row 612 - 306 = 306.
-    for (int x : {330, 396, 460}) EXPECT_FALSE(testing::isWhite(shown, x, 306)) << x;
-    EXPECT_TRUE(testing::isWhite(shown, 396, 296));
-    EXPECT_TRUE(testing::isWhite(shown, 396, 316));
-    EXPECT_TRUE(testing::isWhite(shown, 310, 306));
-    EXPECT_TRUE(testing::isWhite(shown, 482, 306));
+    options.signaturePath = "M0 0 L1 0 L1 1 L0 1 L0 0 M0 0.25 L1 0.25";
+    // A page already cropped to 300 x 400 from (100, 150); the signature is to show 150 x 75
+    // with its bottom-left corner 20 right of and 30 above the displayed page's.
+    testing::PageSpec page{.cropBox = testing::Box{100, 150, 400, 550}, .content = ""};
+    struct Case {
+        int rotation;
+        SignaturePlacement placement;  // the same displayed rectangle in unrotated page space
+    };
+    const Case cases[] = {
+        {0, {"a", 0, 20, 30, 150, 75}},
+        {90, {"a", 0, 195, 20, 75, 150}},
+        {180, {"a", 0, 130, 295, 150, 75}},
+        {270, {"a", 0, 30, 230, 75, 150}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        page.rotation = c.rotation;
+        const auto bytes = SignatureService::applySignatures(buildPdf({page}), {c.placement}, options);
+        RenderOptions atScaleOne;
+        atScaleOne.scale = 1;
+        const Raster shown = renderPage(*loadPDF(bytes), 1, atScaleOne);
+        const int shownHeight = c.rotation % 180 ? 300 : 400;
+        ASSERT_EQ(shown.height, shownHeight);
+
+        // 150 x 75 at (20, 30) from the bottom-left, widened by half the 2-point stroke.
+        const int top = shownHeight - 30 - 75;
+        const InkBox ink = inkBox(shown);
+        EXPECT_NEAR(ink.left, 20 - 1, 1);
+        EXPECT_NEAR(ink.right, 20 + 150 + 1, 1);
+        EXPECT_NEAR(ink.top, top - 1, 1);
+        EXPECT_NEAR(ink.bottom, top + 75 + 1, 1);
+        // Upright: the line runs across the upper quarter, the lower part stays empty.
+        EXPECT_FALSE(testing::isWhite(shown, 95, top + 18));
+        EXPECT_TRUE(testing::isWhite(shown, 95, top + 56));
+    }
 }
 
 TEST(ApplySignatures, KeepsTheStrokeAtTwoPointsWhateverTheSize) {

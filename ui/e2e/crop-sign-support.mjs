@@ -26,6 +26,15 @@ export async function readProcessingConfig(page) {
   return JSON.parse(text);
 }
 
+/** Replaces the tool's settings with `config` through the processing configuration dialog. */
+export async function loadProcessingConfig(page, config) {
+  await page.getByRole('button', { name: 'Show processing config' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Processing Configuration' });
+  await dialog.getByRole('textbox').fill(JSON.stringify(config));
+  await dialog.getByRole('button', { name: 'Update Processing Config' }).click();
+  await dialog.waitFor({ state: 'detached' });
+}
+
 /** Saves through the download dialog ("standard" or "flatten") to `target` and waits for it to close. */
 export async function saveThroughDownloadDialog(app, page, target, option = 'standard') {
   await page.getByRole('button', { name: 'Download', exact: true }).click();
@@ -76,9 +85,13 @@ export function boxAsRect([x0, y0, x1, y1]) {
   return [x0, y0, x1 - x0, y1 - y0];
 }
 
-/** Page `n` (1-based) rendered at 72 dpi (one pixel per point) as {width, height, rgb(x, y)}. */
-export async function renderAt72(file, n) {
-  const { stdout } = await run('pdftoppm', ['-r', '72', '-f', String(n), '-l', String(n), file], {
+/**
+ * Page `n` (1-based) rendered at 72 dpi (one pixel per point) as {width, height, rgb(x, y)}:
+ * the whole media box, or what a viewer shows (the crop box) with `{ cropBox: true }`.
+ */
+export async function renderAt72(file, n, { cropBox = false } = {}) {
+  const args = ['-r', '72', '-f', String(n), '-l', String(n), ...(cropBox ? ['-cropbox'] : []), file];
+  const { stdout } = await run('pdftoppm', args, {
     encoding: 'buffer',
     maxBuffer: 64 << 20,
   });
@@ -103,6 +116,25 @@ export function pixelsIn(image, { x, y, width, height }) {
     for (let px = Math.ceil(x); px < x + width; px += 1) pixels.push(image.rgb(px, py));
   }
   return pixels;
+}
+
+/**
+ * The smallest rectangle of pixels ({left, top, right, bottom}, the last two exclusive) holding
+ * every pixel that `test` accepts within `area` (the whole image by default), or null.
+ */
+export function inkBounds(image, { test = isInk, area = { left: 0, top: 0, right: image.width, bottom: image.height } } = {}) {
+  let bounds = null;
+  for (let y = Math.max(0, area.top); y < Math.min(image.height, area.bottom); y += 1) {
+    for (let x = Math.max(0, area.left); x < Math.min(image.width, area.right); x += 1) {
+      if (!test(image.rgb(x, y))) continue;
+      bounds ??= { left: x, top: y, right: x + 1, bottom: y + 1 };
+      bounds.left = Math.min(bounds.left, x);
+      bounds.top = Math.min(bounds.top, y);
+      bounds.right = Math.max(bounds.right, x + 1);
+      bounds.bottom = Math.max(bounds.bottom, y + 1);
+    }
+  }
+  return bounds;
 }
 
 export const isInk = ([r, g, b]) => r + g + b < 600;

@@ -4,7 +4,17 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import { useApp } from './harness/app.mjs';
 import { LETTER, writePdf } from './harness/fixtures.mjs';
-import { boxAsRect, expectedCropBox, openOnTool, pageBoxes, readProcessingConfig, saveThroughDownloadDialog } from './crop-sign-support.mjs';
+import {
+  boxAsRect,
+  expectedCropBox,
+  inkBounds,
+  loadProcessingConfig,
+  openOnTool,
+  pageBoxes,
+  readProcessingConfig,
+  renderAt72,
+  saveThroughDownloadDialog,
+} from './crop-sign-support.mjs';
 
 const app = useApp();
 
@@ -77,6 +87,40 @@ describe('crop screen', () => {
     assert.ok(expectedCropBox(0, margins, 612, 792)[2] <= 0);
     assert.equal(letter.cropBox, undefined);
     assert.deepEqual(await readFile(pdf), original, 'the opened file is never changed');
+    assert.deepEqual(errors, []);
+  });
+
+  test('margins on a page already cropped are measured from what it showed, and the result shows only that', async (t) => {
+    const folder = path.join(app.server.home, 'recropped');
+    await mkdir(folder);
+    // Page 2 shows 300 x 400 points of its Letter media box, turned a quarter; the media box is
+    // black and only the shown part white, so any black in the result was cropped away before.
+    const shown = {
+      ...LETTER,
+      rotate: 90,
+      cropBox: [100, 150, 400, 550],
+      content: '0 g 0 0 612 792 re f 1 g 100 150 300 400 re f 0 g',
+    };
+    const pdf = await writePdf(path.join(folder, 'cropped-before.pdf'), [LETTER, shown]);
+    const { page, errors } = await openOnCrop(t, pdf);
+
+    const { box } = await marginEditor(page, 2);
+    assert.ok(Math.abs(box.width / box.height - 400 / 300) < 0.01, 'the editor covers the part shown, turned');
+    const margins = { left: 10, top: 20, right: 30, bottom: 40 };
+    await loadProcessingConfig(page, { ...(await readProcessingConfig(page)), cropBaseBounds: margins });
+
+    const target = path.join(folder, 'cropped.pdf');
+    await saveThroughDownloadDialog(app, page, target);
+    const [letter, recropped] = await pageBoxes(target);
+    assert.deepEqual(boxAsRect(letter.cropBox), expectedCropBox(0, margins, 612, 792));
+    // Inside the old box: from its corner (100, 150), 300 x 400 points turned by 90 degrees.
+    const inside = expectedCropBox(90, margins, 300, 400);
+    assert.deepEqual(boxAsRect(recropped.cropBox), [100 + inside[0], 150 + inside[1], inside[2], inside[3]]);
+
+    // As displayed: 400 - 10 - 30 wide and 300 - 20 - 40 high, all of it what the user saw.
+    const image = await renderAt72(target, 2, { cropBox: true });
+    assert.deepEqual([image.width, image.height], [360, 240]);
+    assert.equal(inkBounds(image), null, 'nothing that was cropped away shows again');
     assert.deepEqual(errors, []);
   });
 

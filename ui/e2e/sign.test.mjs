@@ -5,6 +5,7 @@ import { describe, test } from 'node:test';
 import { useApp } from './harness/app.mjs';
 import { LETTER, writePdf } from './harness/fixtures.mjs';
 import {
+  inkBounds,
   isBlackInk,
   isBlueInk,
   openOnTool,
@@ -77,6 +78,37 @@ function overlayInk(page, n) {
   }, `sign-page-${n}`);
 }
 
+/** Bounding box, in overlay canvas pixels, of the signature's black ink on page `n`'s editor. */
+function overlayInkBounds(page, n) {
+  return page.evaluate((testId) => {
+    const canvases = document.querySelectorAll(`[data-testid="${testId}"] canvas`);
+    const overlay = canvases[canvases.length - 1];
+    const { data, width, height } = overlay.getContext('2d').getImageData(0, 0, overlay.width, overlay.height);
+    let bounds = null;
+    for (let y = 0; y < height; y += 1) {
+      for (let x = 0; x < width; x += 1) {
+        const i = (y * width + x) * 4;
+        if (data[i + 3] < 100 || data[i] > 40 || data[i + 1] > 40 || data[i + 2] > 40) continue;
+        bounds ??= { left: x, top: y, right: x + 1, bottom: y + 1 };
+        bounds = { left: Math.min(bounds.left, x), top: Math.min(bounds.top, y), right: Math.max(bounds.right, x + 1), bottom: Math.max(bounds.bottom, y + 1) };
+      }
+    }
+    return bounds;
+  }, `sign-page-${n}`);
+}
+
+/** How far a signature path's points reach across and down its unit square. */
+function pathExtent(path) {
+  const points = [...path.matchAll(/[ML]\s*([\d.]+)\s+([\d.]+)/g)].map((match) => [Number(match[1]), Number(match[2])]);
+  const span = (values) => Math.max(...values) - Math.min(...values);
+  return { width: span(points.map(([x]) => x)), height: span(points.map(([, y]) => y)) };
+}
+
+/** A placement (unrotated page space) as displayed on a page turned by 90 degrees, `pageWidth` wide unturned. */
+function shownOnQuarterTurn(placement, pageWidth) {
+  return { x: placement.y, y: pageWidth - placement.x - placement.width, width: placement.height, height: placement.width };
+}
+
 describe('sign screen', () => {
   test('a drawn signature is stamped, moved, saved as vector ink where it was left, and remembered', async (t) => {
     const folder = path.join(app.server.home, 'signing');
@@ -125,6 +157,60 @@ describe('sign screen', () => {
     assert.ok(await pad.getByRole('button', { name: 'Accept' }).isEnabled(), 'the saved drawing is on the pad again');
     await pad.getByRole('button', { name: 'Cancel' }).click();
     assert.deepEqual((await readProcessingConfig(page)).signaturePath, config.signaturePath);
+  });
+
+  test('on a page turned by 90 degrees a signature keeps its proportions, on screen and in the saved file', async (t) => {
+    const folder = path.join(app.server.home, 'turned');
+    await mkdir(folder);
+    const pdf = await writePdf(path.join(folder, 'landscape.pdf'), [{ ...LETTER, rotate: 90, text: ' ' }]);
+    const { page, errors } = await openOnSign(t, pdf);
+
+    await drawSignature(page);
+    const { aspectRatio } = await page.evaluate(() => JSON.parse(localStorage.getItem('SAVED_SIGNATURE_PATH')));
+    await page.getByRole('button', { name: 'Stamp Signature' }).click();
+
+    // Shown 792 points wide and 612 high. On screen the stamp's ink has the drawing's proportions.
+    const turned = await signPage(page, 1, LETTER.width);
+    const { signaturePath } = await readProcessingConfig(page);
+    const extent = pathExtent(signaturePath);
+    const drawnRatio = (extent.width * aspectRatio) / extent.height;
+    assert.ok(drawnRatio > 2, `a wide signature: ${drawnRatio}`);
+    const onScreen = await overlayInkBounds(page, 1);
+    const screenRatio = (onScreen.right - onScreen.left) / (onScreen.bottom - onScreen.top);
+    assert.ok(Math.abs(screenRatio / drawnRatio - 1) < 0.15, `on screen ${screenRatio}, drawn ${drawnRatio}`);
+
+    // A tap 150 points from the displayed left edge and 150 from its top.
+    await turned.view.click({ position: { x: 150 * turned.scale, y: 150 * turned.scale } });
+    const placements = (await readProcessingConfig(page)).signatures;
+    assert.equal(placements.length, 2);
+    for (const placement of placements) {
+      // Stored unturned: the displayed width of 150 points is the page's height.
+      assert.ok(Math.abs(placement.height - 150) < 1e-9 && Math.abs(placement.width - 150 / aspectRatio) < 1e-9, JSON.stringify(placement));
+    }
+    const tapped = shownOnQuarterTurn(placements[1], LETTER.width);
+    assert.ok(Math.abs(tapped.x + tapped.width / 2 - 150) < 1, `centred across the tap: ${JSON.stringify(tapped)}`);
+    assert.ok(Math.abs(LETTER.width - tapped.y - tapped.height / 2 - 150) < 1, `centred down the tap: ${JSON.stringify(tapped)}`);
+
+    const target = path.join(folder, 'signed.pdf');
+    await saveThroughDownloadDialog(app, page, target);
+    const image = await renderAt72(target, 1);
+    assert.deepEqual([image.width, image.height], [792, 612]);
+    for (const placement of placements) {
+      // The ink spans the displayed rectangle as the drawing spanned the pad (the 2-point line
+      // and its corners reach a little further).
+      const shown = shownOnQuarterTurn(placement, LETTER.width);
+      const top = image.height - shown.y - shown.height;
+      const area = { left: Math.floor(shown.x) - 3, top: Math.floor(top) - 3, right: Math.ceil(shown.x + shown.width) + 3, bottom: Math.ceil(top + shown.height) + 3 };
+      const ink = inkBounds(image, { test: isBlackInk, area });
+      assert.ok(ink, `ink at ${JSON.stringify(shown)}`);
+      const inkWidth = ink.right - ink.left;
+      const inkHeight = ink.bottom - ink.top;
+      const drawn = { width: extent.width * shown.width, height: extent.height * shown.height };
+      assert.ok(inkWidth >= drawn.width - 1 && inkHeight >= drawn.height - 1, `ink ${inkWidth} x ${inkHeight} for ${JSON.stringify(drawn)}`);
+      const fileRatio = inkWidth / inkHeight;
+      assert.ok(Math.abs(fileRatio / drawnRatio - 1) < 0.2, `in the file ${fileRatio}, drawn ${drawnRatio}`);
+    }
+    assert.deepEqual(errors, []);
   });
 
   test('Blue recolours every placement, and Secure Flattening keeps it in the flattened pages', async (t) => {

@@ -2,18 +2,18 @@
 
 namespace vellora::engine {
 
-CropBox computeCropBox(const CropBounds& m, double mediaWidth, double mediaHeight, int rotation) {
+CropBox computeCropBox(const CropBounds& m, double width, double height, int rotation) {
     const int normalised = ((rotation % 360) + 360) % 360;
     switch (normalised) {
         // Displayed top edge = the page's left edge, displayed left edge = its bottom edge.
         case 90:
-            return {m.top, m.left, mediaWidth - m.top - m.bottom, mediaHeight - m.left - m.right};
+            return {m.top, m.left, width - m.top - m.bottom, height - m.left - m.right};
         case 180:
-            return {m.right, m.top, mediaWidth - m.left - m.right, mediaHeight - m.top - m.bottom};
+            return {m.right, m.top, width - m.left - m.right, height - m.top - m.bottom};
         case 270:
-            return {m.bottom, m.right, mediaWidth - m.top - m.bottom, mediaHeight - m.left - m.right};
+            return {m.bottom, m.right, width - m.top - m.bottom, height - m.left - m.right};
         default:
-            return {m.left, m.bottom, mediaWidth - m.left - m.right, mediaHeight - m.top - m.bottom};
+            return {m.left, m.bottom, width - m.left - m.right, height - m.top - m.bottom};
     }
 }
 

@@ -18,17 +18,20 @@ namespace vellora::engine {
 
 namespace {
 
-// The crop box in absolute page space: computeCropBox measures from the media box's origin.
+// The crop box in absolute page space. The margins were set on the page as the user saw it, so
+// they are measured from the visible box (an older crop box within the media box, with its
+// origin), and the new box lies inside it.
 struct PlacedBox {
     CropBox box;
     QPDFObjectHandle::Rectangle rectangle;
 };
 
 PlacedBox placeCropBox(QPDFPageObjectHelper& page, const CropBounds& margins) {
-    const auto media = mediaBoxOf(page);
-    const CropBox box = computeCropBox(margins, media.urx - media.llx, media.ury - media.lly, storedRotation(page));
-    return {box, {media.llx + box.x, media.lly + box.y, media.llx + box.x + box.width,
-                  media.lly + box.y + box.height}};
+    const auto visible = visibleBoxOf(page);
+    const CropBox box =
+        computeCropBox(margins, visible.urx - visible.llx, visible.ury - visible.lly, storedRotation(page));
+    return {box, {visible.llx + box.x, visible.lly + box.y, visible.llx + box.x + box.width,
+                  visible.lly + box.y + box.height}};
 }
 
 std::string dimensionsText(const CropBox& box) { return numberText(box.width) + "x" + numberText(box.height); }

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/page_geometry.hpp"
 #include "core/page_resources.hpp"
 #include "core/pdf_image.hpp"
 #include "core/pdf_writing.hpp"
@@ -28,9 +29,8 @@ int quarterTurns(QPDFPageObjectHelper& page) {
 }
 
 PageFrame frameOf(QPDFPageObjectHelper& page) {
-    const auto box = page.getCropBox(false, false).getArrayAsRectangle();
-    return PageFrame{std::min(box.llx, box.urx), std::min(box.lly, box.ury), std::abs(box.urx - box.llx),
-                     std::abs(box.ury - box.lly), quarterTurns(page)};
+    const auto box = visibleBoxOf(page);
+    return PageFrame{box.llx, box.lly, box.urx - box.llx, box.ury - box.lly, quarterTurns(page)};
 }
 
 std::string drawImage(const std::array<double, 6>& matrix, const std::string& name) {

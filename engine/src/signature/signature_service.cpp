@@ -48,11 +48,11 @@ struct DisplayedFrame {
 };
 
 DisplayedFrame displayedFrame(QPDFPageObjectHelper& page, const SignaturePlacement& placement) {
-    const auto box = page.getCropBox().getArrayAsRectangle();
-    const double left = std::min(box.llx, box.urx);
-    const double bottom = std::min(box.lly, box.ury);
-    const double w = std::abs(box.urx - box.llx);
-    const double h = std::abs(box.ury - box.lly);
+    const auto box = visibleBoxOf(page);
+    const double left = box.llx;
+    const double bottom = box.lly;
+    const double w = box.urx - box.llx;
+    const double h = box.ury - box.lly;
     const int rotation = ((storedRotation(page) % 360) + 360) % 360;
 
     DisplayedFrame frame{{}, placement};

@@ -3,8 +3,9 @@ import { writeFile } from 'node:fs/promises';
 export const LETTER = { width: 612, height: 792 };
 
 /**
- * Writes a small valid PDF: one page per entry ({width, height, rotate?, text?}), each
- * showing its text (by default "Page N") in Helvetica.
+ * Writes a small valid PDF: one page per entry ({width, height, rotate?, cropBox?, content?,
+ * text?}), each showing its text (by default "Page N") in Helvetica after the raw `content`
+ * stream, if any; `cropBox` is [x0, y0, x1, y1].
  */
 export async function writePdf(filePath, pages = [LETTER]) {
   await writeFile(filePath, pdfBytes(pages));
@@ -22,11 +23,12 @@ export function pdfBytes(pages) {
   const font = add('<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>');
   const kids = pages.map((page, index) => {
     const text = (page.text ?? `Page ${index + 1}`).replace(/[\\()]/g, '\\$&');
-    const stream = `BT /F1 24 Tf 72 ${page.height - 96} Td (${text}) Tj ET`;
+    const stream = `${page.content ?? ''} BT /F1 24 Tf 72 ${page.height - 96} Td (${text}) Tj ET`.trim();
     const content = add(`<< /Length ${stream.length} >>\nstream\n${stream}\nendstream`);
     const rotate = page.rotate ? ` /Rotate ${page.rotate}` : '';
+    const cropBox = page.cropBox ? ` /CropBox [${page.cropBox.join(' ')}]` : '';
     return add(
-      `<< /Type /Page /Parent ${tree} 0 R /MediaBox [0 0 ${page.width} ${page.height}]${rotate}` +
+      `<< /Type /Page /Parent ${tree} 0 R /MediaBox [0 0 ${page.width} ${page.height}]${cropBox}${rotate}` +
         ` /Resources << /Font << /F1 ${font} 0 R >> >> /Contents ${content} 0 R >>`,
     );
   });

@@ -36,7 +36,7 @@ export function SignPageView({ proxy, pageNumber, scale, dimensions, split, sele
 
   const placeAt = (x: number, y: number) => {
     if (!path) return;
-    const placement = placementAtTap(pageIndex, { x, y }, aspectRatio);
+    const placement = placementAtTap(pageIndex, dimensions, { x, y }, aspectRatio);
     addSignature(placement);
     onSelect(placement.id);
   };

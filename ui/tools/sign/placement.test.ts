@@ -1,9 +1,12 @@
 import { describe, expect, it } from 'vitest';
+import { recordFrame } from '../../areas/geometry/recordFrame';
 import { placementAtTap, stampedPlacement } from './placement';
+
+const LETTER = { width: 612, height: 792 };
 
 describe('placing a signature', () => {
   it('stamps a signature of aspect 2 in the middle of a Letter page', () => {
-    expect(stampedPlacement(0, { width: 612, height: 792 }, 2)).toMatchObject({ page: 0, x: 231, y: 358.5, width: 150, height: 75 });
+    expect(stampedPlacement(0, { ...LETTER, rotation: 0 }, 2)).toMatchObject({ page: 0, x: 231, y: 358.5, width: 150, height: 75 });
   });
 
   it('stamps at (100, 100) while the page size is unknown', () => {
@@ -11,10 +14,34 @@ describe('placing a signature', () => {
   });
 
   it('centres a tapped signature on the tap', () => {
-    expect(placementAtTap(1, { x: 300, y: 400 }, 21)).toMatchObject({ page: 1, x: 225, width: 150 });
-    const placed = placementAtTap(1, { x: 300, y: 400 }, 21);
+    const placed = placementAtTap(1, { ...LETTER, rotation: 0 }, { x: 300, y: 400 }, 21);
+    expect(placed).toMatchObject({ page: 1, x: 225, width: 150 });
     expect(placed.height).toBeCloseTo(7.14, 2);
     expect(placed.y + placed.height / 2).toBeCloseTo(400);
+  });
+
+  // On a turned page the record is in unrotated space; what counts is the rectangle as seen.
+  it.each([0, 90, 180, 270])('shows the drawing with its own proportions on a page turned %i degrees', (rotation) => {
+    const page = { ...LETTER, rotation };
+    const frame = recordFrame(page);
+
+    const stamped = frame.toVisual(stampedPlacement(0, page, 2));
+    expect(stamped.width).toBeCloseTo(150);
+    expect(stamped.height).toBeCloseTo(75);
+    expect(stamped.x + stamped.width / 2).toBeCloseTo(frame.visual.width / 2);
+    expect(stamped.y + stamped.height / 2).toBeCloseTo(frame.visual.height / 2);
+
+    // A tap 100 points from the displayed left edge and 200 above the displayed bottom.
+    const tap = frame.pointToRecord(100, 200);
+    const tapped = frame.toVisual(placementAtTap(0, page, tap, 3));
+    expect(tapped.width).toBeCloseTo(150);
+    expect(tapped.height).toBeCloseTo(50);
+    expect(tapped.x + tapped.width / 2).toBeCloseTo(100);
+    expect(tapped.y + tapped.height / 2).toBeCloseTo(200);
+  });
+
+  it('keeps the record in unrotated space, width and height exchanged for a quarter turn', () => {
+    expect(stampedPlacement(0, { ...LETTER, rotation: 90 }, 2)).toMatchObject({ x: 268.5, y: 321, width: 75, height: 150 });
   });
 
   it('gives every placement its own id', () => {

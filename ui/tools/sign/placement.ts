@@ -1,27 +1,49 @@
 import type { SignaturePlacement } from '../../app/state';
+import type { PageDimensions } from '../../areas/geometry/frame';
+import { recordFrame } from '../../areas/geometry/recordFrame';
+import type { PointRect } from '../../areas/geometry/units';
 
-/** Width in points of a newly placed signature; the height follows the drawing's aspect ratio. */
+/** Width in points of a newly placed signature as seen; the height follows the drawing's aspect ratio. */
 export const PLACEMENT_WIDTH = 150;
 /** Where a stamp goes while the page size is not known yet. */
 const UNKNOWN_PAGE_POSITION = 100;
 
-function newPlacement(page: number, x: number, y: number, aspectRatio: number): SignaturePlacement {
-  return { id: crypto.randomUUID(), page, x, y, width: PLACEMENT_WIDTH, height: PLACEMENT_WIDTH / aspectRatio };
+/**
+ * A new placement showing as `shown` on the page as displayed (points, y up). Placements are
+ * kept in the page's unrotated space, so sizes are chosen as the user sees the page and then
+ * mapped: on a quarter-turned page the record's width and height come out exchanged while
+ * the signature shows with the proportions it was drawn with.
+ */
+function placementShownAs(pageIndex: number, page: PageDimensions, shown: PointRect): SignaturePlacement {
+  return { id: crypto.randomUUID(), page: pageIndex, ...recordFrame(page).toRecord(shown) };
 }
 
-/** A signature centred on a tapped point (page points, y up) of page `pageIndex`. */
-export function placementAtTap(pageIndex: number, tap: { x: number; y: number }, aspectRatio: number): SignaturePlacement {
+/** A signature-sized rectangle as displayed, centred on a displayed point. */
+function centredOn(centre: { x: number; y: number }, aspectRatio: number): PointRect {
   const height = PLACEMENT_WIDTH / aspectRatio;
-  return newPlacement(pageIndex, tap.x - PLACEMENT_WIDTH / 2, tap.y - height / 2, aspectRatio);
+  return { x: centre.x - PLACEMENT_WIDTH / 2, y: centre.y - height / 2, width: PLACEMENT_WIDTH, height };
 }
 
-/** A signature centred on the page, or at (100, 100) while its size is unknown. */
-export function stampedPlacement(
+/**
+ * A signature centred on a tapped point of page `pageIndex`; the point is in the page's
+ * unrotated space, as the area editor reports taps.
+ */
+export function placementAtTap(
   pageIndex: number,
-  pageSize: { width: number; height: number } | null,
+  page: PageDimensions,
+  tap: { x: number; y: number },
   aspectRatio: number,
 ): SignaturePlacement {
-  if (!pageSize) return newPlacement(pageIndex, UNKNOWN_PAGE_POSITION, UNKNOWN_PAGE_POSITION, aspectRatio);
-  const height = PLACEMENT_WIDTH / aspectRatio;
-  return newPlacement(pageIndex, (pageSize.width - PLACEMENT_WIDTH) / 2, (pageSize.height - height) / 2, aspectRatio);
+  const shownTap = recordFrame(page).toVisual({ x: tap.x, y: tap.y, width: 0, height: 0 });
+  return placementShownAs(pageIndex, page, centredOn(shownTap, aspectRatio));
+}
+
+/** A signature centred on the page as displayed, or at (100, 100) while the page's size is unknown. */
+export function stampedPlacement(pageIndex: number, page: PageDimensions | null, aspectRatio: number): SignaturePlacement {
+  if (!page) {
+    const { width, height } = centredOn({ x: 0, y: 0 }, aspectRatio);
+    return { id: crypto.randomUUID(), page: pageIndex, x: UNKNOWN_PAGE_POSITION, y: UNKNOWN_PAGE_POSITION, width, height };
+  }
+  const { visual } = recordFrame(page);
+  return placementShownAs(pageIndex, page, centredOn({ x: visual.width / 2, y: visual.height / 2 }, aspectRatio));
 }

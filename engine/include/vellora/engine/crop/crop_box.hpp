@@ -15,7 +15,8 @@ struct CropBounds {
     double bottom = 20;
 };
 
-// A rectangle in unrotated page space, measured from the media box's origin.
+// A rectangle in unrotated page space, measured from the bottom-left corner of the box the
+// margins were set on (the page's visible box).
 struct CropBox {
     double x = 0;
     double y = 0;
@@ -25,10 +26,10 @@ struct CropBox {
     bool hasArea() const { return width > 0 && height > 0; }
 };
 
-// Turns displayed-page margins into the unrotated crop box of a page whose media box is
-// mediaWidth x mediaHeight. Any rotation other than 90, 180 or 270 (after reduction to
+// Turns displayed-page margins into the unrotated crop box of a page whose visible box is
+// width x height (unrotated). Any rotation other than 90, 180 or 270 (after reduction to
 // 0..359) counts as 0. The result may have no area when the margins are too large.
-CropBox computeCropBox(const CropBounds& margins, double mediaWidth, double mediaHeight, int rotation);
+CropBox computeCropBox(const CropBounds& margins, double width, double height, int rotation);
 
 // Margins for a 0-based page index; no value leaves that page as it is.
 using PageMargins = std::function<std::optional<CropBounds>(int pageIndex)>;

@@ -11,8 +11,10 @@
 #include "vellora/engine/core/raster.hpp"
 
 // Cropping sets each page's crop box from displayed-page margins (computeCropBox with the
-// page's media size and rotation). The content outside stays in the file; secure flattening
-// is what removes it. The source document is never changed.
+// page's visible box and rotation): the margins are measured from the edges of what the page
+// showed (an older crop box within the media box, wherever its origin), so the new box is
+// exactly the area inside them. The content outside stays in the file; secure flattening is
+// what removes it. The source document is never changed.
 namespace vellora::engine {
 
 inline constexpr int kCropBatchSize = 5;
@@ -43,7 +45,7 @@ std::vector<std::uint8_t> applyCropSettings(const Document& document, const Crop
                                             const CropOptions& options = {});
 
 // A one-page PDF of exactly the crop box: the source page is embedded as a form XObject at its
-// full media size and drawn at (-x, -y), so only the cropped region shows; the page keeps the
+// full media size and drawn shifted by the box's corner, so only the cropped region shows; the page keeps the
 // source's rotation. A source page without content gives a blank page. Fails "Failed to
 // generate cropped PDF preview: <reason>" (reasons "Invalid page number: <n>" and "Invalid
 // crop bounds: resulting dimensions would be <width>x<height>").
