@@ -5,6 +5,7 @@
 
 #include "bridge/services/file_io.hpp"
 #include "vellora/engine/batch/config_appliers.hpp"
+#include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 #include "vellora/engine/flatten/flatten.hpp"
 
