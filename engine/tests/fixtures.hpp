@@ -24,10 +24,15 @@ struct PageSpec {
     std::string content = "BT /F1 24 Tf 72 700 Td (Vellora test page) Tj ET";
     // An annotation whose appearance fills this box in black.
     std::optional<Box> annotation{};
+    // A link annotation over the page's top-left corner to this page (1-based) of the document.
+    std::optional<int> linkToPage{};
 };
 
 std::vector<std::uint8_t> buildPdf(const std::vector<PageSpec>& pages);
 std::vector<std::uint8_t> buildPdf(int pageCount, const PageSpec& page = {});
+
+// `pageCount` pages, each showing only "<label><n>" (n from 1), so a page tells where it came from.
+std::vector<std::uint8_t> buildLabelledPdf(const std::string& label, int pageCount);
 
 // Same document, encrypted with AES-256; an empty user password means that
 // only an owner password is set.

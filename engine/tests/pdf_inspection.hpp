@@ -22,4 +22,10 @@ std::vector<PageFacts> inspectPages(const std::vector<std::uint8_t>& pdf);
 // The text pdftotext extracts from the whole document.
 std::string extractText(const std::vector<std::uint8_t>& pdf);
 
+// The text of each page, trailing white space removed.
+std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf);
+
+// Whether `qpdf --check` finds the document sound (no errors, no warnings).
+bool passesQpdfCheck(const std::vector<std::uint8_t>& pdf);
+
 }  // namespace vellora::engine::testing
