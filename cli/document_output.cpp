@@ -26,4 +26,8 @@ fs::path outputDocumentPath(const Arguments& arguments, const std::string& input
     return *output;
 }
 
+engine::ByteSink sinkTo(const bridge::ByteWriter& write) {
+    return [&write](const std::uint8_t* data, std::size_t size) { write({data, size}); };
+}
+
 }  // namespace vellora::cli

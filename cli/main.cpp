@@ -22,6 +22,8 @@ constexpr Command kCommands[] = {
     {"render", "render pages of a PDF to PNG images", vellora::cli::runRender},
     {"flatten", "replace every page of a PDF by an image of it (secure flattening)", vellora::cli::runFlatten},
     {"apply", "apply a tool's processing configuration to a PDF", vellora::cli::runApply},
+    {"merge", "join the pages of several PDFs into one", vellora::cli::runMerge},
+    {"split", "cut a PDF into several at given pages, as a ZIP archive", vellora::cli::runSplit},
     {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::launchServe},
 };
 

@@ -1,5 +1,7 @@
 #include "pdf_inspection.hpp"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <unistd.h>
 
 #include <array>
@@ -90,5 +92,23 @@ std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf) {
 }
 
 bool passesQpdfCheck(const std::vector<std::uint8_t>& pdf) { return runOnFile(pdf, "qpdf --check").status == 0; }
+
+std::map<std::string, std::vector<std::uint8_t>> readZip(const std::vector<std::uint8_t>& zip) {
+    std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
+    archive_read_support_format_zip(reader.get());
+    if (archive_read_open_memory(reader.get(), zip.data(), zip.size()) != ARCHIVE_OK) {
+        throw std::runtime_error("not a ZIP archive");
+    }
+    std::map<std::string, std::vector<std::uint8_t>> entries;
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+        std::vector<std::uint8_t> content(static_cast<std::size_t>(archive_entry_size(entry)));
+        if (archive_read_data(reader.get(), content.data(), content.size()) != static_cast<la_ssize_t>(content.size())) {
+            throw std::runtime_error("damaged ZIP entry");
+        }
+        entries[archive_entry_pathname_utf8(entry)] = std::move(content);
+    }
+    return entries;
+}
 
 }  // namespace vellora::engine::testing

@@ -1,8 +1,5 @@
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 #include "fixtures.hpp"
@@ -16,6 +13,7 @@ namespace {
 using testing::buildLabelledPdf;
 using testing::pageTexts;
 using testing::passesQpdfCheck;
+using testing::readZip;
 using Bytes = std::vector<std::uint8_t>;
 
 std::shared_ptr<SourcePdf> source(const std::string& name, Bytes bytes) {
@@ -26,21 +24,6 @@ std::vector<std::string> labels(const std::string& label, int first, int last) {
     std::vector<std::string> texts;
     for (int number = first; number <= last; ++number) texts.push_back(label + std::to_string(number));
     return texts;
-}
-
-// Entry names and contents of a ZIP archive, read back with libarchive.
-std::map<std::string, Bytes> readZip(const Bytes& zip) {
-    std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
-    archive_read_support_format_zip(reader.get());
-    EXPECT_EQ(archive_read_open_memory(reader.get(), zip.data(), zip.size()), ARCHIVE_OK);
-    std::map<std::string, Bytes> entries;
-    archive_entry* entry = nullptr;
-    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
-        Bytes content(static_cast<std::size_t>(archive_entry_size(entry)));
-        archive_read_data(reader.get(), content.data(), content.size());
-        entries[archive_entry_pathname_utf8(entry)] = content;
-    }
-    return entries;
 }
 
 TEST(SplitRanges, FollowTheSortedDistinctPointsInsideTheDocument) {

@@ -7,6 +7,8 @@ ToolRoutes allToolRoutes() {
   addAreaEffectRoutes(routes);
   addCropRoutes(routes);
   addSignRoutes(routes);
+  addSplitRoutes(routes);
+  addMergeRoutes(routes);
   return routes;
 }
 

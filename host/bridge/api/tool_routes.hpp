@@ -63,5 +63,7 @@ ToolRoutes allToolRoutes();
 void addAreaEffectRoutes(ToolRoutes& routes);
 void addCropRoutes(ToolRoutes& routes);
 void addSignRoutes(ToolRoutes& routes);
+void addSplitRoutes(ToolRoutes& routes);
+void addMergeRoutes(ToolRoutes& routes);
 
 }  // namespace vellora::bridge
