@@ -1,3 +1,4 @@
+import type { ReactNode } from 'react';
 import { useAppContext } from '../state';
 import { DocumentOpenPanel } from './DocumentOpenPanel';
 import { ToolLandingPage } from './ToolLandingPage';
@@ -9,18 +10,17 @@ export interface ToolScreenProps {
   landingToolId: string;
   /** Identifier of the tool in downloads and the workflow ("merge", "deskew", ...). */
   toolType: string;
+  /** What the tool shows once a document is open; the plain document-open panel without it. */
+  workspace?: ReactNode;
 }
 
-/**
- * A tool route until its own screen is built: the landing page until a document is open, then
- * the plain document-open panel.
- */
-export function ToolScreen({ landingToolId, toolType }: ToolScreenProps) {
+/** A single-document tool: the landing page until a document is open, then its workspace. */
+export function ToolScreen({ landingToolId, toolType, workspace }: ToolScreenProps) {
   const { state } = useAppContext();
   const { openDocument, error, clearError } = useOpenDocument();
   useToolScreenLayout();
 
-  if (state.pdfFile && state.pdfDocument) return <DocumentOpenPanel toolType={toolType} />;
+  if (state.pdfFile && state.pdfDocument) return workspace ?? <DocumentOpenPanel toolType={toolType} />;
   return (
     <ToolLandingPage
       toolId={landingToolId}
