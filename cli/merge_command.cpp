@@ -43,10 +43,10 @@ int runMerge(const CommandArgs& args) {
     }
     engine::validateDocuments(sources);
 
+    engine::MergeOptions options;
+    options.progress = terminalProgress("Merging");
     bridge::writeFileAtomically(output, [&](const bridge::ByteWriter& write) {
-        engine::mergeDocuments(
-            sources, sinkTo(write),
-            {.progress = terminalProgress("Merging")});
+        engine::mergeDocuments(sources, sinkTo(write), options);
     });
     std::cout << nlohmann::ordered_json{{"output", output.string()}, {"pageCount", pageCount}}.dump() << "\n";
     return 0;

@@ -60,10 +60,10 @@ int runSplit(const CommandArgs& args) {
     const auto output = outputDocumentPath(arguments, input);
     const auto source = engine::SourcePdf::openFile(input);
 
+    engine::SplitOptions options;
+    options.progress = terminalProgress("Splitting");
     bridge::writeFileAtomically(output, [&](const bridge::ByteWriter& write) {
-        engine::writeSplitArchive(
-            *source, points, sinkTo(write),
-            {.progress = terminalProgress("Splitting")});
+        engine::writeSplitArchive(*source, points, sinkTo(write), options);
     });
     nlohmann::ordered_json documents = nlohmann::ordered_json::array();
     const std::string base = engine::splitBaseName(source->name());
