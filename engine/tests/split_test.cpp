@@ -53,7 +53,7 @@ TEST(SplitDocument, CutsTenPagesAtFourAndEightIntoThreeDocuments) {
 
 TEST(SplitDocument, WithoutPointsInRangeGivesTheWholeDocument) {
     auto document = source("ten.pdf", buildLabelledPdf("P", 10));
-    for (const std::vector<int> points : {std::vector<int>{}, std::vector<int>{1, 11, -2}}) {
+    for (const std::vector<int>& points : {std::vector<int>{}, std::vector<int>{1, 11, -2}}) {
         const auto parts = splitDocument(*document, points);
         ASSERT_EQ(parts.size(), 1u);
         EXPECT_EQ(pageTexts(parts[0]), labels("P", 1, 10));

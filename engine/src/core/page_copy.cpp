@@ -11,22 +11,35 @@ namespace vellora::engine {
 
 namespace {
 
-// The last stage of the writer's pipeline: hands every piece to the sink.
+// The last stage of the writer's pipeline. The writer hands over a few bytes at a time, so they
+// are gathered and passed to the sink in large pieces (a file write costs a system call).
 class SinkPipeline final : public Pipeline {
 public:
+    static constexpr std::size_t kPieceSize = 1 << 20;
+
     SinkPipeline(const ByteSink& sink, const std::function<void(std::size_t)>& onWrite)
-        : Pipeline("vellora sink", nullptr), sink_(sink), onWrite_(onWrite) {}
+        : Pipeline("vellora sink", nullptr), sink_(sink), onWrite_(onWrite) {
+        buffer_.reserve(kPieceSize);
+    }
 
     void write(unsigned char const* data, size_t length) override {
-        if (onWrite_) onWrite_(written_);
-        sink_(data, length);
-        written_ += length;
+        buffer_.insert(buffer_.end(), data, data + length);
+        if (buffer_.size() >= kPieceSize) flush();
     }
-    void finish() override {}
+    void finish() override { flush(); }
 
 private:
+    void flush() {
+        if (buffer_.empty()) return;
+        if (onWrite_) onWrite_(written_);
+        sink_(buffer_.data(), buffer_.size());
+        written_ += buffer_.size();
+        buffer_.clear();
+    }
+
     const ByteSink& sink_;
     const std::function<void(std::size_t)>& onWrite_;
+    std::vector<std::uint8_t> buffer_;
     std::size_t written_ = 0;
 };
 
@@ -80,6 +93,7 @@ void writePdfTo(QPDF& document, const ByteSink& sink, const std::function<void(s
     writer.setOutputPipeline(&pipeline);
     writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
+    pipeline.finish();
 }
 
 std::vector<std::uint8_t> writeCopiedPdf(QPDF& document) {

@@ -21,7 +21,8 @@ void appendPages(QPDF& target, QPDF& source, int first, int last);
 
 // Writes `document` to `sink` as it is produced. Streams keep their encoding (only
 // uncompressed ones are compressed), so copied pages cost no decoding. `onWrite` runs before
-// every piece (cancellation checks, progress); whatever it throws ends the write.
+// every piece handed to the sink (about a megabyte: cancellation checks, progress); whatever it
+// throws ends the write.
 void writePdfTo(QPDF& document, const ByteSink& sink, const std::function<void(std::size_t written)>& onWrite = {});
 
 // The same into memory.
