@@ -47,6 +47,17 @@ const cardLabels = (cards) => cards.evaluateAll((elements) => elements.map((elem
 const MOVED_ORDER = ['C.pdf, 3 pages', 'A.pdf, 2 pages', 'B.pdf, 1 page'];
 const MOVED_PAGES = ['C1', 'C2', 'C3', 'A1', 'A2', 'B1'];
 
+/** Waits for the cards in the order C, A, B, then saves through the download dialog and checks the pages. */
+async function expectMovedAndSaved(page, folder) {
+  await page.waitForFunction(
+    (expected) => [...document.querySelectorAll('[data-testid="document-card"]')].map((e) => e.getAttribute('aria-label')).join('|') === expected,
+    MOVED_ORDER.join('|'),
+  );
+  const target = path.join(folder, 'combined.pdf');
+  await saveThroughDownloadDialog(app, page, target);
+  assert.deepEqual(await pageTexts(target), MOVED_PAGES);
+}
+
 describe('merge screen', () => {
   test('dragging the third file to the top with the pointer merges C, A, B', async (t) => {
     const { folder, files } = await writeThree('pointer');
@@ -62,14 +73,7 @@ describe('merge screen', () => {
     await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2 - 10, { steps: 3 });
     await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 10 });
     await page.mouse.up();
-    await page.waitForFunction(
-      (expected) => [...document.querySelectorAll('[data-testid="document-card"]')].map((e) => e.getAttribute('aria-label')).join('|') === expected,
-      MOVED_ORDER.join('|'),
-    );
-
-    const target = path.join(folder, 'combined.pdf');
-    await saveThroughDownloadDialog(app, page, target);
-    assert.deepEqual(await pageTexts(target), MOVED_PAGES);
+    await expectMovedAndSaved(page, folder);
     assert.deepEqual(errors, []);
   });
 
@@ -80,17 +84,13 @@ describe('merge screen', () => {
 
     await cards.nth(2).focus();
     await page.keyboard.press('Space');
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('Space');
-    await page.waitForFunction(
-      (expected) => [...document.querySelectorAll('[data-testid="document-card"]')].map((e) => e.getAttribute('aria-label')).join('|') === expected,
-      MOVED_ORDER.join('|'),
-    );
-
-    const target = path.join(folder, 'combined.pdf');
-    await saveThroughDownloadDialog(app, page, target);
-    assert.deepEqual(await pageTexts(target), MOVED_PAGES);
+    await page.locator('[data-testid="document-card"][aria-pressed="true"]').waitFor();
+    // Each move is measured in the next frame, as a person's key presses would be.
+    for (const key of ['ArrowUp', 'ArrowUp', 'Space']) {
+      await page.waitForTimeout(200);
+      await page.keyboard.press(key);
+    }
+    await expectMovedAndSaved(page, folder);
     assert.deepEqual(await readFile(files[0]), before, 'a source file is never changed');
 
     for (const name of ['C.pdf', 'A.pdf']) await page.getByRole('button', { name: `Remove ${name}` }).click();
