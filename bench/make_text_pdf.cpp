@@ -1,10 +1,15 @@
 // Writes a Letter-size document of dense running text, the kind of page the
-// render benchmarks time: make_text_pdf OUT.pdf [PAGES]
+// render benchmarks time: make_text_pdf OUT.pdf [PAGES] [FIRST] [IMAGE_BYTES]
+// FIRST numbers the pages from there, so that documents differ; IMAGE_BYTES adds a grey
+// image of about that many bytes of noise to every page (weight that does not compress, as
+// scans have).
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -35,14 +40,34 @@ std::string pageContent(int pageNumber) {
     return content.str();
 }
 
+// A square grey image of noise, drawn in the page's lower right corner as /Im1.
+QPDFObjectHandle noiseImage(QPDF& qpdf, int bytes, unsigned seed) {
+    const int side = std::max(1, static_cast<int>(std::sqrt(bytes)));
+    std::string pixels(static_cast<std::size_t>(side) * side, '\0');
+    for (auto& pixel : pixels) {
+        seed = seed * 1103515245u + 12345u;
+        pixel = static_cast<char>(seed >> 24);
+    }
+    auto image = qpdf.newStream(pixels);
+    image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(side));
+    image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(side));
+    image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+    image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "Usage: make_text_pdf OUT.pdf [PAGES]\n";
+        std::cerr << "Usage: make_text_pdf OUT.pdf [PAGES] [FIRST] [IMAGE_BYTES]\n";
         return 2;
     }
     const int pages = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int first = argc > 3 ? std::atoi(argv[3]) : 1;
+    const int imageBytes = argc > 4 ? std::atoi(argv[4]) : 0;
     QPDF qpdf;
     qpdf.emptyPDF();
     auto font = [&](const char* name) {
@@ -53,10 +78,19 @@ int main(int argc, char** argv) {
     resources.getKey("/Font").replaceKey("/F1", font("Helvetica-Bold"));
     resources.getKey("/Font").replaceKey("/F2", font("Times-Roman"));
     QPDFPageDocumentHelper helper(qpdf);
-    for (int n = 1; n <= pages; ++n) {
+    for (int n = first; n < first + pages; ++n) {
         auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", qpdf.newStream(pageContent(n)));
+        std::string content = pageContent(n);
+        if (imageBytes > 0) {
+            auto pageResources = resources.shallowCopy();
+            pageResources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+            pageResources.getKey("/XObject").replaceKey("/Im1", noiseImage(qpdf, imageBytes, static_cast<unsigned>(n)));
+            page.replaceKey("/Resources", pageResources);
+            content += "q 100 0 0 100 480 30 cm /Im1 Do Q\n";
+        } else {
+            page.replaceKey("/Resources", resources);
+        }
+        page.replaceKey("/Contents", qpdf.newStream(content));
         helper.addPage(QPDFPageObjectHelper(qpdf.makeIndirectObject(page)), false);
     }
     QPDFWriter writer(qpdf, argv[1]);

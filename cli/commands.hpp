@@ -12,6 +12,8 @@ int runInfo(const CommandArgs& args);
 int runFlatten(const CommandArgs& args);
 int runApply(const CommandArgs& args);
 int runBatch(const CommandArgs& args);
+int runMerge(const CommandArgs& args);
+int runSplit(const CommandArgs& args);
 int runRender(const CommandArgs& args);
 int runServe(const CommandArgs& args);
 // Replaces this process with the vellora-serve program, which calls runServe.

@@ -64,4 +64,8 @@ nlohmann::json readProcessingConfig(const std::string& path) {
     }
 }
 
+engine::ByteSink sinkTo(const bridge::ByteWriter& write) {
+    return [&write](const std::uint8_t* data, std::size_t size) { write({data, size}); };
+}
+
 }  // namespace vellora::cli

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "arguments.hpp"
+#include "bridge/services/file_io.hpp"
+#include "vellora/engine/core/byte_sink.hpp"
 
 // What the commands that read files and write new ones share.
 namespace vellora::cli {
@@ -36,5 +38,8 @@ double renderQuality(const Arguments& arguments);
 // PATH: parse error at line L, column C: ...", "Invalid JSON format" or "Missing tool
 // identifier in config".
 nlohmann::json readProcessingConfig(const std::string& path);
+
+// The engine's output handed to an atomic file write as it is produced.
+engine::ByteSink sinkTo(const bridge::ByteWriter& write);
 
 }  // namespace vellora::cli

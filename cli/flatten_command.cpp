@@ -39,7 +39,7 @@ int runFlatten(const CommandArgs& args) {
     // Pages go to the file as they are made: memory stays that of a few pages.
     bridge::writeFileAtomically(output, [&](const bridge::ByteWriter& write) {
         engine::flattenPDF(
-            bytes, [&write](const std::uint8_t* data, std::size_t size) { write({data, size}); },
+            bytes, sinkTo(write),
             engine::FlattenOptions{.scale = scale});
     });
     return 0;

@@ -24,6 +24,8 @@ constexpr Command kCommands[] = {
     {"flatten", "replace every page of a PDF by an image of it (secure flattening)", vellora::cli::runFlatten},
     {"apply", "apply a tool's processing configuration to a PDF", vellora::cli::runApply},
     {"batch", "apply a processing configuration to many PDFs, into one ZIP archive", vellora::cli::runBatch},
+    {"merge", "join the pages of several PDFs into one", vellora::cli::runMerge},
+    {"split", "cut a PDF into several at given pages, as a ZIP archive", vellora::cli::runSplit},
     {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::launchServe},
 };
 

@@ -490,5 +490,70 @@ TEST_F(CliTest, HelpIsAvailableEverywhere) {
     }
 }
 
+TEST_F(CliTest, MergeJoinsTheFilesInTheOrderGiven) {
+    writeFile("A.pdf", testing::buildLabelledPdf("A", 2));
+    writeFile("B.pdf", testing::buildLabelledPdf("B", 1));
+    writeFile("C.pdf", testing::buildLabelledPdf("C", 3));
+    const std::string before = readText(dir_ / "A.pdf");
+    const CliRun result = run("merge '" + path("C.pdf") + "' '" + path("A.pdf") + "' '" + path("B.pdf") + "' '" +
+                              path("A.pdf") + "' -o '" + path("all.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out), (nlohmann::json{{"output", path("all.pdf")}, {"pageCount", 8}}));
+    EXPECT_TRUE(result.err.empty()) << "progress only goes to a terminal";
+    const std::string merged = readText(dir_ / "all.pdf");
+    EXPECT_EQ(testing::pageTexts({merged.begin(), merged.end()}),
+              (std::vector<std::string>{"C1", "C2", "C3", "A1", "A2", "B1", "A1", "A2"}));
+    EXPECT_EQ(readText(dir_ / "A.pdf"), before);
+}
+
+TEST_F(CliTest, SplitWritesTheArchiveOfTheParts) {
+    writeFile("Report.pdf", testing::buildLabelledPdf("P", 10));
+    const CliRun result = run("split '" + path("Report.pdf") + "' --at 8,4 -o '" + path("parts.zip") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto printed = nlohmann::json::parse(result.out);
+    EXPECT_EQ(printed["documents"], nlohmann::json::parse(R"([{"name": "Report_1.pdf", "start": 1, "end": 3},
+        {"name": "Report_2.pdf", "start": 4, "end": 7}, {"name": "Report_3.pdf", "start": 8, "end": 10}])"));
+    const std::string zip = readText(dir_ / "parts.zip");
+    const auto entries = testing::readZip({zip.begin(), zip.end()});
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(testing::pageTexts(entries.at("Report_2.pdf")), (std::vector<std::string>{"P4", "P5", "P6", "P7"}));
+
+    ASSERT_EQ(run("split '" + path("Report.pdf") + "' -o '" + path("whole.zip") + "'").exitCode, 0);
+    const std::string whole = readText(dir_ / "whole.zip");
+    EXPECT_EQ(testing::readZip({whole.begin(), whole.end()}).at("Report_1.pdf").size() > 0, true);
+}
+
+TEST_F(CliTest, MergeAndSplitRefuseBadInputAndWriteNothing) {
+    writeFile("locked.pdf", testing::buildEncryptedPdf("user", "owner"));
+    const std::string letter = "'" + path("letter.pdf") + "'";
+    const std::string out = " -o '" + path("out.pdf") + "'";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string messageStart;
+    };
+    const Case cases[] = {
+        {"merge " + letter + out, 1, "At least two documents are required for combining"},
+        {"merge " + letter + " '" + path("locked.pdf") + "'" + out, 1, "Failed to load PDF: "},
+        {"merge " + letter + " " + letter + " -o " + letter, 1, "The output file must not be the input file"},
+        {"split '" + path("locked.pdf") + "'" + out, 1, "Failed to load PDF: "},
+        {"split " + letter + " --at 2,x" + out, 2, ""},
+        {"split " + letter + " --at 0" + out, 2, ""},
+        {"merge" + out, 2, ""},
+        {"split " + letter, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err.rfind(c.messageStart, 0), 0u) << result.err;
+        EXPECT_FALSE(fs::exists(path("out.pdf")));
+    }
+    EXPECT_EQ(fileCount(), 2u);
+    for (const char* arguments : {"merge --help", "split --help"}) {
+        EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace vellora::engine

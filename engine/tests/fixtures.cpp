@@ -50,6 +50,16 @@ void addPages(QPDF& qpdf, const std::vector<PageSpec>& pages) {
         }
         helper.addPage(QPDFPageObjectHelper(qpdf.makeIndirectObject(page)), false);
     }
+    const auto added = helper.getAllPages();
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        if (!pages[index].linkToPage) continue;
+        auto link = QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Rect [0 0 72 72] /Border [0 0 0] >>");
+        link.replaceKey("/Dest", QPDFObjectHandle::newArray({added.at(*pages[index].linkToPage - 1).getObjectHandle(),
+                                                             QPDFObjectHandle::newName("/Fit")}));
+        auto page = added[index].getObjectHandle();
+        if (!page.getKey("/Annots").isArray()) page.replaceKey("/Annots", QPDFObjectHandle::newArray());
+        page.getKey("/Annots").appendItem(qpdf.makeIndirectObject(link));
+    }
 }
 
 std::vector<std::uint8_t> write(QPDFWriter& writer) {
@@ -71,6 +81,14 @@ std::vector<std::uint8_t> buildPdf(const std::vector<PageSpec>& pages) {
 
 std::vector<std::uint8_t> buildPdf(int pageCount, const PageSpec& page) {
     return buildPdf(std::vector<PageSpec>(pageCount, page));
+}
+
+std::vector<std::uint8_t> buildLabelledPdf(const std::string& label, int pageCount) {
+    std::vector<PageSpec> pages(pageCount);
+    for (int number = 1; number <= pageCount; ++number) {
+        pages[number - 1].content = "BT /F1 24 Tf 72 700 Td (" + label + std::to_string(number) + ") Tj ET";
+    }
+    return buildPdf(pages);
 }
 
 std::vector<std::uint8_t> buildEncryptedPdf(const std::string& userPassword, const std::string& ownerPassword) {

@@ -27,10 +27,15 @@ struct PageSpec {
     std::optional<Box> annotation{};
     // A media box anywhere, in place of (0, 0, width, height).
     std::optional<Box> mediaBox{};
+    // A link annotation over the page's top-left corner to this page (1-based) of the document.
+    std::optional<int> linkToPage{};
 };
 
 std::vector<std::uint8_t> buildPdf(const std::vector<PageSpec>& pages);
 std::vector<std::uint8_t> buildPdf(int pageCount, const PageSpec& page = {});
+
+// `pageCount` pages, each showing only "<label><n>" (n from 1), so a page tells where it came from.
+std::vector<std::uint8_t> buildLabelledPdf(const std::string& label, int pageCount);
 
 // Same document, encrypted with AES-256; an empty user password means that
 // only an owner password is set.

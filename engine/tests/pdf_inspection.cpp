@@ -1,8 +1,11 @@
 #include "pdf_inspection.hpp"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,29 +51,69 @@ std::vector<PageFacts> inspectPages(const std::vector<std::uint8_t>& pdf) {
 
 namespace {
 
-// What pdftotext prints for the document with the given options.
-std::string runPdftotext(const std::vector<std::uint8_t>& pdf, const std::string& options) {
+// Runs `command FILE after` on the document written to a temporary file.
+struct CommandOutput {
+    std::string text;
+    int status = -1;
+};
+
+CommandOutput runOnFile(const std::vector<std::uint8_t>& pdf, const std::string& command, const std::string& after = "") {
     const auto path = std::filesystem::temp_directory_path() /
-                      ("vellora-text-" + std::to_string(::getpid()) + "-" + std::to_string(pdf.size()) + ".pdf");
+                      ("vellora-inspect-" + std::to_string(::getpid()) + "-" + std::to_string(pdf.size()) + ".pdf");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
-    const std::string command = "pdftotext " + options + " '" + path.string() + "' - 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) throw std::runtime_error("pdftotext did not start");
-    std::string text;
+    const std::string line = command + " '" + path.string() + "' " + after + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(line.c_str(), "r"), ::pclose);
+    if (!pipe) throw std::runtime_error(command + " did not start");
+    CommandOutput output;
     std::array<char, 4096> chunk{};
-    while (const auto read = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) text.append(chunk.data(), read);
-    pipe.reset();
+    while (const auto read = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) output.text.append(chunk.data(), read);
+    output.status = ::pclose(pipe.release());
     std::filesystem::remove(path);
-    return text;
+    return output;
 }
 
 }  // namespace
 
-std::string extractText(const std::vector<std::uint8_t>& pdf) { return runPdftotext(pdf, ""); }
+std::string extractText(const std::vector<std::uint8_t>& pdf) {
+    return runOnFile(pdf, "pdftotext", "-").text;
+}
+
+std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf) {
+    const std::string text = extractText(pdf);
+    std::vector<std::string> pages;
+    std::size_t start = 0;
+    // pdftotext ends every page with a form feed.
+    for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
+        std::string page = text.substr(start, end - start);
+        while (!page.empty() && std::isspace(static_cast<unsigned char>(page.back()))) page.pop_back();
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+bool passesQpdfCheck(const std::vector<std::uint8_t>& pdf) { return runOnFile(pdf, "qpdf --check").status == 0; }
+
+std::map<std::string, std::vector<std::uint8_t>> readZip(const std::vector<std::uint8_t>& zip) {
+    std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
+    archive_read_support_format_zip(reader.get());
+    if (archive_read_open_memory(reader.get(), zip.data(), zip.size()) != ARCHIVE_OK) {
+        throw std::runtime_error("not a ZIP archive");
+    }
+    std::map<std::string, std::vector<std::uint8_t>> entries;
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+        std::vector<std::uint8_t> content(static_cast<std::size_t>(archive_entry_size(entry)));
+        if (archive_read_data(reader.get(), content.data(), content.size()) != static_cast<la_ssize_t>(content.size())) {
+            throw std::runtime_error("damaged ZIP entry");
+        }
+        entries[archive_entry_pathname_utf8(entry)] = std::move(content);
+    }
+    return entries;
+}
 
 std::vector<WordBox> extractWordBoxes(const std::vector<std::uint8_t>& pdf) {
-    const std::string html = runPdftotext(pdf, "-bbox");
+    const std::string html = runOnFile(pdf, "pdftotext -bbox", "-").text;
     static const std::regex word(
         R"re(<page |<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
     std::vector<WordBox> words;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,5 +30,14 @@ struct WordBox {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 std::vector<WordBox> extractWordBoxes(const std::vector<std::uint8_t>& pdf);
+
+// The text of each page, trailing white space removed.
+std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf);
+
+// Whether `qpdf --check` finds the document sound (no errors, no warnings).
+bool passesQpdfCheck(const std::vector<std::uint8_t>& pdf);
+
+// The entries of a ZIP archive by name, read back with libarchive.
+std::map<std::string, std::vector<std::uint8_t>> readZip(const std::vector<std::uint8_t>& zip);
 
 }  // namespace vellora::engine::testing

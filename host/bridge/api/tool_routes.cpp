@@ -10,6 +10,8 @@ ToolRoutes allToolRoutes(const FileSystemScope& scope) {
   addCropRoutes(routes);
   addPageNumberRoutes(routes);
   addSignRoutes(routes);
+  addSplitRoutes(routes);
+  addMergeRoutes(routes);
   return routes;
 }
 

@@ -73,5 +73,7 @@ void addCombineRoutes(ToolRoutes& routes);
 void addCropRoutes(ToolRoutes& routes);
 void addPageNumberRoutes(ToolRoutes& routes);
 void addSignRoutes(ToolRoutes& routes);
+void addSplitRoutes(ToolRoutes& routes);
+void addMergeRoutes(ToolRoutes& routes);
 
 }  // namespace vellora::bridge

@@ -10,20 +10,27 @@ export interface ToolHeaderActionsProps extends ActionBarProps {
   middleActions?: ReactNode;
 }
 
+/** Starts over with another file. */
+export function UploadNewButton({ onClick, disabled }: { onClick: () => void; disabled?: boolean }) {
+  return (
+    <button
+      type="button"
+      onClick={onClick}
+      disabled={disabled}
+      className="flex items-center gap-1.5 rounded-lg border border-gray-300 bg-white px-3 py-2 text-sm text-gray-700 hover:bg-gray-50 disabled:cursor-not-allowed disabled:opacity-50"
+    >
+      <ArrowUpTrayIcon className="h-4 w-4" aria-hidden="true" />
+      Upload New
+    </button>
+  );
+}
+
 /** What a tool screen shows in the viewer's toolbar: start over with another file, then the action bar. */
 export function ToolHeaderActions({ onUploadNew, leadingActions, middleActions, ...actionBar }: ToolHeaderActionsProps) {
   return (
     <div className="flex items-center gap-2">
       {leadingActions}
-      <button
-        type="button"
-        onClick={onUploadNew}
-        disabled={actionBar.isProcessing}
-        className="flex items-center gap-1.5 rounded-lg border border-gray-300 bg-white px-3 py-2 text-sm text-gray-700 hover:bg-gray-50 disabled:cursor-not-allowed disabled:opacity-50"
-      >
-        <ArrowUpTrayIcon className="h-4 w-4" aria-hidden="true" />
-        Upload New
-      </button>
+      <UploadNewButton onClick={onUploadNew} disabled={actionBar.isProcessing} />
       {middleActions}
       <ActionBar {...actionBar} />
     </div>

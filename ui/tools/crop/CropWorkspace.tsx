@@ -7,7 +7,7 @@ import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../..
 import { ProcessingConfigModal } from '../../app/processing-config';
 import { appendWorkflowStep, useAppContext, useCropSettingsStore, type CropConfig } from '../../app/state';
 import { visualSize } from '../../areas/geometry/frame';
-import { Spinner } from '../../app/landing';
+import { BusyOverlay } from '../../app/landing';
 import { pdfService } from '../../render/pdfService';
 import { PDFViewer } from '../../render/viewer';
 import { buildCropConfig } from './cropConfig';
@@ -114,12 +114,7 @@ export function CropWorkspace() {
 
       {/* The download dialog shows its own progress and must keep its Cancel button reachable. */}
       {isProcessing && !isDownloadOpen && (
-        <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50" role="status">
-          <div className="flex flex-col items-center gap-3 rounded-xl bg-white px-8 py-6 shadow-xl">
-            <Spinner className="h-8 w-8 text-blue-600" />
-            <p className="font-medium text-gray-900">Processing your PDF...</p>
-          </div>
-        </div>
+        <BusyOverlay message="Processing your PDF..." />
       )}
 
       <DownloadOptionsDialog

@@ -1,5 +1,6 @@
 import { ToolScreen } from '../../app/landing';
+import { SplitWorkspace } from './SplitWorkspace';
 
 export default function SplitScreen(_props: { toolId: string }) {
-  return <ToolScreen landingToolId="split" toolType="split" />;
+  return <ToolScreen landingToolId="split" toolType="split" workspace={<SplitWorkspace />} />;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "vellora/engine/core/byte_sink.hpp"
 #include "vellora/engine/core/cancel.hpp"
 #include "vellora/engine/core/document.hpp"
 
@@ -21,9 +22,6 @@ struct FlattenOptions {
     CancelToken cancel{};
     unsigned threads = 0;  // pages rendered at once; 0: one per core
 };
-
-// Receives the output document piece by piece, in order.
-using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
 // Each new page has the size of the page it replaces (its visible box with the
 // rotation applied, in points) and holds one lossless image of it at

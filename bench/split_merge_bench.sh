@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Merging and splitting against the standard tools, run in turn within each round:
+#   merging 50 distinct 20-page text documents: vellora-cli merge, pdfunite, qpdf --empty --pages
+#   splitting a 300-page document into three: vellora-cli split --at 101,201 (a ZIP archive of
+#   the three), qpdf --split-pages=100 (three files)
+# Prints median wall and CPU times and ratios to vellora-cli (above 1: vellora-cli is faster).
+# Then the peak memory (maximum resident set) of merging 200 documents of about 2 MB each
+# (20 pages, each with an image of noise), against their total size: the goal is below a
+# quarter, since pages are read from the files while the result is written.
+#
+# Usage: bench/split_merge_bench.sh [BUILD_DIR] (default build/; REPS=N for the rounds, default 3)
+set -euo pipefail
+export LC_ALL=C
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+reps=${REPS:-3}
+cli=$build/bin/vellora-cli
+maker=$build/bin/make_text_pdf
+for tool in "$cli" "$maker" pdfunite qpdf pdfinfo unzip /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/merge" "$work/large"
+for i in $(seq 1 50); do "$maker" "$work/merge/doc$(printf %02d "$i").pdf" 20 $((i * 20 - 19)); done
+"$maker" "$work/doc300.pdf" 300
+inputs=$(printf "'%s' " "$work"/merge/doc*.pdf)
+
+source "$(dirname "$0")/timing.sh"
+bench "Merging 50 distinct 20-page documents (1000 pages); median of $reps rounds; $(nproc) cores" \
+  "vellora-cli merge" "'$cli' merge $inputs -o '$work/vellora.pdf'" \
+  "pdfunite" "pdfunite $inputs '$work/pdfunite.pdf'" \
+  "qpdf --empty --pages" "qpdf --empty --pages $inputs -- '$work/qpdf.pdf'"
+for output in vellora pdfunite qpdf; do
+  pages=$(pdfinfo "$work/$output.pdf" | awk '/^Pages:/ { print $2 }')
+  [[ $pages == 1000 ]] || { echo "$output wrote $pages pages, not 1000" >&2; exit 1; }
+done
+
+bench "Splitting a 300-page document into three of 100; median of $reps rounds" \
+  "vellora-cli split --at 101,201 (ZIP archive)" "'$cli' split '$work/doc300.pdf' --at 101,201 -o '$work/parts.zip'" \
+  "qpdf --split-pages=100" "qpdf --split-pages=100 '$work/doc300.pdf' '$work/part-%d.pdf'"
+unzip -q -o "$work/parts.zip" -d "$work/unpacked"
+for part in "$work"/unpacked/doc300_*.pdf; do
+  pages=$(pdfinfo "$part" | awk '/^Pages:/ { print $2 }')
+  [[ $pages == 100 ]] || { echo "$part has $pages pages, not 100" >&2; exit 1; }
+done
+
+for i in $(seq 1 200); do "$maker" "$work/large/doc$(printf %03d "$i").pdf" 20 $((i * 20 - 19)) 100000; done
+total=$(du -cb "$work"/large/doc*.pdf | tail -1 | cut -f1)
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+vellora=$(peak "$cli" merge "$work"/large/doc*.pdf -o "$work/large.pdf")
+pdfunite=$(peak pdfunite "$work"/large/doc*.pdf "$work/large-pdfunite.pdf")
+qpdf=$(peak qpdf --empty --pages "$work"/large/doc*.pdf -- "$work/large-qpdf.pdf")
+echo "Peak memory merging 200 documents of 20 pages with images, $((total / 1048576)) MB in all (maximum resident set)"
+printf '  %-24s %8d MB  %6.3f of the input\n' "vellora-cli merge" "$((vellora / 1024))" "$(awk -v a="$vellora" -v b="$total" 'BEGIN { print a * 1024 / b }')"
+printf '  %-24s %8d MB  %6.3f of the input\n' "pdfunite" "$((pdfunite / 1024))" "$(awk -v a="$pdfunite" -v b="$total" 'BEGIN { print a * 1024 / b }')"
+printf '  %-24s %8d MB  %6.3f of the input\n' "qpdf --empty --pages" "$((qpdf / 1024))" "$(awk -v a="$qpdf" -v b="$total" 'BEGIN { print a * 1024 / b }')"

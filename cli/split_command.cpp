@@ -1,0 +1,78 @@
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "arguments.hpp"
+#include "commands.hpp"
+#include "document_output.hpp"
+#include "terminal_progress.hpp"
+#include "bridge/services/file_io.hpp"
+#include "vellora/engine/split/split_document.hpp"
+
+namespace vellora::cli {
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: vellora-cli split FILE [--at P,Q,...] -o OUT.zip
+
+Cuts FILE into consecutive documents, each page listed in --at starting a new
+one (pages outside 2..page count are ignored; without --at the one document is
+the whole file), and writes them as a ZIP archive of BASE_1.pdf, BASE_2.pdf,
+..., BASE being the file's name without its first ".pdf". Pages are copied as
+they are (text, images, annotations). FILE is never changed.
+Prints {"output": OUT, "documents": [{"name", "start", "end"}, ...]}.
+
+  --at P,Q,...        page numbers (1-based) that start a new document
+  -o, --output OUT    the archive to write (written completely or not at all)
+)";
+
+std::vector<int> splitPointsOf(const Arguments& arguments) {
+    std::vector<int> points;
+    const auto list = arguments.value("--at");
+    if (!list) return points;
+    std::stringstream items(*list);
+    for (std::string item; std::getline(items, item, ',');) {
+        std::size_t used = 0;
+        int page = 0;
+        try {
+            page = std::stoi(item, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used == 0 || used != item.size() || page < 1) throw UsageError("--at must list page numbers, e.g. 4,8");
+        points.push_back(page);
+    }
+    return points;
+}
+
+}  // namespace
+
+int runSplit(const CommandArgs& args) {
+    const Arguments arguments(args, {"--at", "-o", "--output"}, {"--help", "-h"});
+    if (arguments.flag("--help") || arguments.flag("-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
+    const std::string& input = arguments.positional().front();
+    const auto points = splitPointsOf(arguments);
+    const auto output = outputDocumentPath(arguments, input);
+    const auto source = engine::SourcePdf::openFile(input);
+
+    engine::SplitOptions options;
+    options.progress = terminalProgress("Splitting");
+    bridge::writeFileAtomically(output, [&](const bridge::ByteWriter& write) {
+        engine::writeSplitArchive(*source, points, sinkTo(write), options);
+    });
+    nlohmann::ordered_json documents = nlohmann::ordered_json::array();
+    const std::string base = engine::splitBaseName(source->name());
+    int number = 0;
+    for (const auto& range : engine::splitRanges(source->pageCount(), points)) {
+        documents.push_back({{"name", base + "_" + std::to_string(++number) + ".pdf"}, {"start", range.start}, {"end", range.end}});
+    }
+    std::cout << nlohmann::ordered_json{{"output", output.string()}, {"documents", documents}}.dump() << "\n";
+    return 0;
+}
+
+}  // namespace vellora::cli

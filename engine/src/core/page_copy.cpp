@@ -1,0 +1,105 @@
+#include "core/page_copy.hpp"
+
+#include <map>
+#include <utility>
+
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+namespace vellora::engine {
+
+namespace {
+
+// The last stage of the writer's pipeline. The writer hands over a few bytes at a time, so they
+// are gathered and passed to the sink in large pieces (a file write costs a system call).
+class SinkPipeline final : public Pipeline {
+public:
+    static constexpr std::size_t kPieceSize = 1 << 20;
+
+    SinkPipeline(const ByteSink& sink, const std::function<void(std::size_t)>& onWrite)
+        : Pipeline("vellora sink", nullptr), sink_(sink), onWrite_(onWrite) {
+        buffer_.reserve(kPieceSize);
+    }
+
+    void write(unsigned char const* data, size_t length) override {
+        buffer_.insert(buffer_.end(), data, data + length);
+        if (buffer_.size() >= kPieceSize) flush();
+    }
+    void finish() override { flush(); }
+
+private:
+    void flush() {
+        if (buffer_.empty()) return;
+        if (onWrite_) onWrite_(written_);
+        sink_(buffer_.data(), buffer_.size());
+        written_ += buffer_.size();
+        buffer_.clear();
+    }
+
+    const ByteSink& sink_;
+    const std::function<void(std::size_t)>& onWrite_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t written_ = 0;
+};
+
+using PageCopies = std::map<QPDFObjGen, QPDFObjectHandle>;
+
+// Points the copy of a destination (`[page /XYZ ...]`) at the copy of its page.
+void relinkDestination(QPDFObjectHandle original, QPDFObjectHandle copy, const PageCopies& copies) {
+    if (!original.isArray() || !copy.isArray() || original.getArrayNItems() == 0 || copy.getArrayNItems() == 0) return;
+    const auto page = copies.find(original.getArrayItem(0).getObjGen());
+    if (page != copies.end()) copy.setArrayItem(0, page->second);
+}
+
+// A page is copied before the pages its links lead to, so those destinations were copied
+// empty (the copier never follows a link into another page); they are set once all the pages
+// are there. Links to pages left out stay empty.
+void relinkAnnotations(const std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>>& pages, const PageCopies& copies) {
+    for (auto [original, copy] : pages) {
+        auto originals = original.getKey("/Annots");
+        auto copied = copy.getKey("/Annots");
+        if (!originals.isArray() || !copied.isArray() || originals.getArrayNItems() != copied.getArrayNItems()) continue;
+        for (int index = 0; index < originals.getArrayNItems(); ++index) {
+            auto annotation = originals.getArrayItem(index);
+            auto annotationCopy = copied.getArrayItem(index);
+            if (!annotation.isDictionary() || !annotationCopy.isDictionary()) continue;
+            relinkDestination(annotation.getKey("/Dest"), annotationCopy.getKey("/Dest"), copies);
+            relinkDestination(annotation.getKey("/A").getKey("/D"), annotationCopy.getKey("/A").getKey("/D"), copies);
+        }
+    }
+}
+
+}  // namespace
+
+void appendPages(QPDF& target, QPDF& source, int first, int last) {
+    const auto pages = QPDFPageDocumentHelper(source).getAllPages();
+    QPDFPageDocumentHelper targetPages(target);
+    PageCopies copies;
+    std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> copied;
+    for (int number = first; number <= last; ++number) {
+        auto original = pages[number - 1].getObjectHandle();
+        targetPages.addPage(pages[number - 1], false);
+        auto copy = target.getAllPages().back();
+        copies[original.getObjGen()] = copy;
+        copied.emplace_back(original, copy);
+    }
+    relinkAnnotations(copied, copies);
+}
+
+void writePdfTo(QPDF& document, const ByteSink& sink, const std::function<void(std::size_t)>& onWrite) {
+    SinkPipeline pipeline(sink, onWrite);
+    QPDFWriter writer(document);
+    writer.setOutputPipeline(&pipeline);
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.write();
+    pipeline.finish();
+}
+
+std::vector<std::uint8_t> writeCopiedPdf(QPDF& document) {
+    std::vector<std::uint8_t> bytes;
+    writePdfTo(document, appendTo(bytes));
+    return bytes;
+}
+
+}  // namespace vellora::engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <qpdf/QPDF.hh>
+
+#include "vellora/engine/core/byte_sink.hpp"
+#include "vellora/engine/core/cancel.hpp"
+
+// Building new documents out of other documents' pages, as objects: content, resources and
+// annotations travel along, nothing is rasterised.
+namespace vellora::engine {
+
+// Appends the source's pages `first` to `last` (1-based, inclusive) to `target`, in order.
+// Inherited attributes (media box, rotation, resources) are pushed down to each copied page
+// first; that touches the source's objects in memory only. Stream data is read from the
+// source when `target` is written, so the source must stay open until then. A link to a page
+// that is not copied keeps its annotation but loses its destination.
+void appendPages(QPDF& target, QPDF& source, int first, int last);
+
+// Writes `document` to `sink` as it is produced. Streams keep their encoding (only
+// uncompressed ones are compressed), so copied pages cost no decoding. `onWrite` runs before
+// every piece handed to the sink (about a megabyte: cancellation checks, progress); whatever it
+// throws ends the write.
+void writePdfTo(QPDF& document, const ByteSink& sink, const std::function<void(std::size_t written)>& onWrite = {});
+
+// The same into memory.
+std::vector<std::uint8_t> writeCopiedPdf(QPDF& document);
+
+}  // namespace vellora::engine

@@ -1,0 +1,100 @@
+#include "vellora/engine/merge/merge_documents.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "core/page_copy.hpp"
+#include "vellora/engine/core/error.hpp"
+
+namespace vellora::engine {
+
+namespace {
+
+constexpr const char* kAborted = "Operation aborted";
+constexpr const char* kFailed = "Failed to combine documents. Please try again.";
+
+// Failures whose message the user sees as it is.
+class MergeRefusal : public EngineError {
+public:
+    using EngineError::EngineError;
+};
+
+void throwIfAborted(const CancelToken& cancel) {
+    if (cancel.cancelled()) throw MergeRefusal(kAborted);
+}
+
+void report(const Progress& progress, double percent) {
+    if (progress) progress(static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0))));
+}
+
+void checkDocuments(const MergeSources& sources) {
+    if (sources.size() < 2) throw MergeRefusal("At least two documents are required for combining");
+    std::uint64_t total = 0;
+    for (const auto& source : sources) total += source->size();
+    if (total > kMergeSizeLimit) throw MergeRefusal("Total document size exceeds 500MB limit");
+    for (const auto& source : sources) {
+        if (source->pageCount() == 0) throw MergeRefusal("Document has no pages: " + source->name());
+    }
+}
+
+// A source listed again is opened again, so that its pages copy as new objects instead of
+// sharing the first copy's annotations.
+MergeSources distinctSources(const MergeSources& sources) {
+    MergeSources distinct;
+    std::set<const SourcePdf*> seen;
+    for (const auto& source : sources) {
+        distinct.push_back(seen.insert(source.get()).second ? source : source->reopen());
+    }
+    return distinct;
+}
+
+void merge(const MergeSources& listed, const ByteSink& sink, const MergeOptions& options) {
+    checkDocuments(listed);
+    const MergeSources sources = distinctSources(listed);
+    QPDF result;
+    result.emptyPDF();
+    double total = 0;
+    std::uint64_t totalSize = 0;
+    for (const auto& source : sources) {
+        total += source->pageCount();
+        totalSize += source->size();
+    }
+    double done = 0;
+    for (const auto& source : sources) {
+        throwIfAborted(options.cancel);
+        appendPages(result, source->qpdf(), 1, source->pageCount());
+        done += source->pageCount();
+        report(options.progress, done / total * 50);
+        throwIfAborted(options.cancel);
+    }
+    int reported = 50;
+    writePdfTo(result, sink, [&](std::size_t written) {
+        throwIfAborted(options.cancel);
+        const int percent = 50 + static_cast<int>(std::min(49.0, 50.0 * written / std::max<double>(1, totalSize)));
+        if (percent != reported) report(options.progress, reported = percent);
+    });
+    report(options.progress, 100);
+}
+
+}  // namespace
+
+void validateDocuments(const MergeSources& sources) { checkDocuments(sources); }
+
+void mergeDocuments(const MergeSources& sources, const ByteSink& sink, const MergeOptions& options) {
+    try {
+        merge(sources, sink, options);
+    } catch (const MergeRefusal& refusal) {
+        throw EngineError(refusal.what());
+    } catch (...) {
+        throw EngineError(kFailed);
+    }
+}
+
+std::vector<std::uint8_t> mergeDocuments(const MergeSources& sources, const MergeOptions& options) {
+    std::vector<std::uint8_t> bytes;
+    mergeDocuments(sources, appendTo(bytes), options);
+    return bytes;
+}
+
+}  // namespace vellora::engine

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "fixtures.hpp"
+#include "pdf_inspection.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/merge/merge_documents.hpp"
+
+namespace vellora::engine {
+namespace {
+
+using testing::buildLabelledPdf;
+using testing::pageTexts;
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+// Documents written to a folder of their own, opened by path as the command line does.
+class MergeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("vellora-merge-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path write(const std::string& name, const Bytes& bytes) {
+        const auto path = folder_ / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path;
+    }
+    std::shared_ptr<SourcePdf> open(const std::string& name, const Bytes& bytes) {
+        return SourcePdf::openFile(write(name, bytes));
+    }
+    static Bytes read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path folder_;
+};
+
+std::string failureOf(const MergeSources& sources, const MergeOptions& options = {}) {
+    try {
+        mergeDocuments(sources, options);
+    } catch (const EngineError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+Bytes emptyPdf() {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    QPDFWriter writer(qpdf);
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    return {buffer->getBuffer(), buffer->getBuffer() + buffer->getSize()};
+}
+
+TEST_F(MergeTest, JoinsThePagesInTheOrderGivenAndLeavesTheSourcesAlone) {
+    const auto a = write("A.pdf", buildLabelledPdf("A", 2));
+    const auto b = write("B.pdf", buildLabelledPdf("B", 1));
+    const auto c = write("C.pdf", buildLabelledPdf("C", 3));
+    const Bytes aBefore = read(a);
+    std::vector<int> progress;
+    MergeOptions options;
+    options.progress = [&progress](int percent) { progress.push_back(percent); };
+
+    const Bytes merged =
+        mergeDocuments({SourcePdf::openFile(c), SourcePdf::openFile(a), SourcePdf::openFile(b)}, options);
+    EXPECT_EQ(pageTexts(merged), (std::vector<std::string>{"C1", "C2", "C3", "A1", "A2", "B1"}));
+    EXPECT_TRUE(testing::passesQpdfCheck(merged));
+    EXPECT_EQ(read(a), aBefore);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 100);
+}
+
+TEST_F(MergeTest, AFileListedTwiceGivesItsPagesTwice) {
+    const auto a = open("A.pdf", buildLabelledPdf("A", 2));
+    const Bytes merged = mergeDocuments({a, open("B.pdf", buildLabelledPdf("B", 1)), a});
+    EXPECT_EQ(pageTexts(merged), (std::vector<std::string>{"A1", "A2", "B1", "A1", "A2"}));
+    EXPECT_TRUE(testing::passesQpdfCheck(merged));
+}
+
+TEST_F(MergeTest, RefusesWhatCannotBeMerged) {
+    const auto a = open("A.pdf", buildLabelledPdf("A", 2));
+    const auto empty = open("Empty.pdf", emptyPdf());
+    EXPECT_EQ(failureOf({}), "At least two documents are required for combining");
+    EXPECT_EQ(failureOf({a}), "At least two documents are required for combining");
+    EXPECT_EQ(failureOf({a, empty}), "Document has no pages: Empty.pdf");
+    EXPECT_THROW(validateDocuments({a, empty}), EngineError);
+    EXPECT_NO_THROW(validateDocuments({a, a}));
+
+    try {
+        open("Locked.pdf", testing::buildEncryptedPdf("", "owner"));
+        FAIL() << "an encrypted file opened";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Failed to load PDF: The document is encrypted");
+    }
+    EXPECT_THROW(SourcePdf::openFile(folder_ / "missing.pdf"), EngineError);
+}
+
+TEST_F(MergeTest, StopsWithOperationAbortedWhenCancelled) {
+    MergeOptions options;
+    options.cancel.cancel();
+    EXPECT_EQ(failureOf({open("A.pdf", buildLabelledPdf("A", 2)), open("B.pdf", buildLabelledPdf("B", 1))}, options),
+              "Operation aborted");
+}
+
+TEST_F(MergeTest, KeepsAnnotationsAndLinksOfEveryDocument) {
+    std::vector<testing::PageSpec> pages(2);
+    pages[0].annotation = testing::Box{100, 100, 200, 200};
+    pages[0].linkToPage = 2;
+    const auto linked = open("Linked.pdf", testing::buildPdf(pages));
+    const Bytes merged = mergeDocuments({open("A.pdf", buildLabelledPdf("A", 1)), linked});
+    EXPECT_TRUE(testing::passesQpdfCheck(merged));
+
+    QPDF result;
+    result.processMemoryFile("merged", reinterpret_cast<const char*>(merged.data()), merged.size());
+    auto resultPages = result.getAllPages();
+    ASSERT_EQ(resultPages.size(), 3u);
+    auto annotations = resultPages[1].getKey("/Annots");
+    ASSERT_EQ(annotations.getArrayNItems(), 2);
+    EXPECT_EQ(annotations.getArrayItem(0).getKey("/Subtype").getName(), "/Square");
+    EXPECT_EQ(annotations.getArrayItem(1).getKey("/Dest").getArrayItem(0).getObjGen(), resultPages[2].getObjGen());
+}
+
+TEST_F(MergeTest, SharesBytesAlreadyInMemory) {
+    auto bytes = std::make_shared<const Bytes>(buildLabelledPdf("M", 2));
+    const Bytes merged = mergeDocuments({SourcePdf::fromBytes("m.pdf", bytes), open("B.pdf", buildLabelledPdf("B", 1))});
+    EXPECT_EQ(pageTexts(merged), (std::vector<std::string>{"M1", "M2", "B1"}));
+}
+
+}  // namespace
+}  // namespace vellora::engine

@@ -1,0 +1,160 @@
+import { DocumentDuplicateIcon } from '@heroicons/react/24/outline';
+import { useCallback, useMemo, useState } from 'react';
+import { DownloadOptionsDialog, isCancellation, type ProcessingOperation } from '../../app/download';
+import { ErrorAlert } from '../../app/errors';
+import { openPageFiles } from '../../app/files';
+import { ActionBar, useApplyAndProceed } from '../../app/landing';
+import { appendWorkflowStep } from '../../app/state';
+import { ToolSelectionDialog } from '../../app/tool-selection';
+import { PDFViewer } from '../../render/viewer';
+import { DocumentQueue } from './DocumentQueue';
+import { mergeQueuedDocuments } from './mergeProcessing';
+import { downloadRefusal, resolveCombinedPage, TOO_FEW_DOCUMENTS, type QueueEntry } from './mergeQueue';
+import { MergePageView } from './MergePageView';
+import type { useMergeQueue } from './useMergeQueue';
+
+const TOOL_ID = 'merge';
+const TOOL_INFO = { Icon: DocumentDuplicateIcon, title: 'Merge PDFs', description: 'Combine multiple PDF files into one document.' };
+const FALLBACK_PAGE_SIZE = { width: 600, height: 800 };
+const SUGGESTED_NAME = 'combined-document.pdf';
+
+type MergeQueueState = ReturnType<typeof useMergeQueue>;
+
+/** The merge tool with files queued: the combined preview, the queue, and the way out. */
+export function MergeWorkspace({ queue }: { queue: MergeQueueState }) {
+  const { documents, error, setError, addFiles, moveDocument, removeDocument, clearAll } = queue;
+  const [isCombining, setIsCombining] = useState(false);
+  const [combiningProgress, setCombiningProgress] = useState(0);
+  const [isFlattening, setIsFlattening] = useState(false);
+  const [flatteningProgress, setFlatteningProgress] = useState(0);
+  const [isDownloadOpen, setIsDownloadOpen] = useState(false);
+  const pageSizes = useMemo(() => documents.flatMap((entry: QueueEntry) => entry.pageSizes), [documents]);
+  const tooFew = documents.length < 2;
+
+  const produceMerged = useCallback<ProcessingOperation>(
+    async (flatten, options) => {
+      if (documents.length < 2) throw new Error(TOO_FEW_DOCUMENTS);
+      setIsCombining(true);
+      setCombiningProgress(0);
+      setError(null);
+      try {
+        return await mergeQueuedDocuments(documents, flatten, options, {
+          onCombining: setCombiningProgress,
+          onFlattening: (progress) => {
+            setIsFlattening(true);
+            setFlatteningProgress(progress);
+          },
+        });
+      } catch (failure) {
+        if (!isCancellation(failure)) {
+          setError(failure instanceof Error && failure.message ? failure.message : 'Failed to combine documents');
+        }
+        throw failure;
+      } finally {
+        setIsCombining(false);
+        setIsFlattening(false);
+      }
+    },
+    [documents, setError],
+  );
+  const applyWithoutFlattening = useCallback<ProcessingOperation>((_flatten, options) => produceMerged(false, options), [produceMerged]);
+  const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyWithoutFlattening });
+  const busy = isCombining || isFlattening || chain.isApplying;
+
+  const openDownload = () => {
+    const refusal = downloadRefusal(documents);
+    if (refusal) setError(refusal);
+    else setIsDownloadOpen(true);
+  };
+
+  const addChosenFiles = async (chosen: File[]) => {
+    const outcome = await openPageFiles(chosen, true);
+    if (outcome) await addFiles(outcome.files, outcome.error ? [outcome.error.message] : []);
+  };
+
+  const renderPage = (position: number, _isVisible: boolean, scale: number) => (
+    <MergePageView
+      resolved={resolveCombinedPage(documents, position)}
+      scale={scale}
+      pageSize={pageSizes[position - 1] ?? FALLBACK_PAGE_SIZE}
+    />
+  );
+
+  const headerActions = (
+    <div className="flex items-center gap-3">
+      <button
+        type="button"
+        onClick={clearAll}
+        disabled={busy}
+        className="rounded-lg border border-gray-300 bg-white px-3 py-2 text-sm text-gray-700 hover:bg-gray-50 disabled:cursor-not-allowed disabled:opacity-50"
+      >
+        Clear All
+      </button>
+      <span className="h-6 w-px bg-gray-300" aria-hidden="true" />
+      <ActionBar
+        onApply={chain.handleApplyAndProceed}
+        onDownload={openDownload}
+        isProcessing={busy}
+        processingProgress={combiningProgress}
+        showProgress={!isDownloadOpen}
+        applyDisabled={tooFew}
+        downloadDisabled={tooFew}
+      />
+    </div>
+  );
+
+  return (
+    <>
+      <PDFViewer
+        inputDocument={null}
+        renderPage={renderPage}
+        pageCount={pageSizes.length}
+        pageDimensions={pageSizes}
+        resolveDocument={(position) => {
+          const resolved = resolveCombinedPage(documents, position);
+          return resolved && { document: resolved.entry.pdfDocument, pageNumber: resolved.pageNumber };
+        }}
+        headerActions={headerActions}
+        rightPanelContent={
+          <DocumentQueue
+            documents={documents}
+            onMove={moveDocument}
+            onRemove={removeDocument}
+            onAddFiles={(chosen) => void addChosenFiles(chosen)}
+            disabled={busy}
+          />
+        }
+        toolInfo={TOOL_INFO}
+      />
+
+      {/* The notes of a later addition or a refused download, where they are seen with the queue open. */}
+      {error && (
+        <div className="fixed left-1/2 top-16 z-50 w-full max-w-xl -translate-x-1/2 px-4">
+          <ErrorAlert type="error" title="Error" message={error} onDismiss={() => setError(null)} />
+        </div>
+      )}
+
+      <DownloadOptionsDialog
+        isOpen={isDownloadOpen}
+        onClose={() => {
+          setIsDownloadOpen(false);
+          setFlatteningProgress(0);
+        }}
+        onDownload={() => undefined}
+        isProcessing={isCombining || isFlattening}
+        processingProgress={isFlattening ? flatteningProgress : combiningProgress}
+        toolType={TOOL_ID}
+        suggestedFileName={SUGGESTED_NAME}
+        processOperation={produceMerged}
+        workflowMetadata={appendWorkflowStep(null, TOOL_ID, false, 'merged.pdf')}
+      />
+
+      <ToolSelectionDialog
+        isOpen={chain.isToolSelectionOpen}
+        onClose={chain.handleCancelSelection}
+        onToolSelected={(toolId) => void chain.handleToolSelected(toolId)}
+        currentToolId={TOOL_ID}
+      />
+    </>
+  );
+}
