@@ -18,7 +18,7 @@
 #include "pdf_inspection.hpp"
 #include "vellora/engine/batch/batch_processor.hpp"
 #include "vellora/engine/batch/config_appliers.hpp"
-#include "vellora/engine/batch/stream_zipper.hpp"
+#include "vellora/engine/archive/stream_zipper.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 

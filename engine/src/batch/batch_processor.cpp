@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "core/ordered_work.hpp"
-#include "vellora/engine/batch/stream_zipper.hpp"
+#include "vellora/engine/archive/stream_zipper.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/page_copy.hpp"
-#include "vellora/engine/archive/zip_writer.hpp"
+#include "vellora/engine/archive/stream_zipper.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -70,11 +70,11 @@ std::string splitArchiveName(const std::string& fileName) { return splitBaseName
 void writeSplitArchive(SourcePdf& source, const std::vector<int>& splitPoints, const ByteSink& sink,
                        const SplitOptions& options) {
     const std::string base = splitBaseName(source.name());
-    ZipWriter zip(sink);
+    StreamZipper zip(sink);
     int number = 0;
     splitDocument(
         source, splitPoints,
-        [&](std::vector<std::uint8_t> part) { zip.add(base + "_" + std::to_string(++number) + ".pdf", part); },
+        [&](std::vector<std::uint8_t> part) { zip.addFile(base + "_" + std::to_string(++number) + ".pdf", part); },
         options);
     zip.finish();
 }

@@ -1,4 +1,4 @@
-#include "vellora/engine/batch/stream_zipper.hpp"
+#include "vellora/engine/archive/stream_zipper.hpp"
 
 #include <ctime>
 #include <memory>
