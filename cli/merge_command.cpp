@@ -33,11 +33,10 @@ int runMerge(const CommandArgs& args) {
         return 0;
     }
     if (arguments.positional().empty()) throw UsageError("expected FILE arguments");
-    std::filesystem::path output;
+    const std::filesystem::path output = outputDocumentPath(arguments, arguments.positional());
     engine::MergeSources sources;
     int pageCount = 0;
     for (const auto& input : arguments.positional()) {
-        output = outputDocumentPath(arguments, input);
         sources.push_back(engine::SourcePdf::openFile(input));
         pageCount += sources.back()->pageCount();
     }

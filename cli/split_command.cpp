@@ -57,7 +57,8 @@ int runSplit(const CommandArgs& args) {
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
     const std::string& input = arguments.positional().front();
     const auto points = splitPointsOf(arguments);
-    const auto output = outputDocumentPath(arguments, input);
+    const std::filesystem::path output = outputArgument(arguments, "OUT.zip");
+    refuseOverwritingInputs(output, {input});
     const auto source = engine::SourcePdf::openFile(input);
 
     engine::SplitOptions options;
