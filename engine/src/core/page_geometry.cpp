@@ -12,6 +12,11 @@ int storedRotation(QPDFPageObjectHelper& page) {
     return 0;
 }
 
+int displayedRotation(int storedRotation) {
+    const int normalised = ((storedRotation % 360) + 360) % 360;
+    return normalised % 90 == 0 ? normalised : 0;
+}
+
 namespace {
 
 QPDFObjectHandle::Rectangle ordered(const QPDFObjectHandle::Rectangle& box) {
