@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -200,6 +201,84 @@ TEST(CombinePages, TextLandsWhereTheSlotsAre) {
     EXPECT_NEAR(alpha.xMin, 10, 6);
     EXPECT_NEAR(turned["bravo"].xMin, 410, 6);
     EXPECT_NEAR(turned["bravo"].yMin, 210, 3);
+}
+
+// A page shown as 600 x 800 portrait whatever its /Rotate: quarter-turned pages are stored
+// 800 x 600. Its content writes `word` upright on the page as displayed, its baseline starting
+// at (20, 20) from the displayed lower-left corner.
+PageSpec displayedPortraitPage(int rotation, const std::string& word) {
+    const bool sideways = rotation == 90 || rotation == 270;
+    const double width = sideways ? 800 : 600;
+    const double height = sideways ? 600 : 800;
+    // From displayed coordinates to the page's own, undoing the viewer's clockwise turn.
+    const std::map<int, std::string> undoTurn{{0, "1 0 0 1 0 0"},
+                                              {90, "0 1 -1 0 " + std::to_string(width) + " 0"},
+                                              {180, "-1 0 0 -1 " + std::to_string(width) + " " + std::to_string(height)},
+                                              {270, "0 -1 1 0 0 " + std::to_string(height)}};
+    return {.width = width, .height = height, .rotation = rotation,
+            .content = "q " + undoTurn.at(rotation) + " cm BT /F1 40 Tf 20 20 Td (" + word + ") Tj ET Q"};
+}
+
+TEST(CombinePages, RotatedPagesArePlacedAsDisplayed) {
+    const std::vector<std::pair<int, std::string>> turns{{0, "north"}, {90, "east"}, {180, "south"}, {270, "west"}};
+    std::vector<PageSpec> pages;
+    for (const auto& [rotation, word] : turns) pages.push_back(displayedPortraitPage(rotation, word));
+    const auto pdf = buildPdf(pages);
+    for (const auto& word : extractWordBoxes(pdf)) {  // the fixture itself reads upright
+        SCOPED_TRACE(word.text);
+        EXPECT_GT(word.xMax - word.xMin, word.yMax - word.yMin);
+        EXPECT_NEAR(word.xMin, 20, 3);
+        EXPECT_NEAR(word.yMax, 780, 12);
+    }
+    // The sheet takes the displayed size, and so does the preview's when the first page is turned.
+    const auto fourUpSheets = combined(pdf, fourUp());
+    const Box& sheet = readSheets(fourUpSheets)[0].mediaBox;
+    EXPECT_EQ(sheet.urx - sheet.llx, 600);
+    EXPECT_EQ(sheet.ury - sheet.lly, 800);
+    const auto preview = combinePreview(*Document::load(buildPdf({pages[1]})), fourUp());
+    EXPECT_EQ(preview.sheet.width, 600);
+    EXPECT_EQ(preview.sheet.height, 800);
+
+    // 4-up at half size: slots 300 x 400 at x = 0 and 300, the top row's bottom 400 points from
+    // the sheet's top. Every word reads left to right near its slot's lower-left corner.
+    std::map<std::string, testing::WordBox> upright;
+    for (const auto& word : extractWordBoxes(fourUpSheets)) upright[word.text] = word;
+    ASSERT_EQ(upright.size(), 4u);
+    for (std::size_t index = 0; index < turns.size(); ++index) {
+        const auto& word = upright[turns[index].second];
+        SCOPED_TRACE(word.text);
+        EXPECT_GT(word.xMax - word.xMin, word.yMax - word.yMin);
+        EXPECT_NEAR(word.xMin, (index % 2) * 300 + 10, 3);
+        EXPECT_NEAR(word.yMax, (index < 2 ? 400 : 800) - 10, 6);
+    }
+
+    // 2-up on the portrait sheet: slots 1600/3 x 400 at x = 100/3, one above the other, every
+    // page turned clockwise like an unrotated one, so each word reads downwards from near its
+    // slot's top-left corner (scale 2/3).
+    const auto turnedWords = extractWordBoxes(combined(pdf, {}));
+    for (std::size_t index = 0; index < turns.size(); ++index) {
+        const auto word = std::find_if(turnedWords.begin(), turnedWords.end(),
+                                       [&](const auto& w) { return w.text == turns[index].second; });
+        ASSERT_NE(word, turnedWords.end());
+        SCOPED_TRACE(word->text);
+        EXPECT_EQ(word->page, static_cast<int>(index / 2) + 1);
+        EXPECT_GT(word->yMax - word->yMin, word->xMax - word->xMin);
+        EXPECT_NEAR(word->yMin, (index % 2) * 400 + 40.0 / 3, 3);
+        EXPECT_NEAR(word->xMin, 100.0 / 3 + 40.0 / 3, 6);
+    }
+}
+
+TEST(CombinePages, CropSidesAreThoseOfTheDisplayedPage) {
+    // Stored 800 x 600 and turned 90: the displayed top is the stored left edge, the displayed
+    // left the stored bottom.
+    CombineConfig config = fourUp();
+    config.pageCrop = {.left = 30, .right = 0, .top = 100, .bottom = 0};
+    const auto sheets = readSheets(combined(buildPdf({displayedPortraitPage(90, "east")}), config));
+    const Box& kept = sheets[0].forms[0].bbox;
+    EXPECT_EQ(kept.llx, 100);
+    EXPECT_EQ(kept.lly, 30);
+    EXPECT_EQ(kept.urx, 800);
+    EXPECT_EQ(kept.ury, 600);
 }
 
 TEST(CombineLayout, SeparatorLiesMidwayBetweenTheColumns) {

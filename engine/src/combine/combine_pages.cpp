@@ -11,6 +11,7 @@
 #include "core/page_geometry.hpp"
 #include "core/pdf_writing.hpp"
 #include "vellora/engine/core/error.hpp"
+#include "vellora/engine/crop/crop_box.hpp"
 
 namespace vellora::engine {
 
@@ -33,6 +34,18 @@ void report(const Progress& progress, int percent) {
 
 double roundedToTenth(double value) { return std::round(value * 10) / 10; }
 
+// The page's visible size as displayed: width and height trade places for a quarter turn.
+struct DisplayedSize {
+    double width;
+    double height;
+};
+
+DisplayedSize displayedSize(double width, double height, int storedRotation) {
+    const int turn = displayedRotation(storedRotation);
+    if (turn == 90 || turn == 270) return {height, width};
+    return {width, height};
+}
+
 struct SizeGroup {
     double width;
     double height;
@@ -44,8 +57,9 @@ SheetSize sheetSizeOf(std::vector<QPDFPageObjectHelper>& pages) {
     std::vector<SizeGroup> groups;  // in the order the sizes are first met
     for (auto& page : pages) {
         const auto box = visibleBoxOf(page);
-        const double width = roundedToTenth(box.urx - box.llx);
-        const double height = roundedToTenth(box.ury - box.lly);
+        const DisplayedSize size = displayedSize(box.urx - box.llx, box.ury - box.lly, storedRotation(page));
+        const double width = roundedToTenth(size.width);
+        const double height = roundedToTenth(size.height);
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&](const SizeGroup& g) { return g.width == width && g.height == height; });
         if (group == groups.end()) {
@@ -71,17 +85,18 @@ SheetSize sheetSizeOf(std::vector<QPDFPageObjectHelper>& pages) {
 
 bool hasCrop(const Sides& crop) { return crop.left > 0 || crop.right > 0 || crop.top > 0 || crop.bottom > 0; }
 
-// The part of the page that is placed: its visible box, less the crop measured from that box.
+// The part of the page that is placed: its visible box, less the crop, whose sides are those of
+// the page as displayed.
 FormBox placedBox(QPDFPageObjectHelper& page, const Sides& crop) {
     const auto box = visibleBoxOf(page);
-    if (!hasCrop(crop)) return {box.llx, box.lly, box.urx - box.llx, box.ury - box.lly};
-    const FormBox cropped{box.llx + crop.left, box.lly + crop.bottom, box.urx - box.llx - crop.left - crop.right,
-                          box.ury - box.lly - crop.bottom - crop.top};
+    const int rotation = displayedRotation(storedRotation(page));
+    const double width = box.urx - box.llx;
+    const double height = box.ury - box.lly;
+    if (!hasCrop(crop)) return {box.llx, box.lly, width, height, rotation};
+    const CropBox kept = computeCropBox({crop.left, crop.top, crop.right, crop.bottom}, width, height, rotation);
     // A tolerated smaller page can lose more to the crop than the sheet's own size allows for.
-    if (!(cropped.width > 0 && cropped.height > 0)) {
-        throw EngineError("Crop, padding and border settings leave no space for content");
-    }
-    return cropped;
+    if (!kept.hasArea()) throw EngineError("Crop, padding and border settings leave no space for content");
+    return {box.llx + kept.x, box.lly + kept.y, kept.width, kept.height, rotation};
 }
 
 QPDFObjectHandle newSheet(const SheetSize& sheet) {
@@ -160,7 +175,8 @@ CombinePreview combinePreview(const Document& source, const CombineConfig& confi
         return preview;
     }
     const PageDimensions first = source.pageDimensions(1);
-    preview.sheet = {first.width, first.height, first.rotation};
+    const DisplayedSize size = displayedSize(first.width, first.height, first.rotation);
+    preview.sheet = {size.width, size.height, first.rotation};
     preview.grid = gridFor(config.layoutMode, preview.sheet);
     preview.sheetCount = sheetCount(pageCount, config.layoutMode);
     preview.problem = spaceProblem(config, preview.sheet);

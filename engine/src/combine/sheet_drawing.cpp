@@ -12,9 +12,40 @@ constexpr const char* kDecorationColour = "0.6 0.6 0.6 RG";
 constexpr const char* kLineWidth = "0.5 w";
 constexpr const char* kSeparatorDash = "[3 3] 0 d";
 
-std::string matrix(double a, double b, double c, double d, double e, double f) {
-    return numberText(a) + " " + numberText(b) + " " + numberText(c) + " " + numberText(d) + " " + numberText(e) +
-           " " + numberText(f) + " cm";
+// Maps (u, v) to (a u + c v + e, b u + d v + f), as a content stream's cm does.
+struct Matrix {
+    double a, b, c, d, e, f;
+};
+
+// `first`, then `second`.
+Matrix followedBy(const Matrix& first, const Matrix& second) {
+    return {first.a * second.a + first.b * second.c,
+            first.a * second.b + first.b * second.d,
+            first.c * second.a + first.d * second.c,
+            first.c * second.b + first.d * second.d,
+            first.e * second.a + first.f * second.c + second.e,
+            first.e * second.b + first.f * second.d + second.f};
+}
+
+std::string matrixText(const Matrix& m) {
+    return numberText(m.a) + " " + numberText(m.b) + " " + numberText(m.c) + " " + numberText(m.d) + " " +
+           numberText(m.e) + " " + numberText(m.f) + " cm";
+}
+
+// From the form's own coordinates to the page as displayed, its lower-left corner at the origin.
+Matrix displayedFrame(const FormBox& form) {
+    const double right = form.llx + form.width;
+    const double top = form.lly + form.height;
+    switch (form.rotation) {
+        case 90:  // the left edge turns to the top
+            return {0, -1, 1, 0, -form.lly, right};
+        case 180:
+            return {-1, 0, 0, -1, right, top};
+        case 270:  // the left edge turns to the bottom
+            return {0, 1, -1, 0, top, -form.llx};
+        default:
+            return {1, 0, 0, 1, -form.llx, -form.lly};
+    }
 }
 
 std::string line(double x1, double y1, double x2, double y2) {
@@ -25,16 +56,19 @@ std::string line(double x1, double y1, double x2, double y2) {
 
 std::string placeForm(const std::string& name, const FormBox& form, const SheetSlot& slot) {
     const SlotRect& rect = slot.targetRect;
-    std::string placement;
+    const bool sideways = form.rotation == 90 || form.rotation == 270;
+    const double shownWidth = sideways ? form.height : form.width;
+    const double shownHeight = sideways ? form.width : form.height;
+    Matrix intoSlot{};
     if (slot.rotation == 90) {
-        const double scale = std::min(rect.width / form.height, rect.height / form.width);
-        // (u, v) in the form goes to (x + s (v - lly), y + Sh - s (u - llx)).
-        placement = matrix(0, -scale, scale, 0, rect.x - scale * form.lly, rect.y + rect.height + scale * form.llx);
+        const double scale = std::min(rect.width / shownHeight, rect.height / shownWidth);
+        // (x, y) of the displayed page goes to (x0 + s y, y0 + Sh - s x).
+        intoSlot = {0, -scale, scale, 0, rect.x, rect.y + rect.height};
     } else {
-        const double scale = std::min(rect.width / form.width, rect.height / form.height);
-        placement = matrix(scale, 0, 0, scale, rect.x - scale * form.llx, rect.y - scale * form.lly);
+        const double scale = std::min(rect.width / shownWidth, rect.height / shownHeight);
+        intoSlot = {scale, 0, 0, scale, rect.x, rect.y};
     }
-    return "q " + placement + " /" + name + " Do Q\n";
+    return "q " + matrixText(followedBy(displayedFrame(form), intoSlot)) + " /" + name + " Do Q\n";
 }
 
 std::string drawDecorations(const SheetLayout& layout, const SheetGrid& grid, const SheetSize& sheet,

@@ -12,6 +12,11 @@ int storedRotation(QPDFPageObjectHelper& page) {
     return 0;
 }
 
+int displayedRotation(int storedRotation) {
+    const int normalised = ((storedRotation % 360) + 360) % 360;
+    return normalised % 90 == 0 ? normalised : 0;
+}
+
 namespace {
 
 QPDFObjectHandle::Rectangle ordered(const QPDFObjectHandle::Rectangle& box) {
@@ -38,7 +43,7 @@ DisplayedPage displayedPage(QPDFPageObjectHelper& page) {
     const double w = box.urx - box.llx;
     const double h = box.ury - box.lly;
     DisplayedPage shown{w, h, {1, 0, 0, 1, 0, 0}};
-    switch (((storedRotation(page) % 360) + 360) % 360) {
+    switch (displayedRotation(storedRotation(page))) {
         case 90:
             shown = {h, w, {0, 1, -1, 0, w, 0}};
             break;

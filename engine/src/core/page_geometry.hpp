@@ -11,6 +11,10 @@ namespace vellora::engine {
 // The page's /Rotate as stored (inherited values included), not normalised; 0 when absent.
 int storedRotation(QPDFPageObjectHelper& page);
 
+// The turn a viewer applies for a stored /Rotate: 0, 90, 180 or 270 (clockwise); a value that is
+// no multiple of 90 counts as 0.
+int displayedRotation(int storedRotation);
+
 // The page's media box (inherited values included) with its corners put in order.
 QPDFObjectHandle::Rectangle mediaBoxOf(QPDFPageObjectHelper& page);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
 
 #include "api_page.hpp"
@@ -53,6 +55,37 @@ TEST(CombineRoutes, LayoutsForThePreviewAreTheOutputsOwn) {
   EXPECT_EQ(refused["problem"], "Crop, padding and border settings leave no space for content");
   EXPECT_TRUE(refused["layouts"].empty());
   EXPECT_EQ(refused["sheetCount"], 3);
+}
+
+TEST(CombineRoutes, RotatedPagesFillTheSlotsThePreviewShows) {
+  // Stored 800 x 600 with a quarter turn: displayed 600 x 800 portrait.
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildPdf(2, PageSpec{.width = 800, .height = 600, .rotation = 90}));
+
+  const json plan = bodyJson(page.call("POST", "documents/" + documentId + "/combine-layouts", {{"config", json::object()}}));
+  EXPECT_EQ(plan["sheetWidth"], 600);
+  EXPECT_EQ(plan["sheetHeight"], 800);
+  EXPECT_EQ(plan["rows"], 2);
+  const json& slot = plan["layouts"][0]["sourcePages"][0]["targetRect"];
+
+  // The job maps page 1's box (0, 0, 800, 600) onto exactly that slot.
+  auto [result, bytes] = page.runToFile("combine", {{"fileId", fileId}, {"config", json::object()}});
+  const auto sheets = inspectPages(bytes);
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].mediaBox.urx, 600);
+  EXPECT_EQ(sheets[0].mediaBox.ury, 800);
+  std::smatch placed;
+  ASSERT_TRUE(std::regex_search(sheets[0].content, placed,
+                                std::regex(R"(q (\S+) (\S+) (\S+) (\S+) (\S+) (\S+) cm /P1 Do Q)")));
+  double m[6];
+  for (int i = 0; i < 6; ++i) m[i] = std::stod(placed[i + 1].str());
+  const auto x = [&](double u, double v) { return m[0] * u + m[2] * v + m[4]; };
+  const auto y = [&](double u, double v) { return m[1] * u + m[3] * v + m[5]; };
+  EXPECT_NEAR(std::min(x(0, 0), x(800, 600)), slot["x"].get<double>(), 1e-3);
+  EXPECT_NEAR(std::max(x(0, 0), x(800, 600)), slot["x"].get<double>() + slot["width"].get<double>(), 1e-3);
+  EXPECT_NEAR(std::min(y(0, 0), y(800, 600)), slot["y"].get<double>(), 1e-3);
+  EXPECT_NEAR(std::max(y(0, 0), y(800, 600)), slot["y"].get<double>() + slot["height"].get<double>(), 1e-3);
 }
 
 TEST(CombineRoutes, ReportsFailuresAndRefusesMalformedSettings) {

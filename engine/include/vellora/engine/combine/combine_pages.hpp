@@ -10,7 +10,9 @@
 #include "vellora/engine/core/document.hpp"
 
 // 2-up and 4-up sheets: consecutive pages of one document placed as form XObjects on the sheets
-// of a new document, so text and vector content stay as they are. The source is never changed.
+// of a new document, so text and vector content stay as they are. Every page is placed as it is
+// displayed (its /Rotate folded into the placement); crop sides are those of the displayed page.
+// The source is never changed.
 namespace vellora::engine {
 
 struct CombineOptions {
@@ -19,7 +21,8 @@ struct CombineOptions {
 };
 
 // The sheet size: the most common page size (each side rounded to 0.1 point; on a tie the size
-// met first), pages being measured by their visible box, unrotated. Fails "PDF must have at
+// met first), pages being measured by their visible box as displayed (a quarter turn swaps
+// width and height), since pages are placed as displayed. Fails "PDF must have at
 // least 1 page", and "All pages must have the same dimensions" when a page differs from it by
 // more than 5 points and more than 10 % on a side.
 SheetSize getAndValidatePageDimensions(const Document& source);
@@ -30,7 +33,7 @@ SheetSize getAndValidatePageDimensions(const Document& source);
 std::vector<std::uint8_t> combinePDF(const Document& source, const CombineConfig& config,
                                      const CombineOptions& options = {});
 
-// What the screen's preview draws: the layouts for the first page's size (unrounded) and the
+// What the screen's preview draws: the layouts for the first page's displayed size (unrounded) and the
 // page count, without the same-size and range checks. When the settings leave no space for
 // content there are no layouts and `problem` says why.
 struct CombinePreview {
