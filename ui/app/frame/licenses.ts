@@ -54,6 +54,14 @@ export const componentLicenses: readonly ComponentLicense[] = [
     packages: ['@headlessui/react'],
   },
   {
+    name: 'dnd kit',
+    notice: 'Copyright (c) 2021, Claudéric Demers',
+    licenseName: 'MIT License',
+    licenses: ['MIT'],
+    url: 'https://dndkit.com',
+    packages: ['@dnd-kit/core', '@dnd-kit/sortable', '@dnd-kit/utilities'],
+  },
+  {
     name: 'Heroicons',
     notice: 'Copyright (c) Tailwind Labs, Inc.',
     licenseName: 'MIT License',
