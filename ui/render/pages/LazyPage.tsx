@@ -29,6 +29,9 @@ export function LazyPage({ pageNumber, width, height, generator, refreshKey }: L
     generatorRef.current = generator;
   });
   const shownRef = useRef<ResultPreview | null>(null);
+  // The image just replaced: released once its successor is in the page, so no <img> ever
+  // points at a released image.
+  const replacedRef = useRef<ResultPreview | null>(null);
 
   useEffect(() => {
     const controller = new AbortController();
@@ -42,7 +45,8 @@ export function LazyPage({ pageNumber, width, height, generator, refreshKey }: L
           result.cleanup?.();
           return;
         }
-        shownRef.current?.cleanup?.();
+        replacedRef.current?.cleanup?.();
+        replacedRef.current = shownRef.current;
         shownRef.current = result;
         setImageUrl(result.url);
       } catch {
@@ -58,9 +62,16 @@ export function LazyPage({ pageNumber, width, height, generator, refreshKey }: L
     };
   }, [refreshKey, pageNumber]);
 
+  useEffect(() => {
+    replacedRef.current?.cleanup?.();
+    replacedRef.current = null;
+  }, [imageUrl]);
+
   useEffect(
     () => () => {
+      replacedRef.current?.cleanup?.();
       shownRef.current?.cleanup?.();
+      replacedRef.current = null;
       shownRef.current = null;
     },
     [],
