@@ -34,7 +34,11 @@ std::vector<std::shared_ptr<SourcePdf>> SourcePdf::openFiles(const std::vector<s
     const int count = static_cast<int>(paths.size());
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(std::max(count, 1)));
     OrderedWork<std::shared_ptr<SourcePdf>> opening(threads, count, 2 * static_cast<int>(threads),
-                                                    [&](unsigned, int item, const CancelToken&) { return openFile(paths[item]); });
+                                                    [&](unsigned, int item, const CancelToken&) {
+                                                        auto source = openFile(paths[item]);
+                                                        source->readObjectsOfPages();
+                                                        return source;
+                                                    });
     std::vector<std::shared_ptr<SourcePdf>> sources;
     for (int item = 0; item < count; ++item) sources.push_back(opening.take(item));
     return sources;
@@ -60,15 +64,14 @@ void SourcePdf::parse() {
         if (qpdf_->isEncrypted()) throw EngineError("The document is encrypted");
         // Walking the page tree now makes a damaged document fail here, not halfway through a copy.
         pageCount_ = static_cast<int>(QPDFPageDocumentHelper(*qpdf_).getAllPages().size());
-        readObjectsOfPages();
     } catch (...) {
         rethrowWithPrefix("Failed to load PDF");
     }
 }
 
-// Parses every object the pages use (not stream data) now rather than while pages are copied:
-// several sources are then read at once on their own threads, while copying, which is done
-// one page at a time into one document, finds the objects ready.
+// Parses every object the pages use (not stream data) now rather than while pages are copied,
+// so that the sources of a merge are read at once on their own threads while copying, which
+// goes one page at a time into one document, finds the objects ready.
 void SourcePdf::readObjectsOfPages() {
     std::set<QPDFObjGen> seen;
     std::vector<QPDFObjectHandle> pending;
