@@ -59,6 +59,12 @@ verdict() {
     fail "$2 connected outside: $(head -3 <<<"$found")"; fi
 }
 
+# --- Control: a connection to an outside address (a documentation address, never routed)
+# is seen, so a silent trace means a quiet program, not a blind tracer.
+traced control timeout 3 bash -c 'exec 3<>/dev/tcp/192.0.2.1/9' 2>/dev/null
+if [ -n "$(outside control)" ]; then pass "the trace sees a connection to an outside address"; else
+  fail "the trace missed a connection to 192.0.2.1"; fi
+
 # --- Command-line operations on real documents.
 "$maker" "$work/a.pdf" 3 >/dev/null && "$maker" "$work/b.pdf" 2 >/dev/null
 traced cli-info "$cli" info "$work/a.pdf" >/dev/null
@@ -74,7 +80,12 @@ for name in cli-info cli-render cli-merge cli-split cli-flatten; do verdict "$na
 # through this wrapper, which traces it.
 cat >"$work/traced-cli" <<EOF
 #!/bin/sh
-exec strace -f -qq -e trace=connect,sendto,sendmsg -o "$work/door.trace.\$\$" "$cli" "\$@"
+strace -f -qq -e trace=connect,sendto,sendmsg -o "$work/door.trace.\$\$" "$cli" "\$@" &
+tracer=\$!
+# A stop is meant for the door: the tracer would only let go of it and leave it running.
+trap 'pkill -TERM -P \$tracer' TERM INT
+wait \$tracer
+wait \$tracer
 EOF
 chmod +x "$work/traced-cli"
 if (cd "$repo/ui" && VELLORA_CLI="$work/traced-cli" node --test e2e/merge.test.mjs >"$work/e2e.log" 2>&1); then

@@ -20,19 +20,20 @@ failures=0
 pass() { echo "PASS: $1"; }
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
-# Large enough that writing takes a while: 150 pages with an image of noise on each.
-"$maker" "$work/large.pdf" 150 1 60000 >/dev/null
+# Large enough that writing takes a while: 30 pages with an image of noise on each.
+"$maker" "$work/large.pdf" 30 1 60000 >/dev/null
 "$maker" "$work/small.pdf" 2 >/dev/null
 for i in 1 2 3 4; do cp "$work/large.pdf" "$work/in$i.pdf"; done
 echo '{"tool": "crop", "version": 1, "cropBaseBounds": {"left": 10, "top": 10, "right": 10, "bottom": 10}}' >"$work/crop.json"
 
-# interrupt NAME DELAY COMMAND...: starts the command, kills it after DELAY seconds (if still
+# interrupt NAME DELAY: starts NAME's save, kills the program after DELAY seconds (if still
 # running) and checks the destination "$work/NAME.out" against the earlier file NAME.before.
 interrupt() {
-  local name=$1 delay=$2; shift 2
+  local name=$1 delay=$2
   local out="$work/$name.out"
   cp "$work/$name.before" "$out"
-  "$@" >/dev/null 2>&1 &
+  save_command "$name"
+  "${command[@]}" >/dev/null 2>&1 &
   local pid=$!
   sleep "$delay"
   kill -KILL "$pid" 2>/dev/null
@@ -52,12 +53,12 @@ complete() {
   esac
 }
 
-# save NAME: the command that writes NAME's destination.
-save() {
+# save_command NAME: sets `command` to the program and arguments that write NAME's destination.
+save_command() {
   case "$1" in
-    flatten) "$cli" flatten "$work/large.pdf" -o "$work/flatten.out" ;;
-    batch) "$cli" batch --config "$work/crop.json" -o "$work/batch.out" \
-      "$work/in1.pdf" "$work/in2.pdf" "$work/in3.pdf" "$work/in4.pdf" ;;
+    flatten) command=("$cli" flatten "$work/large.pdf" -o "$work/flatten.out") ;;
+    batch) command=("$cli" batch --config "$work/crop.json" -o "$work/batch.out"
+      "$work/in1.pdf" "$work/in2.pdf" "$work/in3.pdf" "$work/in4.pdf") ;;
   esac
 }
 
@@ -67,7 +68,8 @@ for name in flatten batch; do
   # Left alone, the save completes; its length sets the moments to interrupt it at.
   cp "$work/$name.before" "$work/$name.out"
   started=$EPOCHREALTIME
-  save "$name" >/dev/null 2>&1
+  save_command "$name"
+  "${command[@]}" >/dev/null 2>&1
   took=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
   if complete "$name" "$work/$name.out" && ! cmp -s "$work/$name.out" "$work/$name.before"; then
     pass "$name left alone writes a complete new file (${took}s)"
@@ -76,7 +78,7 @@ for name in flatten batch; do
     continue
   fi
   for fraction in 0.1 0.3 0.5 0.7 0.9; do
-    interrupt "$name" "$(awk -v t="$took" -v f="$fraction" 'BEGIN { printf "%.2f", t * f }')" save "$name"
+    interrupt "$name" "$(awk -v t="$took" -v f="$fraction" 'BEGIN { printf "%.2f", t * f }')"
   done
 done
 
