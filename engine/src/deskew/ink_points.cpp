@@ -1,0 +1,139 @@
+#include "deskew/ink_points.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "effects/wide_vectors.hpp"
+
+namespace vellora::engine::deskew_detail {
+
+namespace {
+
+class PointCollector {
+public:
+    PointCollector(int width, int height) {
+        points_.width = width;
+        points_.height = height;
+    }
+
+    void add(int x) { points_.columns.push_back(x); }
+
+    // Call after the row's columns were added.
+    void endRow(int y) {
+        const std::size_t start = points_.rowStarts.empty() ? 0 : points_.rowStarts.back();
+        if (points_.columns.size() == start) return;
+        if (points_.rowStarts.empty()) points_.rowStarts.push_back(0);
+        points_.rows.push_back(y);
+        points_.rowStarts.push_back(points_.columns.size());
+    }
+
+    InkPoints finish() && {
+        if (points_.rowStarts.empty()) points_.rowStarts.push_back(0);
+        return std::move(points_);
+    }
+
+private:
+    InkPoints points_;
+};
+
+// floor for values well inside the int range, without a library call.
+inline long long floorOf(double value) {
+    const auto truncated = static_cast<long long>(value);
+    return truncated > value ? truncated - 1 : truncated;
+}
+
+VELLORA_WIDE_VECTORS
+void accumulate(const InkPoints& points, double sine, double cosine, long long lo, double* bins) {
+    for (std::size_t row = 0; row < points.rows.size(); ++row) {
+        const double base = points.rows[row] * cosine;
+        const int* column = points.columns.data() + points.rowStarts[row];
+        const int* end = points.columns.data() + points.rowStarts[row + 1];
+        long long bin = -1;
+        double low = 0;
+        double high = 0;
+        for (; column != end; ++column) {
+            const double t = *column * sine + base;
+            const long long f = floorOf(t);
+            const double r = t - static_cast<double>(f);
+            if (f - lo != bin) {
+                if (bin >= 0) {
+                    bins[bin] += low;
+                    bins[bin + 1] += high;
+                }
+                bin = f - lo;
+                low = 0;
+                high = 0;
+            }
+            low += 1 - r;
+            high += r;
+        }
+        if (bin >= 0) {
+            bins[bin] += low;
+            bins[bin + 1] += high;
+        }
+    }
+}
+
+}  // namespace
+
+InkPoints inkPointsOf(const InkMask& mask) {
+    PointCollector collector(mask.width, mask.height);
+    for (int y = 0; y < mask.height; ++y) {
+        const std::uint8_t* row = mask.ink.data() + static_cast<std::size_t>(y) * mask.width;
+        for (int x = 0; x < mask.width; ++x) {
+            if (row[x]) collector.add(x);
+        }
+        collector.endRow(y);
+    }
+    return std::move(collector).finish();
+}
+
+InkPoints inkPointsOf(const std::uint8_t* rgba, int width, int height, int threshold) {
+    PointCollector collector(width, height);
+    // (r + g + b) / 3 < threshold, in whole numbers.
+    const int limit = 3 * threshold;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* pixel = rgba + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            if (pixel[0] + pixel[1] + pixel[2] < limit) collector.add(x);
+        }
+        collector.endRow(y);
+    }
+    return std::move(collector).finish();
+}
+
+ProfileRange profileRange(int width, int height, double sine, double cosine) {
+    const double corners[] = {0, width * sine, height * cosine, width * sine + height * cosine};
+    const double smallest = *std::min_element(std::begin(corners), std::end(corners));
+    const double largest = *std::max_element(std::begin(corners), std::end(corners));
+    const auto lo = static_cast<long long>(std::floor(smallest)) - 1;
+    const auto hi = static_cast<long long>(std::ceil(largest)) + 1;
+    return {lo, static_cast<std::size_t>(std::max(0LL, hi - lo + 2))};
+}
+
+double binVariance(const std::vector<double>& bins) {
+    if (bins.empty()) return 0;
+    double sum = 0;
+    double squares = 0;
+    for (double value : bins) {
+        sum += value;
+        squares += value * value;
+    }
+    const double count = static_cast<double>(bins.size());
+    const double mean = sum / count;
+    return squares / count - mean * mean;
+}
+
+double projectionVariance(const InkPoints& points, double angle) {
+    const double radians = angle * std::numbers::pi / 180;
+    const double sine = std::sin(radians);
+    const double cosine = std::cos(radians);
+    const ProfileRange range = profileRange(points.width, points.height, sine, cosine);
+    std::vector<double> bins(range.bins, 0.0);
+    // Every t lies at least one bin inside the range, so both bins of a pixel exist.
+    if (!bins.empty()) accumulate(points, sine, cosine, range.lo, bins.data());
+    return binVariance(bins);
+}
+
+}  // namespace vellora::engine::deskew_detail
