@@ -25,32 +25,11 @@ using testing::buildPdf;
 using testing::inspectPages;
 using testing::PageSpec;
 
-// A paragraph of "words" (black bars 9 points high, 20 points apart) around the page's centre,
-// turned counter-clockwise by `angle` degrees as PDF content turns: its correction is +angle.
-std::string textLines(double angle, double centreX = 306, double centreY = 396) {
-    const double radians = angle * std::numbers::pi / 180;
-    std::string content = "q " + std::to_string(std::cos(radians)) + ' ' + std::to_string(std::sin(radians)) + ' ' +
-                          std::to_string(-std::sin(radians)) + ' ' + std::to_string(std::cos(radians)) + ' ' +
-                          std::to_string(centreX) + ' ' + std::to_string(centreY) + " cm 0 g\n";
-    unsigned seed = 7;
-    for (int line = 0; line < 24; ++line) {
-        double x = -220;
-        const double y = 230 - line * 20;
-        while (x < 200) {
-            seed = seed * 1103515245 + 12345;
-            const double width = 12 + (seed >> 16) % 40;
-            content += std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(width) + " 9 re f\n";
-            x += width + 6;
-        }
-    }
-    return content + "Q";
-}
-
 std::shared_ptr<Document> pageOf(const PageSpec& spec) { return loadPDF(buildPdf({spec})); }
 
 PageSpec skewedPage(double angle) {
     PageSpec spec;
-    spec.content = textLines(angle);
+    spec.content = testing::tiltedTextLines(angle);
     return spec;
 }
 
@@ -169,7 +148,7 @@ TEST(StraightenPDF, ATurnedCroppedPageKeepsRotationCropBoxAndAnnotationsAndReads
     spec.cropBox = testing::Box{40, 30, 580, 760};
     spec.annotation = testing::Box{50, 40, 70, 60};
     // Lines that run across the page as displayed (upwards in page space), tilted by 3 degrees.
-    spec.content = textLines(93);
+    spec.content = testing::tiltedTextLines(93);
     const auto source = loadPDF(buildPdf({spec}));
     const double detected = detectSkewAngle(*source, 1);
     ASSERT_GT(std::abs(detected), 2.5);
