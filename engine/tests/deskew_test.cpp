@@ -55,12 +55,12 @@ TEST(DetectSkewAngle, FailuresGiveZero) {
 }
 
 TEST(ScanAxisProjection, EqualVariancesKeepTheSmallerAngle) {
-    // One ink pixel: at -5 and +5 degrees it lands whole in one of five bins either way.
+    // One ink pixel: at -5 and +5 degrees it lands whole in one of six bins either way.
     const InkMask dot{1, 1, {1}};
     ASSERT_EQ(calculateVariance(dot, -5), calculateVariance(dot, 5));
     const AxisScan scan = scanAxisProjection(dot, 0, 5, 10);
     EXPECT_EQ(scan.angle, -5);
-    EXPECT_DOUBLE_EQ(scan.variance, 1.0 / 5 - 1.0 / 25);
+    EXPECT_DOUBLE_EQ(scan.variance, 1.0 / 6 - 1.0 / 36);
 }
 
 TEST(ScanAxisProjection, ChoosesTheAngleThePixelByPixelReferenceChooses) {
