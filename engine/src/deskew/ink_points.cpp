@@ -15,26 +15,32 @@ public:
     PointCollector(int width, int height) {
         points_.width = width;
         points_.height = height;
+        points_.rowStarts.push_back(0);
     }
 
-    void add(int x) { points_.columns.push_back(x); }
+    // Pixels are added left to right, row by row.
+    void add(int x) {
+        ++points_.pixels;
+        if (runOpen_ && points_.runs.back().last == x - 1) {
+            points_.runs.back().last = x;
+            return;
+        }
+        points_.runs.push_back({x, x});
+        runOpen_ = true;
+    }
 
-    // Call after the row's columns were added.
     void endRow(int y) {
-        const std::size_t start = points_.rowStarts.empty() ? 0 : points_.rowStarts.back();
-        if (points_.columns.size() == start) return;
-        if (points_.rowStarts.empty()) points_.rowStarts.push_back(0);
+        runOpen_ = false;
+        if (points_.runs.size() == points_.rowStarts.back()) return;
         points_.rows.push_back(y);
-        points_.rowStarts.push_back(points_.columns.size());
+        points_.rowStarts.push_back(points_.runs.size());
     }
 
-    InkPoints finish() && {
-        if (points_.rowStarts.empty()) points_.rowStarts.push_back(0);
-        return std::move(points_);
-    }
+    InkPoints finish() && { return std::move(points_); }
 
 private:
     InkPoints points_;
+    bool runOpen_ = false;
 };
 
 // floor for values well inside the int range, without a library call.
@@ -43,34 +49,62 @@ inline long long floorOf(double value) {
     return truncated > value ? truncated - 1 : truncated;
 }
 
+// Adds weights to the two bins from `bin`, holding them back while the next pixels fall
+// between the same two bins.
+class BinPair {
+public:
+    explicit BinPair(double* bins) : bins_(bins) {}
+    ~BinPair() { flush(); }
+
+    void add(long long bin, double low, double high) {
+        if (bin != bin_) {
+            flush();
+            bin_ = bin;
+        }
+        low_ += low;
+        high_ += high;
+    }
+
+    void flush() {
+        if (bin_ >= 0) {
+            bins_[bin_] += low_;
+            bins_[bin_ + 1] += high_;
+        }
+        bin_ = -1;
+        low_ = 0;
+        high_ = 0;
+    }
+
+private:
+    double* bins_;
+    long long bin_ = -1;
+    double low_ = 0;
+    double high_ = 0;
+};
+
 VELLORA_WIDE_VECTORS
 void accumulate(const InkPoints& points, double sine, double cosine, long long lo, double* bins) {
     for (std::size_t row = 0; row < points.rows.size(); ++row) {
         const double base = points.rows[row] * cosine;
-        const int* column = points.columns.data() + points.rowStarts[row];
-        const int* end = points.columns.data() + points.rowStarts[row + 1];
-        long long bin = -1;
-        double low = 0;
-        double high = 0;
-        for (; column != end; ++column) {
-            const double t = *column * sine + base;
-            const long long f = floorOf(t);
-            const double r = t - static_cast<double>(f);
-            if (f - lo != bin) {
-                if (bin >= 0) {
-                    bins[bin] += low;
-                    bins[bin + 1] += high;
-                }
-                bin = f - lo;
-                low = 0;
-                high = 0;
+        BinPair pending(bins);
+        for (std::size_t index = points.rowStarts[row]; index < points.rowStarts[row + 1]; ++index) {
+            const auto [first, last] = points.runs[index];
+            // t grows (or falls) steadily along the run, so equal floors at both ends mean one
+            // floor for the whole run: its fractions sum to sine * (sum of x) + n * (base - f).
+            const long long floorFirst = floorOf(first * sine + base);
+            if (floorOf(last * sine + base) == floorFirst) {
+                const double count = last - first + 1;
+                const double columns = (static_cast<double>(first) + last) * count / 2;
+                const double high = sine * columns + count * (base - static_cast<double>(floorFirst));
+                pending.add(floorFirst - lo, count - high, high);
+                continue;
             }
-            low += 1 - r;
-            high += r;
-        }
-        if (bin >= 0) {
-            bins[bin] += low;
-            bins[bin + 1] += high;
+            for (int x = first; x <= last; ++x) {
+                const double t = x * sine + base;
+                const long long f = floorOf(t);
+                const double r = t - static_cast<double>(f);
+                pending.add(f - lo, 1 - r, r);
+            }
         }
     }
 }

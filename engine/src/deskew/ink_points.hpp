@@ -5,19 +5,25 @@
 
 #include "vellora/engine/deskew/skew_detection.hpp"
 
-// The ink of a mask as coordinates: a projection pass then touches ink pixels only, never the
-// background that makes up most of a page.
+// The ink of a mask as runs of neighbouring ink pixels in a row: a projection pass then touches
+// ink only, never the background that makes up most of a page, and a run's pixels mostly share
+// their two bins, so a run costs about what one pixel does.
 namespace vellora::engine::deskew_detail {
 
 struct InkPoints {
     int width = 0;
     int height = 0;
-    // For each row holding ink, top to bottom: its y and where its columns start in `columns`.
+    // For each row holding ink, top to bottom: its y and where its runs start in `runs`.
     std::vector<int> rows;
     std::vector<std::size_t> rowStarts;  // one more entry than `rows`: the end of the last row
-    std::vector<int> columns;            // left to right within a row
+    struct Run {
+        int first;  // column of the run's leftmost pixel
+        int last;   // column of its rightmost pixel
+    };
+    std::vector<Run> runs;  // left to right within a row
+    std::size_t pixels = 0;
 
-    std::size_t count() const { return columns.size(); }
+    std::size_t count() const { return pixels; }
 };
 
 InkPoints inkPointsOf(const InkMask& mask);
@@ -32,8 +38,9 @@ struct ProfileRange {
 ProfileRange profileRange(int width, int height, double sine, double cosine);
 
 // The variance of the projection profile of the points at the angle (degrees). Equal to
-// calculateVariance of the mask up to the rounding of the sums: the weights of neighbouring
-// pixels that fall between the same two bins are added together before they reach the bins.
+// calculateVariance of the mask up to the rounding of the sums: the weights of a run's pixels
+// that fall between the same two bins are summed in closed form, and those of neighbouring runs
+// are added together before they reach the bins.
 double projectionVariance(const InkPoints& points, double angle);
 
 // The variance of bins, the empty ones included; 0 without bins.
