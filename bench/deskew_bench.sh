@@ -48,8 +48,8 @@ bench "Skew detection on ${#tilts[@]} scanned Letter pages (300 dpi JPEG); media
   "vellora-cli deskew --detect" "'$cli' deskew '$work/scan.pdf' --detect" \
   "convert -deskew 40% (each page)" "magick_all"
 
-# Errors against the true angles. ImageMagick reports the tilt it removes (clockwise
-# positive), the engine the correction (clockwise positive, so the opposite of the tilt).
+# Errors against the true angles. Both report the correction, the opposite of the tilt the page
+# was turned by (ImageMagick's rotation, clockwise positive).
 mapfile -t ours < <("$cli" deskew "$work/scan.pdf" --detect | jq -r '.angles[]')
 mapfile -t theirs < <(magick_all)
 echo "Errors against the true angles, degrees"
@@ -57,7 +57,7 @@ printf '  %8s %12s %10s %14s %10s\n' "tilt" "vellora" "error" "imagemagick" "err
 worst=0
 for i in "${!tilts[@]}"; do
   read -r ourError theirError < <(awk -v t="${tilts[$i]}" -v a="${ours[$i]}" -v b="${theirs[$i]}" \
-    'function abs(x) { return x < 0 ? -x : x } BEGIN { printf "%.3f %.3f\n", abs(a + t), abs(b - t) }')
+    'function abs(x) { return x < 0 ? -x : x } BEGIN { printf "%.3f %.3f\n", abs(a + t), abs(b + t) }')
   printf '  %8s %12s %10s %14.3f %10s\n' "${tilts[$i]}" "${ours[$i]}" "$ourError" "${theirs[$i]}" "$theirError"
   worst=$(awk -v a="$worst" -v b="$ourError" 'BEGIN { print (b > a) ? b : a }')
 done

@@ -22,10 +22,13 @@ public:
     void add(int x) {
         ++points_.pixels;
         if (runOpen_ && points_.runs.back().last == x - 1) {
-            points_.runs.back().last = x;
+            auto& run = points_.runs.back();
+            run.last = x;
+            run.count += 1;
+            run.columns += x;
             return;
         }
-        points_.runs.push_back({x, x});
+        points_.runs.push_back({static_cast<double>(x), static_cast<double>(x), 1, static_cast<double>(x)});
         runOpen_ = true;
     }
 
@@ -43,11 +46,8 @@ private:
     bool runOpen_ = false;
 };
 
-// floor for values well inside the int range, without a library call.
-inline long long floorOf(double value) {
-    const auto truncated = static_cast<long long>(value);
-    return truncated > value ? truncated - 1 : truncated;
-}
+// One instruction where the processor has it (the wide-vector copy), exact everywhere.
+inline long long floorOf(double value) { return static_cast<long long>(std::floor(value)); }
 
 // Adds weights to the two bins from `bin`, holding them back while the next pixels fall
 // between the same two bins.
@@ -88,18 +88,16 @@ void accumulate(const InkPoints& points, double sine, double cosine, long long l
         const double base = points.rows[row] * cosine;
         BinPair pending(bins);
         for (std::size_t index = points.rowStarts[row]; index < points.rowStarts[row + 1]; ++index) {
-            const auto [first, last] = points.runs[index];
+            const auto& run = points.runs[index];
             // t grows (or falls) steadily along the run, so equal floors at both ends mean one
             // floor for the whole run: its fractions sum to sine * (sum of x) + n * (base - f).
-            const long long floorFirst = floorOf(first * sine + base);
-            if (floorOf(last * sine + base) == floorFirst) {
-                const double count = last - first + 1;
-                const double columns = (static_cast<double>(first) + last) * count / 2;
-                const double high = sine * columns + count * (base - static_cast<double>(floorFirst));
-                pending.add(floorFirst - lo, count - high, high);
+            const long long floorFirst = floorOf(run.first * sine + base);
+            if (floorOf(run.last * sine + base) == floorFirst) {
+                const double high = sine * run.columns + run.count * (base - static_cast<double>(floorFirst));
+                pending.add(floorFirst - lo, run.count - high, high);
                 continue;
             }
-            for (int x = first; x <= last; ++x) {
+            for (double x = run.first; x <= run.last; x += 1) {
                 const double t = x * sine + base;
                 const long long f = floorOf(t);
                 const double r = t - static_cast<double>(f);

@@ -16,9 +16,12 @@ struct InkPoints {
     // For each row holding ink, top to bottom: its y and where its runs start in `runs`.
     std::vector<int> rows;
     std::vector<std::size_t> rowStarts;  // one more entry than `rows`: the end of the last row
+    // Columns as doubles, and what the passes need of them, computed once for every angle.
     struct Run {
-        int first;  // column of the run's leftmost pixel
-        int last;   // column of its rightmost pixel
+        double first;    // column of the run's leftmost pixel
+        double last;     // column of its rightmost pixel
+        double count;    // last - first + 1
+        double columns;  // the sum of its columns
     };
     std::vector<Run> runs;  // left to right within a row
     std::size_t pixels = 0;
