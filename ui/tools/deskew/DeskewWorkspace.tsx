@@ -1,13 +1,11 @@
 import { ArrowPathRoundedSquareIcon } from '@heroicons/react/24/outline';
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { DownloadOptionsDialog, suggestedFileName, type ProcessingOperation } from '../../app/download';
 import { LocalErrorAlert } from '../../app/errors';
 import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { appendWorkflowStep, fileKey, useAppContext } from '../../app/state';
-import { visualSize } from '../../areas/geometry/frame';
-import { usePdfProxy } from '../../render/documents';
+import { useDisplayedPageSizes, usePdfProxy } from '../../render/documents';
 import { LoadingIndicator } from '../../render/pages';
-import { pdfService } from '../../render/pdfService';
 import { PDFViewer } from '../../render/viewer';
 import { DeskewPageView } from './DeskewPageView';
 import { DeskewSettingsPanel } from './DeskewSettingsPanel';
@@ -36,13 +34,7 @@ export function DeskewWorkspace() {
   useEffect(() => useDeskewStore.getState().reset(), [key]);
 
   // Pages are shown as displayed (rotation applied), as the detection measures them.
-  const pageSizes = useMemo(
-    () =>
-      pdfDocument
-        ? Array.from({ length: totalPages }, (_, index) => visualSize(pdfService.getPageDimensions(pdfDocument, index + 1)))
-        : [],
-    [pdfDocument, totalPages],
-  );
+  const pageSizes = useDisplayedPageSizes(pdfDocument, totalPages);
 
   const processOperation = useCallback<ProcessingOperation>(
     async (flatten, options) => {
