@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -553,6 +554,63 @@ TEST_F(CliTest, MergeAndSplitRefuseBadInputAndWriteNothing) {
     for (const char* arguments : {"merge --help", "split --help"}) {
         EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
     }
+}
+
+TEST_F(CliTest, DeskewDetectsEveryPageToTwoDecimals) {
+    writeFile("scan.pdf", testing::buildPdf({PageSpec{.content = testing::tiltedTextLines(2.37)},
+                                             PageSpec{.content = testing::tiltedTextLines(0)},
+                                             PageSpec{.content = ""}}));
+    const CliRun result = run("deskew '" + path("scan.pdf") + "' --detect");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto angles = nlohmann::json::parse(result.out).at("angles");
+    ASSERT_EQ(angles.size(), 3u) << result.out;
+    EXPECT_NEAR(angles[0].get<double>(), 2.37, 0.05);
+    EXPECT_EQ(angles[0].get<double>(), std::round(angles[0].get<double>() * 100) / 100);
+    EXPECT_EQ(angles[1], 0.0);
+    EXPECT_EQ(angles[2], 0.0);  // a blank page stays level
+    EXPECT_EQ(fileCount(), 2u) << "--detect writes nothing";
+}
+
+TEST_F(CliTest, DeskewStraightensTheDetectedOrTheListedPages) {
+    writeFile("scan.pdf", testing::buildPdf({PageSpec{.content = testing::tiltedTextLines(-1.8)},
+                                             PageSpec{.content = testing::tiltedTextLines(3.1)}}));
+    const std::string before = readText(dir_ / "scan.pdf");
+    CliRun result = run("deskew '" + path("scan.pdf") + "' -o '" + path("straight.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["output"], path("straight.pdf"));
+    result = run("deskew '" + path("straight.pdf") + "' --detect");
+    for (const auto& angle : nlohmann::json::parse(result.out)["angles"]) EXPECT_NEAR(angle.get<double>(), 0, 0.05);
+
+    result = run("deskew '" + path("scan.pdf") + "' --angles 2:3.1 -o '" + path("second.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["angles"], nlohmann::json::parse("[0.0, 3.1]"));
+    const std::string second = readText(dir_ / "second.pdf");
+    const auto pages = testing::inspectPages({second.begin(), second.end()});
+    EXPECT_EQ(pages[0].content.find("/StraightenedContent"), std::string::npos);
+    EXPECT_NE(pages[1].content.find("/StraightenedContent Do"), std::string::npos);
+    EXPECT_EQ(readText(dir_ / "scan.pdf"), before);
+}
+
+TEST_F(CliTest, DeskewRefusesBadArgumentsAndWritesNothing) {
+    const std::string letter = "'" + path("letter.pdf") + "'";
+    const std::string out = " -o '" + path("out.pdf") + "'";
+    const std::pair<std::string, int> cases[] = {
+        {"deskew " + letter + " --angles 3:1" + out, 1},  // the file has two pages
+        {"deskew " + letter + " --angles 1:1 -o " + letter, 1},
+        {"deskew " + letter + " --detect" + out, 2},
+        {"deskew " + letter + " --angles 1" + out, 2},
+        {"deskew " + letter + " --angles 0:1" + out, 2},
+        {"deskew " + letter + " --angles 1:x" + out, 2},
+        {"deskew " + letter, 2},
+    };
+    for (const auto& [arguments, exitCode] : cases) {
+        SCOPED_TRACE(arguments);
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, exitCode) << result.err;
+        EXPECT_FALSE(fs::exists(path("out.pdf")));
+    }
+    EXPECT_EQ(fileCount(), 1u);
+    EXPECT_EQ(run("deskew --help").out.rfind("Usage: vellora-cli deskew", 0), 0u);
 }
 
 }  // namespace

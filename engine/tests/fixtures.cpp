@@ -7,8 +7,10 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
@@ -116,6 +118,25 @@ std::vector<std::uint8_t> buildTextPdf(int pageCount) {
         pages.push_back(page);
     }
     return buildPdf(pages);
+}
+
+std::string tiltedTextLines(double angle, double centreX, double centreY) {
+    const double radians = angle * std::numbers::pi / 180;
+    std::string content = "q " + std::to_string(std::cos(radians)) + ' ' + std::to_string(std::sin(radians)) + ' ' +
+                          std::to_string(-std::sin(radians)) + ' ' + std::to_string(std::cos(radians)) + ' ' +
+                          std::to_string(centreX) + ' ' + std::to_string(centreY) + " cm 0 g\n";
+    unsigned seed = 7;
+    for (int line = 0; line < 24; ++line) {
+        double x = -220;
+        const double y = 230 - line * 20;
+        while (x < 200) {
+            seed = seed * 1103515245 + 12345;
+            const double width = 12 + (seed >> 16) % 40;
+            content += std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(width) + " 9 re f\n";
+            x += width + 6;
+        }
+    }
+    return content + "Q";
 }
 
 std::string blackRectangle(double x, double y, double width, double height) {

@@ -44,6 +44,11 @@ std::vector<std::uint8_t> buildEncryptedPdf(const std::string& userPassword, con
 // Several pages of dense text, so that renders take measurable time.
 std::vector<std::uint8_t> buildTextPdf(int pageCount);
 
+// Lines of "words" (black bars 9 points high, lines 20 points apart) about (centreX, centreY),
+// turned counter-clockwise by `angle` degrees as PDF content turns: as seen, the lines lean up to
+// the right and their correction is +angle.
+std::string tiltedTextLines(double angle, double centreX = 306, double centreY = 396);
+
 // A content stream that fills a rectangle in black.
 std::string blackRectangle(double x, double y, double width, double height);
 

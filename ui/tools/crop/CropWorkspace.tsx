@@ -1,20 +1,18 @@
 import { ScissorsIcon } from '@heroicons/react/24/outline';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useState } from 'react';
 import { BatchApplyButton, BatchProcessingModal, useBatchApply } from '../../app/batch';
 import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
 import { ErrorAlert } from '../../app/errors';
 import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { ProcessingConfigModal } from '../../app/processing-config';
 import { appendWorkflowStep, useAppContext, useCropSettingsStore, type CropConfig } from '../../app/state';
-import { visualSize } from '../../areas/geometry/frame';
 import { BusyOverlay } from '../../app/landing';
-import { pdfService } from '../../render/pdfService';
 import { PDFViewer } from '../../render/viewer';
 import { buildCropConfig } from './cropConfig';
 import { CropPageView } from './CropPageView';
 import { cropDocument } from './cropProcessing';
 import { CropSettingsPanel } from './CropSettingsPanel';
-import { usePdfProxy } from '../../render/documents';
+import { useDisplayedPageSizes, usePdfProxy } from '../../render/documents';
 
 const TOOL_ID = 'crop';
 const TOOL_INFO = { Icon: ScissorsIcon, title: 'Crop PDF', description: 'Select areas to keep and remove the rest.' };
@@ -27,13 +25,7 @@ export function CropWorkspace() {
   const { pdfFile, pdfDocument, totalPages, isProcessing, workflowMetadata } = state;
   const { proxy, loading: isLoading } = usePdfProxy(pdfDocument);
   // Margins are measured on the page as displayed, so the editor works on the turned size.
-  const pageDimensions = useMemo(
-    () =>
-      pdfDocument
-        ? Array.from({ length: totalPages }, (_, index) => visualSize(pdfService.getPageDimensions(pdfDocument, index + 1)))
-        : [],
-    [pdfDocument, totalPages],
-  );
+  const pageDimensions = useDisplayedPageSizes(pdfDocument, totalPages);
   const [progress, setProgress] = useState(0);
   const [isDownloadOpen, setIsDownloadOpen] = useState(false);
   const [isConfigOpen, setIsConfigOpen] = useState(false);

@@ -1,12 +1,10 @@
 import { HashtagIcon } from '@heroicons/react/24/outline';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useState } from 'react';
 import { DownloadOptionsDialog, suggestedFileName, type ProcessingOperation } from '../../app/download';
 import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { ProcessingConfigModal } from '../../app/processing-config';
 import { appendWorkflowStep, useAppContext } from '../../app/state';
-import { visualSize } from '../../areas/geometry/frame';
-import { usePdfProxy } from '../../render/documents';
-import { pdfService } from '../../render/pdfService';
+import { useDisplayedPageSizes, usePdfProxy } from '../../render/documents';
 import { PDFViewer } from '../../render/viewer';
 import type { ViewMode } from '../../render/viewer/zoom';
 import { PageNumberPageView } from './PageNumberPageView';
@@ -32,13 +30,7 @@ export function PageNumbersWorkspace() {
   const [isConfigOpen, setIsConfigOpen] = useState(false);
 
   // The numbers sit at the bottom of each page as displayed, so pages are laid out turned.
-  const pageSizes = useMemo(
-    () =>
-      pdfDocument
-        ? Array.from({ length: totalPages }, (_, index) => visualSize(pdfService.getPageDimensions(pdfDocument, index + 1)))
-        : [],
-    [pdfDocument, totalPages],
-  );
+  const pageSizes = useDisplayedPageSizes(pdfDocument, totalPages);
 
   const processOperation = useCallback<ProcessingOperation>(
     async (flatten, options) => {

@@ -1,11 +1,9 @@
 import { ArrowDownTrayIcon, DocumentDuplicateIcon } from '@heroicons/react/24/outline';
-import { useMemo, useState } from 'react';
+import { useState } from 'react';
 import { LocalErrorAlert, useErrorHandler } from '../../app/errors';
 import { BusyOverlay, UploadNewButton } from '../../app/landing';
 import { useAppContext, useSplitPointStore } from '../../app/state';
-import { visualSize } from '../../areas/geometry/frame';
-import { usePdfProxy } from '../../render/documents';
-import { pdfService } from '../../render/pdfService';
+import { useDisplayedPageSizes, usePdfProxy } from '../../render/documents';
 import { PDFViewer } from '../../render/viewer';
 import { saveSplitArchive } from './splitArchive';
 import { canToggleSplitPoint } from './splitOutputs';
@@ -25,13 +23,7 @@ export function SplitWorkspace() {
   const { handleError, clearError, error } = useErrorHandler();
   const [isSplitting, setIsSplitting] = useState(false);
   const [forcedPage, setForcedPage] = useState<number | undefined>();
-  const pageDimensions = useMemo(
-    () =>
-      pdfDocument
-        ? Array.from({ length: totalPages }, (_, index) => visualSize(pdfService.getPageDimensions(pdfDocument, index + 1)))
-        : [],
-    [pdfDocument, totalPages],
-  );
+  const pageDimensions = useDisplayedPageSizes(pdfDocument, totalPages);
 
   const showPage = (page: number) => {
     // Asking again for the page already asked for must still scroll back to it.

@@ -1,0 +1,149 @@
+#include "vellora/engine/deskew/skew_detection.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include <algorithm>
+#include <thread>
+
+#include "core/ordered_work.hpp"
+#include "deskew/ink_points.hpp"
+#include "effects/parallel.hpp"
+#include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
+
+namespace vellora::engine {
+
+using deskew_detail::InkPoints;
+
+namespace {
+
+// The three searches of a detection: each centred on the best angle of the one before.
+struct SearchStage {
+    double range;
+    double step;
+};
+constexpr SearchStage kSearchStages[] = {{10, 1}, {1, 0.1}, {0.2, 0.01}};
+
+AxisScan scanPoints(const InkPoints& points, double centre, double range, double step) {
+    const auto steps = static_cast<int>(std::floor(2 * range / step));
+    const int count = steps + 1;
+    std::vector<double> angles(count);
+    for (int k = 0; k < count; ++k) angles[k] = centre - range + k * step;
+
+    // Each candidate is computed whole by one thread, so its variance is the same on any core
+    // count; only the choice below depends on the order.
+    std::vector<double> variances(count);
+    effects_detail::forEachBand(count, points.count() + 1, [&](int begin, int end) {
+        for (int k = begin; k < end; ++k) variances[k] = deskew_detail::projectionVariance(points, angles[k]);
+    });
+
+    AxisScan best{centre, -1};
+    for (int k = 0; k < count; ++k) {
+        if (variances[k] > best.variance) best = {angles[k], variances[k]};
+    }
+    return best;
+}
+
+double skewOfPoints(const InkPoints& points, const SkewDetectionOptions& options) {
+    // Without ink every candidate ties at 0 and the search would drift to its first candidates
+    // (-11.2 degrees), turning a blank page.
+    if (points.count() == 0) return 0;
+    if (options.scanRange && options.stepSize) return scanPoints(points, 0, *options.scanRange, *options.stepSize).angle;
+    double best = 0;
+    for (const SearchStage& stage : kSearchStages) best = scanPoints(points, best, stage.range, stage.step).angle;
+    return best;
+}
+
+}  // namespace
+
+InkMask buildInkMask(const std::uint8_t* rgba, int width, int height, int threshold) {
+    InkMask mask{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height)};
+    const int limit = 3 * threshold;
+    for (std::size_t i = 0; i < mask.ink.size(); ++i) {
+        const std::uint8_t* pixel = rgba + i * 4;
+        mask.ink[i] = pixel[0] + pixel[1] + pixel[2] < limit ? 1 : 0;
+    }
+    return mask;
+}
+
+double calculateVariance(const InkMask& mask, double angle) {
+    const double radians = angle * std::numbers::pi / 180;
+    const double sine = std::sin(radians);
+    const double cosine = std::cos(radians);
+    const auto range = deskew_detail::profileRange(mask.width, mask.height, sine, cosine);
+    std::vector<double> bins(range.bins, 0.0);
+    const auto size = static_cast<long long>(bins.size());
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            if (!mask.ink[static_cast<std::size_t>(y) * mask.width + x]) continue;
+            const double t = x * sine + y * cosine;
+            const double f = std::floor(t);
+            const double r = t - f;
+            const long long bin = static_cast<long long>(f) - range.lo;
+            if (bin >= 0 && bin < size) bins[bin] += 1 - r;
+            if (bin + 1 >= 0 && bin + 1 < size) bins[bin + 1] += r;
+        }
+    }
+    return deskew_detail::binVariance(bins);
+}
+
+AxisScan scanAxisProjection(const InkMask& mask, double centre, double range, double step) {
+    return scanPoints(deskew_detail::inkPointsOf(mask), centre, range, step);
+}
+
+double calculateSkewFromPixelData(const std::uint8_t* rgba, int width, int height,
+                                  const SkewDetectionOptions& options) {
+    return skewOfPoints(deskew_detail::inkPointsOf(rgba, width, height, options.threshold), options);
+}
+
+double detectSkewAngle(PdfProxy& proxy, int pageNumber, const SkewDetectionOptions& options, CancelToken cancel) {
+    try {
+        Raster page = renderPageThumbnail(proxy, pageNumber, options.resolution, cancel);
+        cancel.throwIfCancelled();
+        return calculateSkewFromPixelData(page.pixels.data(), page.width, page.height, options);
+    } catch (const EngineError& error) {
+        if (cancel.cancelled() && isCancellation(error)) throw;
+        return 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+double detectSkewAngle(const Document& document, int pageNumber, const SkewDetectionOptions& options,
+                       CancelToken cancel) {
+    try {
+        auto proxy = getPDFDocumentProxy(document);
+        return detectSkewAngle(*proxy, pageNumber, options, cancel);
+    } catch (const EngineError& error) {
+        if (cancel.cancelled() && isCancellation(error)) throw;
+        return 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::vector<double> detectDocumentSkew(const std::vector<std::uint8_t>& pdf, const SkewDetectionOptions& options,
+                                       CancelToken cancel, const Progress& progress) {
+    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdf)};
+    const int pageCount = proxies.front()->pageCount();
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    while (proxies.size() < std::min<std::size_t>(cores, std::max(pageCount, 1))) proxies.push_back(PdfProxy::open(pdf));
+
+    // While one page is measured the next one renders, so both the rasteriser and the passes
+    // keep the cores busy.
+    const auto threads = static_cast<unsigned>(proxies.size());
+    OrderedWork<double> work(threads, pageCount, 2 * static_cast<int>(threads),
+                             [&](unsigned worker, int index, const CancelToken&) {
+                                 return detectSkewAngle(*proxies[worker], index + 1, options, cancel);
+                             });
+    std::vector<double> angles;
+    for (int index = 0; index < pageCount; ++index) {
+        angles.push_back(work.take(index));
+        cancel.throwIfCancelled();
+        if (progress) progress((index + 1) * 100 / pageCount);
+    }
+    return angles;
+}
+
+}  // namespace vellora::engine
