@@ -2,6 +2,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <cmath>
 #include <locale>
 #include <map>
@@ -15,6 +16,7 @@
 #include "vellora/engine/core/document.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/pipeline/rect_effect_service.hpp"
+#include "vellora/engine/redaction/redact_page.hpp"
 
 namespace vellora::engine {
 
@@ -84,6 +86,45 @@ void burnAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, P
     page.addPageContents(qpdf.newStream("Q\n" + draws), false);
 }
 
+redaction::PageBox onPage(const PageFrame& frame, const EffectArea& area) {
+    return {frame.left + area.x, frame.bottom + area.y, frame.left + area.x + area.width,
+            frame.bottom + area.y + area.height};
+}
+
+// The page as one image of itself, rendered from the original, with the areas painted white in
+// it before it is stored, so that nothing under them survives in the pixels either.
+void flattenPage(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy, int pageNumber,
+                 const std::vector<EffectArea>& areas, double scale, const CancelToken& cancel) {
+    Raster raster = proxy.render(pageNumber, fixedScale(scale), cancel);
+    for (const auto& area : areas) {
+        const PixelRect pixels = pixelRect(displayedRect(frame, area), scale);
+        for (int y = std::max(0, pixels.top); y < std::min(raster.height, pixels.top + pixels.height + 1); ++y) {
+            for (int x = std::max(0, pixels.left); x < std::min(raster.width, pixels.left + pixels.width + 1); ++x) {
+                std::uint8_t* pixel = raster.row(y) + 4 * static_cast<std::size_t>(x);
+                pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
+            }
+        }
+    }
+    EffectArea whole;
+    const auto image = embedImage(qpdf, compressForPdf(std::move(raster)));
+    redaction::replacePageWithImage(qpdf, page, image, imagePlacement(frame, coveringWholePage(whole, frame)));
+}
+
+// Takes out what lies under the areas; a page that cannot be redacted with certainty is flattened.
+void redactAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy, int pageNumber,
+                 const std::vector<EffectArea>& areas, const ProcessPdfOptions& options) {
+    std::vector<redaction::PageBox> boxes;
+    for (const auto& area : areas) {
+        if (area.width > 0 && area.height > 0) boxes.push_back(onPage(frame, area));
+    }
+    try {
+        redaction::redactPage(qpdf, page, boxes);
+    } catch (const redaction::UnsafeContent&) {
+        flattenPage(qpdf, page, frame, proxy, pageNumber, areas, options.scale, options.cancel);
+        if (options.pageFlattened) options.pageFlattened(pageNumber);
+    }
+}
+
 void setMetadata(QPDF& qpdf, const ProcessPdfOptions& options) {
     if (options.author) setDocumentInfo(qpdf, "/Author", *options.author);
     if (options.producer) setDocumentInfo(qpdf, "/Producer", *options.producer);
@@ -127,6 +168,7 @@ std::vector<std::uint8_t> processPDF(const std::vector<std::uint8_t>& pdfBytes, 
             for (int i = 0; i < count; ++i) {
                 if (cancel.cancelled()) throw EngineError(kCancelled);
                 const auto placed = areasForPage(i, areas, frames, options.applyToAllPages);
+                if (!placed.empty() && options.redact) redactAreas(qpdf, pages[i], frames[i], *proxy, i + 1, placed, options);
                 if (!placed.empty()) burnAreas(qpdf, pages[i], frames[i], *proxy, i + 1, placed, options.scale, cancel);
                 report(options, (i + 1) * 100 / count);
             }
