@@ -30,10 +30,13 @@ bool meets(const WordBox& word, const Shown& area) {
     return word.xMin < area.right && area.left < word.xMax && word.yMin < area.bottom && area.top < word.yMax;
 }
 
-// The cutout area over `shown` on a page of the given unrotated visible size, turned 0 or 90.
-EffectArea areaOver(int page, const Shown& shown, double height, int rotation = 0) {
+// The cutout area over `shown` on a page whose media box is `height` points high, turned 0 or 90
+// degrees. pdftotext measures from the media box's corner; area records from the visible box's
+// corner, which lies `cropLeft`, `cropBottom` into the media box.
+EffectArea areaOver(int page, const Shown& shown, double height, int rotation = 0, double cropLeft = 0,
+                    double cropBottom = 0) {
     EffectArea area{.page = page, .method = "cutout"};
-    if (rotation == 90) {  // displayed x runs up the unrotated page, displayed y along it
+    if (rotation == 90) {  // the page turned a quarter clockwise shows unrotated (x, y) at (y, x)
         area.x = shown.top;
         area.y = shown.left;
         area.width = shown.bottom - shown.top;
@@ -44,6 +47,8 @@ EffectArea areaOver(int page, const Shown& shown, double height, int rotation = 
         area.width = shown.right - shown.left;
         area.height = shown.bottom - shown.top;
     }
+    area.x -= cropLeft;
+    area.y -= cropBottom;
     return area;
 }
 
@@ -83,7 +88,7 @@ void expectRedacted(const std::vector<std::uint8_t>& input, const std::vector<st
     }
     EXPECT_GT(covered, 0) << "the area covers no word of the input";
     for (const auto& word : after) {
-        if (word.page == page) EXPECT_FALSE(meets(word, area)) << "\"" << word.text << "\" is still under the area";
+        if (word.page == page) EXPECT_FALSE(meets(word, area)) << "\"" << word.text << "\" is still under the area " << word.xMin << "," << word.yMin << "," << word.xMax << "," << word.yMax << " area " << area.left << "," << area.top << "," << area.right << "," << area.bottom;
     }
     EXPECT_TRUE(testing::passesQpdfCheck(output));
 }
@@ -144,7 +149,8 @@ TEST(Redaction, TexDocumentWithType1Fonts) {
     const auto number = std::find_if(words.begin(), words.end(), [](const WordBox& w) { return w.text == "1234-5678-9012"; });
     ASSERT_NE(number, words.end());
     const Shown area{number->xMin - 1, number->yMin + 1, number->xMax + 1, number->yMax - 1};
-    const auto result = redact(input, {areaOver(0, area, 792)});
+    const double height = testing::inspectPages(input).at(0).mediaBox.ury;
+    const auto result = redact(input, {areaOver(0, area, height)});
     EXPECT_TRUE(result.flattened.empty());
     expectRedacted(input, result.pdf, 1, area);
     EXPECT_EQ(testing::extractText(result.pdf).find("1234"), std::string::npos);
@@ -154,7 +160,6 @@ TEST(Redaction, RotatedPageAndCropBox) {
     const std::string content = "BT /F1 14 Tf 100 300 Td (Rotated secret words here) Tj ET\n"
                                 "BT /F1 14 Tf 100 500 Td (Other line kept as is) Tj ET\n";
     const auto rotated = testing::buildPdf({testing::PageSpec{.rotation = 90, .content = content}});
-    // On the page turned a quarter clockwise, unrotated (x, y) shows at (y, x).
     const auto words = testing::extractWordBoxes(rotated);
     const auto secret = std::find_if(words.begin(), words.end(), [](const WordBox& w) { return w.text == "secret"; });
     ASSERT_NE(secret, words.end());
@@ -168,7 +173,7 @@ TEST(Redaction, RotatedPageAndCropBox) {
     const auto word = std::find_if(croppedWords.begin(), croppedWords.end(), [](const WordBox& w) { return w.text == "secret"; });
     ASSERT_NE(word, croppedWords.end());
     const Shown overWord{word->xMin - 1, word->yMin + 0.5, word->xMax + 1, word->yMax - 0.5};
-    result = redact(cropped, {areaOver(0, overWord, 500)});
+    result = redact(cropped, {areaOver(0, overWord, 792, 0, 50, 200)});
     expectRedacted(cropped, result.pdf, 1, overWord);
 }
 
