@@ -26,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 pages=300
 "$maker" "$work/doc.pdf" "$pages"
 # The text runs from 716 points down in 10.5-point lines: this area covers lines 20 to 24.
-jq -n --argjson n "$pages" '[range(0; $n) | {page: ., x: 40, y: 716 - 24 * 10.5 - 4, width: 540, height: 5 * 10.5}]' \
+jq -n --argjson n "$pages" '[range(0; $n) | {page: ., x: 40, y: (716 - 24 * 10.5 - 4), width: 540, height: (5 * 10.5)}]' \
   >"$work/areas.json"
 
 names=("vellora-cli redact (one area per page)" "vellora-cli flatten --dpi 6")

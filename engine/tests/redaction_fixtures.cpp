@@ -115,6 +115,30 @@ std::vector<std::uint8_t> scannedPagePdf(const std::string& text, double baselin
     return write(qpdf);
 }
 
+std::vector<std::uint8_t> type3TextPdf(const std::vector<TextLine>& lines) {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    auto glyph = qpdf.newStream("500 0 0 0 450 700 d1 0 0 450 700 re f");
+    auto procs = QPDFObjectHandle::newDictionary();
+    std::string differences = "[32 /space";
+    std::string widths = "[";
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        differences += std::string(" /") + letter;
+        procs.replaceKey(std::string("/") + letter, glyph);
+    }
+    procs.replaceKey("/space", qpdf.newStream("500 0 0 0 0 0 d1"));
+    for (int code = 32; code <= 'Z'; ++code) widths += "500 ";
+    auto font = qpdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 450 700] /FontMatrix [0.001 0 0 0.001 0 0] /FirstChar 32 "
+        "/LastChar 90 /Widths " + widths + "] /Encoding << /Type /Encoding /Differences " + differences +
+        "] >> >>"));
+    font.replaceKey("/CharProcs", procs);
+    auto resources = QPDFObjectHandle::parse("<< /Font << >> >>");
+    resources.getKey("/Font").replaceKey("/F1", font);
+    addPage(qpdf, resources, showLines(lines));
+    return write(qpdf);
+}
+
 std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines) {
     QPDF qpdf;
     qpdf.emptyPDF();

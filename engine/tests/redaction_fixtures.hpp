@@ -26,6 +26,10 @@ std::vector<std::uint8_t> texPdf(const std::vector<std::string>& paragraphs);
 // (rendering mode 3) over it, as recognition software writes it.
 std::vector<std::uint8_t> scannedPagePdf(const std::string& text, double baseline);
 
+// A 612 x 792 page of capital letters in a Type 3 font (each glyph a box 0.45 em wide, advance
+// 0.5 em, FontMatrix 0.001), 14 points, as TeX's bitmap fonts and some generators write them.
+std::vector<std::uint8_t> type3TextPdf(const std::vector<TextLine>& lines);
+
 // Two pages drawing one shared form XObject that shows the lines in Helvetica.
 std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines);
 

@@ -104,6 +104,8 @@ const Shown kMiddle{170, 118, 330, 133};
 struct Producer {
     const char* name;
     std::function<std::vector<std::uint8_t>()> make;
+    const char* hidden = "1234";                     // text under the area
+    const char* kept = "Public closing line";        // text elsewhere
 };
 
 class ProducerRedaction : public ::testing::TestWithParam<Producer> {};
@@ -114,8 +116,8 @@ TEST_P(ProducerRedaction, RemovesTheWordsUnderTheAreaAndKeepsTheRestInPlace) {
     EXPECT_TRUE(result.flattened.empty());
     expectRedacted(input, result.pdf, 1, kMiddle);
     const auto text = testing::extractText(result.pdf);
-    EXPECT_EQ(text.find("1234"), std::string::npos);
-    EXPECT_NE(text.find("Public closing line"), std::string::npos);
+    EXPECT_EQ(text.find(GetParam().hidden), std::string::npos);
+    EXPECT_NE(text.find(GetParam().kept), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,6 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                      lines[1].text = "Αριθμός λογαριασμού 1234-5678-9012 belongs to Jane Roe.";
                      return testing::cairoTextPdf("DejaVu Sans", lines);
                  }},
+        Producer{"Type3",
+                 [] {
+                     return testing::type3TextPdf({{"THE QUICK BROWN FOX JUMPS", 72, 100},
+                                                   {"ACCOUNT NUMBER SECRET BELONGS HERE", 72, 130},
+                                                   {"PUBLIC CLOSING LINE", 72, 160}});
+                 },
+                 "SECRET", "PUBLIC CLOSING LINE"},
         Producer{"StandardFontWithoutWidths",
                  [] {
                      std::string content;

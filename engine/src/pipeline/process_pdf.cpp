@@ -119,7 +119,9 @@ void redactAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame,
     }
     try {
         redaction::redactPage(qpdf, page, boxes);
-    } catch (const redaction::UnsafeContent&) {
+    } catch (const std::exception&) {
+        // Unsafe content, or objects QPDF cannot read: either way the page's words must not
+        // survive under the areas.
         flattenPage(qpdf, page, frame, proxy, pageNumber, areas, options.scale, options.cancel);
         if (options.pageFlattened) options.pageFlattened(pageNumber);
     }

@@ -27,7 +27,11 @@ PageRedaction redactPage(QPDF& qpdf, QPDFPageObjectHelper& page, const std::vect
                              }};
     FontCache fonts;
     ContentRedactor redactor(qpdf, areas, fonts, counts);
+    const std::size_t warnings = qpdf.numWarnings();
     const auto rewritten = redactor.redact(contentData(pageObject.getKey("/Contents")), content, GraphicsState{});
+    // QPDF warns where it had to repair what it read (a damaged stream, a broken object):
+    // redaction of a guess is no redaction.
+    if (qpdf.numWarnings() > warnings) throw UnsafeContent("content QPDF had to repair");
 
     if (rewritten) {
         auto stream = qpdf.newStream();
