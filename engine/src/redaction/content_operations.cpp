@@ -100,15 +100,6 @@ std::vector<Operation> parseOperations(const std::string& data) {
     return std::move(collector.operations);
 }
 
-std::string writeOperation(std::vector<QPDFObjectHandle> operands, const std::string& op) {
-    std::string text;
-    for (auto& operand : operands) {
-        text += operand.unparseBinary();
-        text += ' ';
-    }
-    return text + op;
-}
-
 std::string number(double value) { return numberText(value); }
 
 void setFlateData(QPDFObjectHandle stream, const std::string& data) {

@@ -27,9 +27,6 @@ std::string contentData(QPDFObjectHandle streamOrArray);
 // (a broken token, an operand without operator, an unterminated inline image).
 std::vector<Operation> parseOperations(const std::string& data);
 
-// The operation written anew from its operands (not for inline images).
-std::string writeOperation(std::vector<QPDFObjectHandle> operands, const std::string& op);
-
 // A number as content text.
 std::string number(double value);
 

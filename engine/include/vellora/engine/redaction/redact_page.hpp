@@ -33,10 +33,6 @@ struct PageRedaction {
     int pathsClipped = 0;   // paintings drawn with the areas clipped away
     int imagesPainted = 0;  // images replaced by copies with the areas painted out
     int annotationsRemoved = 0;
-
-    bool changed() const {
-        return glyphsRemoved + pathsRemoved + pathsClipped + imagesPainted + annotationsRemoved > 0;
-    }
 };
 
 // Removes from the page every glyph whose box meets an area (later glyphs keep their places),
