@@ -193,27 +193,11 @@ std::vector<std::string> decodedContents(const std::vector<std::uint8_t>& pdf) {
     return contents;
 }
 
-// The raw content stream bytes of every page.
-std::vector<std::string> rawContents(const std::vector<std::uint8_t>& pdf) {
-    QPDF qpdf;
-    qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
-    std::vector<std::string> contents;
-    for (auto& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
-        std::string all;
-        for (auto& stream : page.getPageContents()) {
-            const auto data = stream.getRawStreamData();
-            all.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-        }
-        contents.push_back(all);
-    }
-    return contents;
-}
-
 TEST(Redaction, PagesWithoutAreasKeepTheirContentStreamsByteForByte) {
     const auto input = testing::buildPdf(3, testing::PageSpec{.content = "BT /F1 24 Tf 72 700 Td (Same words) Tj ET"});
     const auto result = redact(input, {areaOver(1, Shown{60, 60, 300, 100}, 792)});
-    const auto before = rawContents(input);
-    const auto after = rawContents(result.pdf);
+    const auto before = testing::rawPageContents(input);
+    const auto after = testing::rawPageContents(result.pdf);
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[0], before[0]);
     EXPECT_EQ(after[2], before[2]);
