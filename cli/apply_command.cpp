@@ -1,5 +1,6 @@
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +25,9 @@ config" shows it) to FILE and writes the result.
   --dpi Q             render at Q x 72 dots per inch, 4, 6 or 8 (default 6)
 
 Tools: hide, save-toner, add-text (the areas burnt in as saving does; in
-whole-page mode every page is one area); crop (each page's crop box from its
+whole-page mode every page is one area; hide first takes out what lies under
+its areas, and prints {"flattenedPages": [n, ...]}, the pages it could only
+flatten); crop (each page's crop box from its
 margins, odd/even and per-page margins falling back to the base ones; --dpi
 does not apply); sign (the signature stroked at every placement on a page the
 file has; --dpi does not apply); combine (2-up or 4-up sheets from its
@@ -52,8 +55,14 @@ int runApply(const CommandArgs& args) {
 
     const auto config = readProcessingConfig(*configPath);
     const engine::ConfigApplier apply = engine::applierFor(config);
+    std::vector<int> flattened;
+    options.pageFlattened = [&flattened](int page) { flattened.push_back(page); };
     const auto result = apply(readInputDocument(input), config, options);
     bridge::writeFileAtomically(output, result);
+    // Hide Content redacts; a script must learn which pages it could only flatten.
+    if (config.value("tool", nlohmann::json()) == "hide") {
+        std::cout << nlohmann::json{{"flattenedPages", flattened}}.dump() << "\n";
+    }
     return 0;
 }
 

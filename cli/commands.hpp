@@ -11,6 +11,7 @@ using CommandArgs = std::vector<std::string>;
 int runInfo(const CommandArgs& args);
 int runFlatten(const CommandArgs& args);
 int runApply(const CommandArgs& args);
+int runRedact(const CommandArgs& args);
 int runBatch(const CommandArgs& args);
 int runMerge(const CommandArgs& args);
 int runSplit(const CommandArgs& args);

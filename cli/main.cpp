@@ -23,6 +23,7 @@ constexpr Command kCommands[] = {
     {"render", "render pages of a PDF to PNG images", vellora::cli::runRender},
     {"flatten", "replace every page of a PDF by an image of it (secure flattening)", vellora::cli::runFlatten},
     {"apply", "apply a tool's processing configuration to a PDF", vellora::cli::runApply},
+    {"redact", "take out of a PDF what lies under areas (true redaction, with cutouts)", vellora::cli::runRedact},
     {"batch", "apply a processing configuration to many PDFs, into one ZIP archive", vellora::cli::runBatch},
     {"merge", "join the pages of several PDFs into one", vellora::cli::runMerge},
     {"split", "cut a PDF into several at given pages, as a ZIP archive", vellora::cli::runSplit},

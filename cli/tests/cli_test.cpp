@@ -251,6 +251,39 @@ TEST_F(CliTest, ApplyBurnsAnAreaToolConfigurationIn) {
     EXPECT_EQ(blackPixels("toner.pdf", 2), 0);
 }
 
+TEST_F(CliTest, RedactTakesOutTheWordsUnderTheAreasAndListsFlattenedPages) {
+    const auto writeText = [this](const std::string& name, const std::string& text) {
+        writeFile(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    // Over "Vellora" of page 1's "Vellora test page" (24 points, from 72, 700).
+    writeText("areas.json", R"([{"page": 0, "x": 60, "y": 690, "width": 90, "height": 30}])");
+    const CliRun redacted = run("redact '" + path("letter.pdf") + "' --areas '" + path("areas.json") + "' -o '" +
+                                path("redacted.pdf") + "'");
+    ASSERT_EQ(redacted.exitCode, 0) << redacted.err;
+    EXPECT_EQ(redacted.out, "{\"flattenedPages\":[]}\n");
+    const std::string text = readText(dir_ / "redacted.pdf");
+    const auto pages = testing::pageTexts({text.begin(), text.end()});
+    EXPECT_EQ(pages.at(0), "test page");
+
+    // A Hide Content configuration through apply redacts the same way and says so.
+    writeText("hide.json", R"({"tool": "hide", "areas": [{"page": 0, "x": 60, "y": 600, "width": 500, "height": 150,
+        "method": "blur", "radius": 5}]})");
+    const CliRun applied = run("apply --config '" + path("hide.json") + "' '" + path("letter.pdf") + "' -o '" +
+                               path("applied.pdf") + "' --dpi 4");
+    ASSERT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_EQ(applied.out, "{\"flattenedPages\":[]}\n");
+    const std::string appliedText = readText(dir_ / "applied.pdf");
+    EXPECT_EQ(testing::pageTexts({appliedText.begin(), appliedText.end()}).at(0), "");
+
+    writeText("not-areas.json", R"({"areas": 3})");
+    const std::size_t files = fileCount();
+    const CliRun refused = run("redact '" + path("letter.pdf") + "' --areas '" + path("not-areas.json") + "' -o '" +
+                               path("never.pdf") + "'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("Invalid areas: expected a list of areas"), std::string::npos) << refused.err;
+    EXPECT_EQ(fileCount(), files);
+}
+
 TEST_F(CliTest, ApplyNamesWhatIsWrongWithAConfiguration) {
     struct Case {
         std::string config;
@@ -462,6 +495,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         "apply --config c.json '" + path("letter.pdf") + "' -o x.pdf --dpi -1",
         "apply --config c.json '" + path("letter.pdf") + "' -o x.pdf --dpi 2",
         "apply --config c.json '" + path("letter.pdf") + "' -o x.pdf --dpi 6.5",
+        "redact '" + path("letter.pdf") + "' -o x.pdf",  // no areas
+        "redact --areas a.json -o x.pdf",                 // no file
         "nonsense",
         "",
     };
@@ -483,7 +518,7 @@ TEST_F(CliTest, VersionIsTheProjectVersion) {
 
 TEST_F(CliTest, HelpIsAvailableEverywhere) {
     for (const char* arguments :
-         {"--help", "info --help", "render --help", "render -h", "flatten --help", "apply --help", "batch --help"}) {
+         {"--help", "info --help", "render --help", "render -h", "flatten --help", "apply --help", "batch --help", "redact --help"}) {
         SCOPED_TRACE(arguments);
         const CliRun result = run(arguments);
         EXPECT_EQ(result.exitCode, 0);

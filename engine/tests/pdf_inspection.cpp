@@ -75,6 +75,22 @@ CommandOutput runOnFile(const std::vector<std::uint8_t>& pdf, const std::string&
 
 }  // namespace
 
+std::vector<std::string> rawPageContents(const std::vector<std::uint8_t>& pdf) {
+    QPDF qpdf;
+    qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
+    std::vector<std::string> contents;
+    for (auto& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
+        std::string all;
+        for (auto& stream : page.getPageContents()) {
+            const auto data = stream.getRawStreamData();
+            all.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            all += '|';
+        }
+        contents.push_back(all);
+    }
+    return contents;
+}
+
 std::string extractText(const std::vector<std::uint8_t>& pdf) {
     return runOnFile(pdf, "pdftotext", "-").text;
 }

@@ -20,6 +20,10 @@ struct PageFacts {
 
 std::vector<PageFacts> inspectPages(const std::vector<std::uint8_t>& pdf);
 
+// The raw (still encoded) data of every page's content streams, in page order, the streams of
+// a page joined with '|'.
+std::vector<std::string> rawPageContents(const std::vector<std::uint8_t>& pdf);
+
 // The text pdftotext extracts from the whole document.
 std::string extractText(const std::vector<std::uint8_t>& pdf);
 

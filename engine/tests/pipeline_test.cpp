@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "fixtures.hpp"
+#include "pdf_inspection.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 #include "vellora/engine/pipeline/effect_area_json.hpp"
@@ -20,23 +21,6 @@ using testing::PageSpec;
 
 EffectArea cutout(int page, double x, double y, double width, double height) {
     return EffectArea{.page = page, .x = x, .y = y, .width = width, .height = height, .method = "cutout"};
-}
-
-// Raw content stream data of every page, in page order.
-std::vector<std::string> contentsOf(const std::vector<std::uint8_t>& pdf) {
-    QPDF qpdf;
-    qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
-    std::vector<std::string> contents;
-    for (auto& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
-        std::string all;
-        for (auto& stream : page.getPageContents()) {
-            const auto data = stream.getRawStreamData();
-            all.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-            all += '|';
-        }
-        contents.push_back(all);
-    }
-    return contents;
 }
 
 Raster renderAt(const std::vector<std::uint8_t>& pdf, int page, double scale) {
@@ -63,8 +47,8 @@ TEST(ProcessPdf, AreasOnOnePageLeaveTheOtherPagesUntouchedAndCoverTheContent) {
     std::vector<int> seen;
     const auto output = processPDF(input, {cutout(2, 90, 490, 220, 120)},
                                    {.scale = 2, .progress = [&seen](int p) { seen.push_back(p); }});
-    const auto before = contentsOf(input);
-    const auto after = contentsOf(output);
+    const auto before = testing::rawPageContents(input);
+    const auto after = testing::rawPageContents(output);
     ASSERT_EQ(after.size(), 10u);
     for (int i = 0; i < 10; ++i) {
         if (i != 2) {
@@ -100,7 +84,7 @@ TEST(ProcessPdf, ApplyToAllPagesMovesAreasToTheNearestEdges) {
     EXPECT_DOUBLE_EQ(nearOrigin.y, 20);
 
     const auto input = testing::buildPdf({PageSpec{}, PageSpec{.width = 595, .height = 842}});
-    const auto contents = contentsOf(processPDF(input, {area}, {.applyToAllPages = true, .scale = 1}));
+    const auto contents = testing::rawPageContents(processPDF(input, {area}, {.applyToAllPages = true, .scale = 1}));
     EXPECT_NE(contents[0].find("q 100 0 0 80 500 700 cm"), std::string::npos) << contents[0];
     EXPECT_NE(contents[1].find("q 100 0 0 80 483 750 cm"), std::string::npos) << contents[1];
 }
@@ -112,7 +96,7 @@ TEST(ProcessPdf, AWholePageAreaCoversExactlyTheCropBox) {
     whole.fullPage = true;
     whole.showBorder = true;  // never on a whole page
     const auto output = processPDF(input, {whole}, {.scale = 1});
-    EXPECT_NE(contentsOf(output)[0].find("q 520 0 0 670 40 30 cm"), std::string::npos);
+    EXPECT_NE(testing::rawPageContents(output)[0].find("q 520 0 0 670 40 30 cm"), std::string::npos);
     const Raster page = renderAt(output, 1, 1);
     ASSERT_EQ(page.width, 520);
     ASSERT_EQ(page.height, 670);

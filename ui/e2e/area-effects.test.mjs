@@ -73,6 +73,36 @@ describe('Hide Content', () => {
     assert.deepEqual(errors, []);
   });
 
+  test('the standard download removes the sentence under the area and keeps the rest searchable', async (t) => {
+    const folder = path.join(app.server.home, 'hide-redact');
+    await mkdir(folder, { recursive: true });
+    const sentences = 'BT /F1 14 Tf 72 600 Td (My account number is 4321-8765-0000.) Tj ET ' +
+      'BT /F1 14 Tf 72 560 Td (This closing sentence stays searchable.) Tj ET';
+    const pdf = await writePdf(path.join(folder, 'statement.pdf'), [{ ...LETTER, text: 'Statement', content: sentences }]);
+    const { page, errors } = await openInTool(app, t, '/hide', pdf);
+    // Over the first sentence (baseline 192 points below the top edge), with the default blur.
+    await drawArea(page, 1, { left: 66, top: 176, right: 340, bottom: 198 });
+    await page.getByText('1 area defined').waitFor();
+
+    await page.getByRole('button', { name: 'Download', exact: true }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByText('Content under the selected areas is removed from the file').waitFor();
+    await dialog.getByText('Text outside the areas stays searchable').waitFor();
+    assert.equal(await dialog.getByText('Hidden content can be extracted with specialized tools').count(), 0);
+    const target = path.join(folder, 'redacted.pdf');
+    await queueDialogs(app.server, { save: [target] });
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await savedOrFailed(dialog);
+
+    const before = await poppler('pdftotext', [pdf, '-']);
+    assert.match(before, /account number is 4321-8765-0000/);
+    const text = await poppler('pdftotext', [target, '-']);
+    assert.doesNotMatch(text, /account|4321/);
+    assert.match(text, /This closing sentence stays searchable\./);
+    assert.match(text, /Statement/);
+    assert.deepEqual(errors, []);
+  });
+
   test('Secure Flattening leaves page-sized images and no text', async (t) => {
     const { folder, page, errors } = await hideWordWithCutout(t, 'hide-flatten');
     const target = path.join(folder, 'flat.pdf');

@@ -93,6 +93,8 @@ std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& p
     run.author = options.author;
     run.producer = options.producer;
     run.cancel = options.cancel;
+    run.redact = setting<std::string>(config, "tool", "") == "hide";
+    run.pageFlattened = options.pageFlattened;
     return blurAreasSelective(pdf, areas, run);
 }
 

@@ -11,7 +11,9 @@ using nlohmann::json;
 
 namespace {
 
-// `{fileId, areas, applyToAllPages?, scale?, author?, producer?}`: the areas burnt into the file.
+// `{fileId, areas, applyToAllPages?, scale?, author?, producer?, redact?}`: the areas burnt into
+// the file; with `redact` (Hide Content) what lies under them is taken out first, and the result
+// lists as `flattenedPages` the pages that could only be flattened.
 JobRegistry::Task areaEffectsTask(std::shared_ptr<EngineSession> session, const json& body) {
   const FileHandle source = session->files.get(requireString(body, "fileId"));
   engine::ProcessPdfOptions options;
@@ -19,14 +21,19 @@ JobRegistry::Task areaEffectsTask(std::shared_ptr<EngineSession> session, const 
   options.scale = scaleOf(body, engine::kDefaultEffectScale);
   options.author = optionalString(body, "author");
   options.producer = optionalString(body, "producer");
+  options.redact = optionalBool(body, "redact", false);
   auto areas = areasOf(body);
   return [session, source, options, areas](const engine::CancelToken& cancel, const engine::Progress& progress) {
     engine::ProcessPdfOptions run = options;
     run.progress = progress;
     run.cancel = cancel;
+    std::vector<int> flattened;
+    run.pageFlattened = [&flattened](int page) { flattened.push_back(page); };
     auto bytes = engine::processPDF(*source.bytes, areas, run);
     cancel.throwIfCancelled();
-    return fileResult(*session, source.name, std::move(bytes));
+    auto result = fileResult(*session, source.name, std::move(bytes));
+    if (run.redact) result["flattenedPages"] = flattened;
+    return result;
   };
 }
 

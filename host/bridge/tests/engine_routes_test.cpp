@@ -8,6 +8,7 @@
 
 #include "api_page.hpp"
 #include "fixtures.hpp"
+#include "pdf_inspection.hpp"
 #include "test_support.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 
@@ -389,6 +390,32 @@ TEST(DocumentJobs, AreaEffectsBurnTheAreasIntoANewFile) {
   EXPECT_EQ(refused.status, 400);
   EXPECT_EQ(bodyJson(refused)["error"], "Invalid area 1: field \"x\" must be a number");
   EXPECT_EQ(page.call("POST", "jobs/area-effects", {{"fileId", fileId}}).status, 400);
+}
+
+TEST(DocumentJobs, AreaEffectsWithRedactTakeOutTheTextAndListFlattenedPages) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildPdf(2));
+  // Over "Vellora" of "Vellora test page" (24 points, from 72, 700) on both pages.
+  const json area = {{"page", 0}, {"x", 60}, {"y", 690}, {"width", 90}, {"height", 30}, {"method", "blur"}, {"radius", 5}};
+  const auto runJob = [&](bool redact) {
+    const Response started = page.call("POST", "jobs/area-effects",
+                                       {{"fileId", fileId}, {"areas", json::array({area})}, {"applyToAllPages", true},
+                                        {"scale", 1}, {"redact", redact}});
+    EXPECT_EQ(started.status, 200) << testing::bodyText(started);
+    return page.waitForJob(bodyJson(started)["jobId"]);
+  };
+  const json redacted = runJob(true);
+  ASSERT_EQ(redacted["state"], "done") << redacted.dump();
+  EXPECT_EQ(redacted["result"]["flattenedPages"], json::array());
+  const Response bytes = page.call("GET", "files/" + redacted["result"]["fileId"].get<std::string>());
+  EXPECT_EQ(engine::testing::pageTexts(bytes.body), (std::vector<std::string>{"test page", "test page"}));
+
+  const json covered = runJob(false);
+  ASSERT_EQ(covered["state"], "done") << covered.dump();
+  EXPECT_FALSE(covered["result"].contains("flattenedPages"));
+  const Response coveredBytes = page.call("GET", "files/" + covered["result"]["fileId"].get<std::string>());
+  EXPECT_EQ(engine::testing::pageTexts(coveredBytes.body)[0], "Vellora test page");
 }
 
 TEST(EffectsPreview, AnswersTheTransparentOverlayOfThePage) {

@@ -92,6 +92,16 @@ describe('DownloadOptionsDialog', () => {
     expect((screen.getByLabelText('Image Quality (DPI)') as HTMLSelectElement).value).toBe('6');
   }, 20_000);
 
+  it.each([
+    ['Hide Content, which redacts', { toolType: 'hide', standardDownloadRedacts: true }, 'Content under the selected areas is removed from the file', 'Text outside the areas stays searchable'],
+    ['the other area tools', { toolType: 'hide' }, 'Hidden content remains in the file', 'Hidden content can be extracted with specialized tools'],
+    ['crop', { toolType: 'crop' }, 'Content outside crop area is hidden but remains in the file', 'Hidden content can be extracted with specialized tools'],
+  ])('describes the standard download truthfully for %s', (_case, props, text, line) => {
+    renderDialog(props);
+    expect(screen.getByText(text)).toBeTruthy();
+    expect(screen.getByText(line)).toBeTruthy();
+  });
+
   it('runs a standard download without a quality factor', async () => {
     const operation = vi.fn<ProcessingOperation>(async () => Promise.reject(new Error('')));
     renderDialog({ processOperation: operation });

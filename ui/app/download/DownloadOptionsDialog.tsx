@@ -28,11 +28,32 @@ export interface DownloadOptionsDialogProps {
   defaultOption?: DownloadOption;
   isAlreadyFlattened?: boolean;
   workflowMetadata?: WorkflowMetadata | null;
+  /** The standard download takes out what lies under the areas (Hide Content's redaction). */
+  standardDownloadRedacts?: boolean;
 }
 
 const GENERAL_QUALITY_NOTE = 'Higher DPI produces sharper images but increases file size and processing time.';
 const HIDE_QUALITY_NOTE =
   'Higher DPI produces sharper blur effects but increases file size and processing time. Only selected areas are processed.';
+
+/** What the standard download does, told truthfully for the tool. */
+function standardChoiceTexts(toolType: string, redacts: boolean) {
+  if (redacts) {
+    return {
+      text: 'Content under the selected areas is removed from the file',
+      points: ['Instant download', 'Smaller file size', 'Text outside the areas stays searchable'],
+      warnings: [
+        'Only the selected areas are removed: the rest of each page keeps its text and images',
+        'A page that cannot be redacted safely is turned into an image',
+      ],
+    };
+  }
+  return {
+    text: toolType === 'crop' ? 'Content outside crop area is hidden but remains in the file' : 'Hidden content remains in the file',
+    points: ['Instant download', 'Smaller file size', 'Maintains text searchability'],
+    warnings: ['Hidden content can be extracted with specialized tools'],
+  };
+}
 
 export function DownloadOptionsDialog({
   isOpen,
@@ -47,6 +68,7 @@ export function DownloadOptionsDialog({
   defaultOption = 'standard',
   isAlreadyFlattened = false,
   workflowMetadata,
+  standardDownloadRedacts = false,
 }: DownloadOptionsDialogProps) {
   const forced = isFlatteningForced(isAlreadyFlattened, workflowMetadata);
   const [option, setOption] = useState<DownloadOption>(forced ? 'flatten' : defaultOption);
@@ -129,13 +151,7 @@ export function DownloadOptionsDialog({
               disabled={busy}
               title="Standard Download"
               badges={['Fast', 'Recommended']}
-              text={
-                toolType === 'crop'
-                  ? 'Content outside crop area is hidden but remains in the file'
-                  : 'Hidden content remains in the file'
-              }
-              points={['Instant download', 'Smaller file size', 'Maintains text searchability']}
-              warnings={['Hidden content can be extracted with specialized tools']}
+              {...standardChoiceTexts(toolType, standardDownloadRedacts)}
             />
             <DownloadChoice
               value="flatten"

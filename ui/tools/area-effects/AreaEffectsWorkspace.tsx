@@ -48,7 +48,7 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
   const [isDownloadOpen, setIsDownloadOpen] = useState(false);
   const [isConfigOpen, setIsConfigOpen] = useState(false);
 
-  const { processOperation, applyOperation, isProcessing, progress } = useAreaEffectsProcessing(file, useStore);
+  const { processOperation, applyOperation, isProcessing, progress } = useAreaEffectsProcessing(file, useStore, config.redactsUnderAreas ?? false);
   const chain = useApplyAndProceed({ currentToolId: CHAIN_TOOL_ID, processOperation: applyOperation, requiresFlattening: true });
 
   const wholePage = store.applicationMode === 'whole-page';
@@ -126,6 +126,7 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
           isProcessing={isProcessing}
           processingProgress={progress}
           toolType={CHAIN_TOOL_ID}
+          standardDownloadRedacts={config.redactsUnderAreas ?? false}
           suggestedFileName={suggestedFileName(CHAIN_TOOL_ID, file.name)}
           processOperation={processOperation}
         />

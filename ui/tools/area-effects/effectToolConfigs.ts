@@ -17,6 +17,8 @@ export interface EffectToolConfig {
   allowSplitView?: boolean;
   /** "Batch Apply" in the header, with the button's tooltip. */
   batchApplyTitle?: string;
+  /** Saving takes out of the file what lies under the areas (true redaction). */
+  redactsUnderAreas?: boolean;
 }
 
 export const HIDE_CONTENT_CONFIG: EffectToolConfig = {
@@ -28,6 +30,7 @@ export const HIDE_CONTENT_CONFIG: EffectToolConfig = {
   defaultViewMode: 'split',
   allowWholePageMode: false,
   borderHandling: 'global',
+  redactsUnderAreas: true,
 };
 
 export const SAVE_TONER_CONFIG: EffectToolConfig = {

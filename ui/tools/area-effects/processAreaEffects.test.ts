@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { FlattenOptions } from '../../app/download';
-import { processAreaEffects, type AreaEffectsEngine } from './processAreaEffects';
+import { flattenedPagesMessage, processAreaEffects, type AreaEffectsEngine } from './processAreaEffects';
 import type { ApplyAreasOptions } from './rectEffectService';
 import { makeArea, makeSettings } from './testAreas';
 
@@ -8,17 +8,18 @@ import { makeArea, makeSettings } from './testAreas';
  * Records the engine jobs a save starts. Each job reports 0, 40 and 100 and answers a new file;
  * `cancelAfterAreas` aborts the save while the areas job is finishing.
  */
-function engineHarness({ cancelAfterAreas }: { cancelAfterAreas?: AbortController } = {}) {
+function engineHarness({ cancelAfterAreas, flattenedPages }: { cancelAfterAreas?: AbortController; flattenedPages?: number[] } = {}) {
   let files = 0;
   const calls: string[] = [];
   const released: string[] = [];
+  const reported: number[][] = [];
   const report = (onProgress?: (p: number) => void) => [0, 40, 100].forEach((p) => onProgress?.(p));
   const engine: AreaEffectsEngine = {
     blurAreasSelective: vi.fn(async (fileId: string, _areas, options: ApplyAreasOptions) => {
       calls.push(`areas ${fileId} scale ${options.scale}`);
       report(options.onProgress);
       cancelAfterAreas?.abort();
-      return { fileId: `result-${++files}`, name: 'r.pdf', size: 1 };
+      return { fileId: `result-${++files}`, name: 'r.pdf', size: 1, flattenedPages };
     }),
     flatten: vi.fn(async (fileId: string, options: FlattenOptions) => {
       calls.push(`flatten ${fileId} scale ${options.scale}`);
@@ -26,8 +27,9 @@ function engineHarness({ cancelAfterAreas }: { cancelAfterAreas?: AbortControlle
       return { fileId: `result-${++files}`, name: 'r.pdf', size: 1 };
     }),
     release: (fileId) => released.push(fileId),
+    reportFlattenedPages: (pages) => reported.push([...pages]),
   };
-  return { engine, calls, released };
+  return { engine, calls, released, reported };
 }
 
 const drawn = makeSettings({ rectEffectAreas: [makeArea()] });
@@ -90,6 +92,20 @@ describe('processAreaEffects', () => {
     ).rejects.toThrow('Operation cancelled');
     expect(harness.calls).toEqual(['areas file-1 scale 6']);
     expect(harness.released).toEqual(['result-1']);
+  });
+
+  it('tells the user which pages redaction could only flatten, and hands back a plain file', async () => {
+    const harness = engineHarness({ flattenedPages: [2, 5] });
+    const result = await processAreaEffects('file-1', drawn, false, {}, harness.engine, () => undefined);
+    expect(harness.reported).toEqual([[2, 5]]);
+    expect(result).toEqual({ fileId: 'result-1', name: 'r.pdf', size: 1 });
+    expect(flattenedPagesMessage([2, 5])).toBe(
+      'Pages 2, 5 could not be redacted in place and were turned into images. The content under their areas is removed.',
+    );
+
+    const none = engineHarness({ flattenedPages: [] });
+    await processAreaEffects('file-1', drawn, false, {}, none.engine, () => undefined);
+    expect(none.reported).toEqual([]);
   });
 
   it('frees the areas result when flattening fails', async () => {

@@ -2,13 +2,23 @@ import { cancelledError } from '../../bridge';
 import type { EngineFile, FlattenOptions, ProcessingOptions } from '../../app/download';
 import type { AreaSettings } from '../../app/state/toolStores/areaSettingsStore';
 import { areasToProcess } from './effectAreas';
-import type { ApplyAreasOptions } from './rectEffectService';
+import type { ApplyAreasOptions, RedactedFile } from './rectEffectService';
 
 /** The engine operations a save runs, as jobs on files the engine holds. */
 export interface AreaEffectsEngine {
-  blurAreasSelective: (fileId: string, areas: AreaSettings['rectEffectAreas'], options: ApplyAreasOptions) => Promise<EngineFile>;
+  blurAreasSelective: (fileId: string, areas: AreaSettings['rectEffectAreas'], options: ApplyAreasOptions) => Promise<RedactedFile>;
   flatten: (fileId: string, options: FlattenOptions) => Promise<EngineFile>;
   release: (fileId: string) => void;
+  /** Tells the user which pages redaction could only turn into images. */
+  reportFlattenedPages: (pages: readonly number[]) => void;
+}
+
+/** What the user is told when redaction had to turn pages into images. */
+export function flattenedPagesMessage(pages: readonly number[]): string {
+  const list = pages.join(', ');
+  return pages.length === 1
+    ? `Page ${list} could not be redacted in place and was turned into an image. The content under its areas is removed.`
+    : `Pages ${list} could not be redacted in place and were turned into images. The content under their areas is removed.`;
 }
 
 const SAVE_SCALE = 6;
@@ -48,7 +58,10 @@ export async function processAreaEffects(
     engine.release(processed.fileId);
     throw cancelledError();
   }
-  if (!flatten) return processed;
+  if (!flatten) {
+    if (processed.flattenedPages?.length) engine.reportFlattenedPages(processed.flattenedPages);
+    return { fileId: processed.fileId, name: processed.name, size: processed.size };
+  }
 
   try {
     return await engine.flatten(processed.fileId, {

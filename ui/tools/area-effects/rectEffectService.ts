@@ -11,8 +11,13 @@ export interface PreviewOptions {
   signal?: AbortSignal;
 }
 
+/** The result of the areas job; `flattenedPages` only when it redacted. */
+export type RedactedFile = EngineFile & { flattenedPages?: number[] };
+
 export interface ApplyAreasOptions {
   applyToAllPages?: boolean;
+  /** Hide Content: take out of the file what lies under the areas before they are burnt in. */
+  redact?: boolean;
   scale?: number;
   signal?: AbortSignal;
   onProgress?: (progress: number) => void;
@@ -49,14 +54,16 @@ export class RectEffectService {
 
   /**
    * A new document in which every area is replaced by its processed picture; pages without
-   * areas stay as they were. The input file is left unchanged.
+   * areas stay as they were. The input file is left unchanged. With `redact`, the content under
+   * the areas is removed first; `flattenedPages` then lists the pages (1-based) that could only be
+   * turned into images.
    */
   blurAreasSelective(
     fileId: string,
     areas: readonly EffectArea[],
-    { applyToAllPages = false, scale = DEFAULT_SCALE, signal, onProgress }: ApplyAreasOptions = {},
-  ): Promise<EngineFile> {
-    return jobs.run<EngineFile>('area-effects', { fileId, areas, applyToAllPages, scale }, { signal, onProgress });
+    { applyToAllPages = false, redact = false, scale = DEFAULT_SCALE, signal, onProgress }: ApplyAreasOptions = {},
+  ): Promise<RedactedFile> {
+    return jobs.run<RedactedFile>('area-effects', { fileId, areas, applyToAllPages, scale, redact }, { signal, onProgress });
   }
 
   /**

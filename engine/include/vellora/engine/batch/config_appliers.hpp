@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ struct ApplyOptions {
     std::optional<std::string> author;    // written to the result's document information
     std::optional<std::string> producer;  // likewise
     CancelToken cancel{};
+    // Hide Content redacts; a page it had to flatten instead is reported here (1-based).
+    std::function<void(int pageNumber)> pageFlattened{};
 };
 
 // Turns the input PDF's bytes into the output's, following the configuration.
@@ -32,7 +35,7 @@ struct ToolApplier {
 };
 
 // The area tools: their areas burnt in as the tool's "Download" does; in whole-page mode every
-// page is one area with the tool's settings.
+// page is one area with the tool's settings. "hide" takes out what lies under its areas first.
 std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                               const ApplyOptions& options);
 

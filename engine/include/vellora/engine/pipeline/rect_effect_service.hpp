@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,12 +43,19 @@ struct ProcessPdfOptions {
     CancelToken cancel{};
     std::optional<std::string> author{};
     std::optional<std::string> producer{};
+    // Hide Content: before an area's image is burnt in, what lies under it is taken out of the
+    // page (text, paths, image pixels, annotations), so that only the image tells of it. A page
+    // that cannot be redacted with certainty becomes one image of itself with the areas painted
+    // out, and `pageFlattened` hears its number (1-based).
+    bool redact = false;
+    std::function<void(int pageNumber)> pageFlattened{};
 };
 
 // The document with every area burnt in as a lossless image drawn over it.
 // No areas: the input bytes, unchanged. Only the pages with areas (all pages
-// with `applyToAllPages`) change, and only by an added image and the content
-// that draws it; the content under an area stays in the file, covered.
+// with `applyToAllPages`) change: by an added image and the content that draws
+// it, and with `redact` by the removal of what lies under the areas; without it
+// the content under an area stays in the file, covered.
 // Cancelled before a page: "Blurred operation cancelled". Input the engine
 // cannot load fails "Failed to load PDF: <reason>".
 std::vector<std::uint8_t> processPDF(const std::vector<std::uint8_t>& pdfBytes, const std::vector<EffectArea>& areas,

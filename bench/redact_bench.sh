@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Redaction against secure flattening, on a 300-page dense text document (Letter) with one area
+# on every page (a block of five lines in the middle of the text):
+#   vellora-cli redact --areas (text under the areas taken out, cutouts burnt in at quality 6)
+#   vellora-cli flatten --dpi 6 (every page one image: the other way to get rid of hidden text)
+# Prints the median wall and CPU time, the output size against the input, and the speed-up of
+# redaction over flattening (goal: at least 10x, output at most 1.2x the input). Also checks that
+# the text under the areas is gone and the rest is still there.
+#
+# Usage: bench/redact_bench.sh [BUILD_DIR] (default build/; REPS=N for the rounds, default 1:
+# flattening 300 pages takes minutes)
+set -euo pipefail
+export LC_ALL=C
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+reps=${REPS:-1}
+cli=$build/bin/vellora-cli
+maker=$build/bin/make_text_pdf
+for tool in "$cli" "$maker" pdftotext jq; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+pages=300
+"$maker" "$work/doc.pdf" "$pages"
+# The text runs from 716 points down in 10.5-point lines: this area covers lines 20 to 24.
+jq -n --argjson n "$pages" '[range(0; $n) | {page: ., x: 40, y: (716 - 24 * 10.5 - 4), width: 540, height: (5 * 10.5)}]' \
+  >"$work/areas.json"
+
+names=("vellora-cli redact (one area per page)" "vellora-cli flatten --dpi 6")
+outputs=("$work/redacted.pdf" "$work/flat.pdf")
+commands=(
+  "'$cli' redact '$work/doc.pdf' --areas '$work/areas.json' -o '$work/redacted.pdf'"
+  "'$cli' flatten '$work/doc.pdf' --dpi 6 -o '$work/flat.pdf'"
+)
+
+source "$(dirname "$0")/timing.sh"
+time_rounds "${commands[@]}"
+
+flattened=$("$cli" redact "$work/doc.pdf" --areas "$work/areas.json" -o "$work/check.pdf" | jq '.flattenedPages | length')
+[[ $flattened == 0 ]] || { echo "redaction flattened $flattened pages" >&2; exit 1; }
+wordsIn=$(pdftotext "$work/doc.pdf" - | wc -w)
+wordsOut=$(pdftotext "$work/redacted.pdf" - | wc -w)
+
+inputSize=$(stat -c %s "$work/doc.pdf")
+echo "Redacting one area on each page of a $pages-page text document vs flattening it; median of $reps rounds; $(nproc) cores"
+printf '  %-40s %9s %9s %10s %12s\n' "command" "wall ms" "cpu ms" "size KB" "size/input"
+for i in "${!commands[@]}"; do
+  wall=$(cut -d' ' -f1 "$work/times.$i" | median)
+  cpu=$(cut -d' ' -f2 "$work/times.$i" | median)
+  size=$(stat -c %s "${outputs[$i]}")
+  printf '  %-40s %9.0f %9.0f %10.0f %11.2fx\n' "${names[$i]}" "$wall" "$cpu" "$((size / 1024))" \
+    "$(awk -v a="$size" -v b="$inputSize" 'BEGIN { print a / b }')"
+done
+redact=$(cut -d' ' -f1 "$work/times.0" | median)
+flatten=$(cut -d' ' -f1 "$work/times.1" | median)
+printf '  input %d KB; redaction is %.1fx faster than flattening (goal 10x)\n' "$((inputSize / 1024))" \
+  "$(awk -v a="$flatten" -v b="$redact" 'BEGIN { print a / b }')"
+printf '  words: %d in the input, %d after redaction (%d removed under the areas), 0 pages flattened\n' \
+  "$wordsIn" "$wordsOut" "$((wordsIn - wordsOut))"

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjGen.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include "content_operations.hpp"
+#include "font_metrics.hpp"
+#include "geometry.hpp"
+#include "text_redaction.hpp"
+#include "vellora/engine/redaction/redact_page.hpp"
+
+namespace vellora::engine::redaction {
+
+// The parts of the graphics state redaction follows.
+struct GraphicsState {
+    Matrix ctm;
+    TextState text;
+    double lineWidth = 1;
+};
+
+// Where a content stream finds its resources, and how it adds an XObject of its own (a redacted
+// copy of one it draws) without changing what other pages or forms see.
+struct ContentResources {
+    mutable QPDFObjectHandle resources;  // may be null
+    std::function<std::string(QPDFObjectHandle xobject)> addXObject;
+};
+
+// Fonts measured once per document walk.
+class FontCache {
+public:
+    const FontMetrics& metricsOf(QPDFObjectHandle font);
+
+private:
+    std::map<QPDFObjGen, std::unique_ptr<FontMetrics>> shared_;
+    std::vector<std::unique_ptr<FontMetrics>> direct_;
+};
+
+// Rewrites one content stream (a page's or a form's) with what the areas cover taken out.
+class ContentRedactor {
+public:
+    ContentRedactor(QPDF& qpdf, const std::vector<PageBox>& areas, FontCache& fonts, PageRedaction& counts,
+                    int depth = 0);
+
+    // The new content, or nothing when no operation meets an area.
+    std::optional<std::string> redact(const std::string& data, const ContentResources& resources,
+                                      const GraphicsState& initial);
+
+private:
+    struct Output;
+    void pathOperation(const Operation& op);
+    void paintPath(const Operation& op, Output& out);
+    void showText(const Operation& op, QPDFObjectHandle text, const std::string& before, Output& out);
+    void drawXObject(const Operation& op, const ContentResources& resources, Output& out);
+    void drawInlineImage(const Operation& op, Output& out);
+    void setTextState(const Operation& op, const ContentResources& resources);
+    std::string clipAway(const Matrix& ctm) const;
+    std::string textOf(const Operation& op) const { return data_->substr(op.begin, op.end - op.begin); }
+
+    QPDF& qpdf_;
+    const std::vector<PageBox>& areas_;
+    FontCache& fonts_;
+    PageRedaction& counts_;
+    int depth_;
+    const std::string* data_ = nullptr;
+
+    GraphicsState state_;
+    std::vector<GraphicsState> saved_;
+    Matrix textMatrix_;
+    Matrix lineMatrix_;
+    std::vector<std::string> pathOps_;
+    std::optional<PageBox> pathBounds_;
+    std::string pendingClip_;
+    Point pathStart_;
+    Point pathPoint_;
+};
+
+}  // namespace vellora::engine::redaction

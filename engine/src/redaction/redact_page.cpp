@@ -1,0 +1,67 @@
+#include "vellora/engine/redaction/redact_page.hpp"
+
+#include <utility>
+
+#include "annotation_redaction.hpp"
+#include "content_operations.hpp"
+#include "content_redactor.hpp"
+#include "core/page_resources.hpp"
+
+namespace vellora::engine::redaction {
+
+PageRedaction redactPage(QPDF& qpdf, QPDFPageObjectHelper& page, const std::vector<PageBox>& areas) {
+    PageRedaction counts;
+    if (areas.empty()) return counts;
+    auto pageObject = page.getObjectHandle();
+    auto resources = page.getAttribute("/Resources", false);
+
+    // Redacted copies get their names now and join the page only once all of it was redacted,
+    // so a page that turns out unsafe is left as it was.
+    std::vector<std::pair<std::string, QPDFObjectHandle>> added;
+    int suffix = 1;
+    auto names = resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary();
+    ContentResources content{resources, [&](QPDFObjectHandle xobject) mutable {
+                                 const std::string name = names.getUniqueResourceName("/VelloraRedacted", suffix);
+                                 added.emplace_back(name, xobject);
+                                 return name;
+                             }};
+    FontCache fonts;
+    ContentRedactor redactor(qpdf, areas, fonts, counts);
+    const std::size_t warnings = qpdf.numWarnings();
+    const auto rewritten = redactor.redact(contentData(pageObject.getKey("/Contents")), content, GraphicsState{});
+    // QPDF warns where it had to repair what it read (a damaged stream, a broken object):
+    // redaction of a guess is no redaction.
+    if (qpdf.numWarnings() > warnings) throw UnsafeContent("content QPDF had to repair");
+
+    if (rewritten) {
+        auto stream = qpdf.newStream();
+        setFlateData(stream, *rewritten);
+        pageObject.replaceKey("/Contents", stream);
+    }
+    if (!added.empty()) {
+        auto own = ownResources(page, "/XObject");
+        for (auto& [name, xobject] : added) own.getKey("/XObject").replaceKey(name, xobject);
+    }
+    counts.annotationsRemoved = removeAnnotations(qpdf, page, areas);
+    return counts;
+}
+
+void replacePageWithImage(QPDF& qpdf, QPDFPageObjectHelper& page, QPDFObjectHandle image,
+                          const std::array<double, 6>& placement) {
+    removeAllAnnotations(qpdf, page);
+    auto pageObject = page.getObjectHandle();
+    auto xobjects = QPDFObjectHandle::newDictionary();
+    xobjects.replaceKey("/VelloraPage", image);
+    auto resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    pageObject.replaceKey("/Resources", resources);
+    std::string draw = "q";
+    for (double value : placement) draw += " " + number(value);
+    draw += " cm /VelloraPage Do Q\n";
+    auto stream = qpdf.newStream();
+    setFlateData(stream, draw);
+    pageObject.replaceKey("/Contents", stream);
+    for (const char* key : {"/Group", "/Thumb", "/PieceInfo"}) pageObject.removeKey(key);
+}
+
+}  // namespace vellora::engine::redaction

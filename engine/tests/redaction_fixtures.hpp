@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Documents for the redaction tests, written the way real producers write them.
+namespace vellora::engine::testing {
+
+// One line of text and where its baseline starts, in points from the page's top-left corner.
+struct TextLine {
+    std::string text;
+    double x = 72;
+    double baseline = 100;
+};
+
+// A 612 x 792 page of text drawn by cairo, which embeds subsets of the font: simple TrueType
+// fonts for Latin text, composite (CID, Identity-H) fonts for the rest, CFF for OpenType faces.
+std::vector<std::uint8_t> cairoTextPdf(const std::string& family, const std::vector<TextLine>& lines,
+                                       double fontSize = 14);
+
+// The lines typeset by pdflatex (Computer Modern, Type 1 fonts), one paragraph each.
+std::vector<std::uint8_t> texPdf(const std::vector<std::string>& paragraphs);
+
+// A scanned page: an 8-bit grey image over the whole 612 x 792 page, with an invisible text layer
+// (rendering mode 3) over it, as recognition software writes it.
+std::vector<std::uint8_t> scannedPagePdf(const std::string& text, double baseline);
+
+// A 612 x 792 page of capital letters in a Type 3 font (each glyph a box 0.45 em wide, advance
+// 0.5 em, FontMatrix 0.001), 14 points, as TeX's bitmap fonts and some generators write them.
+std::vector<std::uint8_t> type3TextPdf(const std::vector<TextLine>& lines);
+
+// Two pages drawing one shared form XObject that shows the lines in Helvetica.
+std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines);
+
+}  // namespace vellora::engine::testing

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "fixtures.hpp"
+#include "pdf_inspection.hpp"
+#include "redaction_fixtures.hpp"
+#include "vellora/engine/pipeline/rect_effect_service.hpp"
+
+namespace vellora::engine {
+namespace {
+
+using testing::TextLine;
+using testing::WordBox;
+
+// A rectangle as pdftotext measures it: points from the displayed page's top-left corner.
+struct Shown {
+    double left, top, right, bottom;
+};
+
+bool meets(const WordBox& word, const Shown& area) {
+    return word.xMin < area.right && area.left < word.xMax && word.yMin < area.bottom && area.top < word.yMax;
+}
+
+// The cutout area over `shown` on a page whose media box is `height` points high, turned 0 or 90
+// degrees. pdftotext measures from the media box's corner; area records from the visible box's
+// corner, which lies `cropLeft`, `cropBottom` into the media box.
+EffectArea areaOver(int page, const Shown& shown, double height, int rotation = 0, double cropLeft = 0,
+                    double cropBottom = 0) {
+    EffectArea area{.page = page, .method = "cutout"};
+    if (rotation == 90) {  // the page turned a quarter clockwise shows unrotated (x, y) at (y, x)
+        area.x = shown.top;
+        area.y = shown.left;
+        area.width = shown.bottom - shown.top;
+        area.height = shown.right - shown.left;
+    } else {
+        area.x = shown.left;
+        area.y = height - shown.bottom;
+        area.width = shown.right - shown.left;
+        area.height = shown.bottom - shown.top;
+    }
+    area.x -= cropLeft;
+    area.y -= cropBottom;
+    return area;
+}
+
+struct Redacted {
+    std::vector<std::uint8_t> pdf;
+    std::vector<int> flattened;
+};
+
+Redacted redact(const std::vector<std::uint8_t>& input, const std::vector<EffectArea>& areas) {
+    Redacted result;
+    ProcessPdfOptions options;
+    options.redact = true;
+    options.scale = 2;
+    options.pageFlattened = [&result](int page) { result.flattened.push_back(page); };
+    result.pdf = processPDF(input, areas, options);
+    return result;
+}
+
+// What every redaction must hold: no word left under the area, every other word where it was,
+// and a sound file.
+void expectRedacted(const std::vector<std::uint8_t>& input, const std::vector<std::uint8_t>& output, int page,
+                    const Shown& area) {
+    const auto before = testing::extractWordBoxes(input);
+    const auto after = testing::extractWordBoxes(output);
+    int covered = 0;
+    for (const auto& word : before) {
+        if (word.page != page) continue;
+        if (meets(word, area)) {
+            ++covered;
+            continue;
+        }
+        const bool kept = std::any_of(after.begin(), after.end(), [&](const WordBox& moved) {
+            return moved.page == page && moved.text == word.text && std::abs(moved.xMin - word.xMin) <= 0.1 &&
+                   std::abs(moved.yMin - word.yMin) <= 0.1 && std::abs(moved.xMax - word.xMax) <= 0.1;
+        });
+        EXPECT_TRUE(kept) << "\"" << word.text << "\" at " << word.xMin << ", " << word.yMin << " moved or went";
+    }
+    EXPECT_GT(covered, 0) << "the area covers no word of the input";
+    for (const auto& word : after) {
+        if (word.page == page) EXPECT_FALSE(meets(word, area)) << "\"" << word.text << "\" is still under the area " << word.xMin << "," << word.yMin << "," << word.xMax << "," << word.yMax << " area " << area.left << "," << area.top << "," << area.right << "," << area.bottom;
+    }
+    EXPECT_TRUE(testing::passesQpdfCheck(output));
+}
+
+const std::vector<TextLine> kLines = {
+    {"The quick brown fox jumps over the lazy dog.", 72, 100},
+    {"Account number 1234-5678-9012 belongs to Jane Roe.", 72, 130},
+    {"Public closing line that stays readable.", 72, 160},
+};
+// Over "1234-5678-9012 belongs" on the second line, and nothing of the lines around it.
+const Shown kMiddle{170, 118, 330, 133};
+
+struct Producer {
+    const char* name;
+    std::function<std::vector<std::uint8_t>()> make;
+    const char* hidden = "1234";                     // text under the area
+    const char* kept = "Public closing line";        // text elsewhere
+};
+
+class ProducerRedaction : public ::testing::TestWithParam<Producer> {};
+
+TEST_P(ProducerRedaction, RemovesTheWordsUnderTheAreaAndKeepsTheRestInPlace) {
+    const auto input = GetParam().make();
+    const auto result = redact(input, {areaOver(0, kMiddle, 792)});
+    EXPECT_TRUE(result.flattened.empty());
+    expectRedacted(input, result.pdf, 1, kMiddle);
+    const auto text = testing::extractText(result.pdf);
+    EXPECT_EQ(text.find(GetParam().hidden), std::string::npos);
+    EXPECT_NE(text.find(GetParam().kept), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Producers, ProducerRedaction,
+    ::testing::Values(
+        Producer{"CairoTrueType", [] { return testing::cairoTextPdf("DejaVu Sans", kLines); }},
+        Producer{"CairoOpenTypeCff", [] { return testing::cairoTextPdf("Latin Modern Roman", kLines); }},
+        Producer{"CairoCidGreek",
+                 [] {
+                     auto lines = kLines;
+                     lines[1].text = "Αριθμός λογαριασμού 1234-5678-9012 belongs to Jane Roe.";
+                     return testing::cairoTextPdf("DejaVu Sans", lines);
+                 }},
+        Producer{"Type3",
+                 [] {
+                     return testing::type3TextPdf({{"THE QUICK BROWN FOX JUMPS", 72, 100},
+                                                   {"ACCOUNT NUMBER SECRET BELONGS HERE", 72, 130},
+                                                   {"PUBLIC CLOSING LINE", 72, 160}});
+                 },
+                 "SECRET", "PUBLIC CLOSING LINE"},
+        Producer{"StandardFontWithoutWidths",
+                 [] {
+                     std::string content;
+                     for (const auto& line : kLines) {
+                         content += "BT /F1 14 Tf 72 " + std::to_string(792 - line.baseline) + " Td (" + line.text +
+                                    ") Tj ET\n";
+                     }
+                     return testing::buildPdf({testing::PageSpec{.content = content}});
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Redaction, TexDocumentWithType1Fonts) {
+    const auto input = testing::texPdf({"The quick brown fox jumps over the lazy dog and keeps running through the field.",
+                                        "Account number 1234-5678-9012 belongs to Jane Roe, whose address stays private.",
+                                        "Public closing line that stays readable."});
+    // Find the account number where TeX set it, and cover it.
+    const auto words = testing::extractWordBoxes(input);
+    const auto number = std::find_if(words.begin(), words.end(), [](const WordBox& w) { return w.text == "1234-5678-9012"; });
+    ASSERT_NE(number, words.end());
+    const Shown area{number->xMin - 1, number->yMin + 1, number->xMax + 1, number->yMax - 1};
+    const double height = testing::inspectPages(input).at(0).mediaBox.ury;
+    const auto result = redact(input, {areaOver(0, area, height)});
+    EXPECT_TRUE(result.flattened.empty());
+    expectRedacted(input, result.pdf, 1, area);
+    EXPECT_EQ(testing::extractText(result.pdf).find("1234"), std::string::npos);
+}
+
+TEST(Redaction, RotatedPageAndCropBox) {
+    const std::string content = "BT /F1 14 Tf 100 300 Td (Rotated secret words here) Tj ET\n"
+                                "BT /F1 14 Tf 100 500 Td (Other line kept as is) Tj ET\n";
+    const auto rotated = testing::buildPdf({testing::PageSpec{.rotation = 90, .content = content}});
+    const auto words = testing::extractWordBoxes(rotated);
+    const auto secret = std::find_if(words.begin(), words.end(), [](const WordBox& w) { return w.text == "secret"; });
+    ASSERT_NE(secret, words.end());
+    const Shown overSecret{secret->xMin - 1, secret->yMin + 0.5, secret->xMax + 1, secret->yMax - 0.5};
+    auto result = redact(rotated, {areaOver(0, overSecret, 792, 90)});
+    expectRedacted(rotated, result.pdf, 1, overSecret);
+
+    const auto cropped =
+        testing::buildPdf({testing::PageSpec{.cropBox = testing::Box{50, 200, 550, 700}, .content = content}});
+    const auto croppedWords = testing::extractWordBoxes(cropped);
+    const auto word = std::find_if(croppedWords.begin(), croppedWords.end(), [](const WordBox& w) { return w.text == "secret"; });
+    ASSERT_NE(word, croppedWords.end());
+    const Shown overWord{word->xMin - 1, word->yMin + 0.5, word->xMax + 1, word->yMax - 0.5};
+    result = redact(cropped, {areaOver(0, overWord, 792, 0, 50, 200)});
+    expectRedacted(cropped, result.pdf, 1, overWord);
+}
+
+// The content streams of every page, decoded.
+std::vector<std::string> decodedContents(const std::vector<std::uint8_t>& pdf) {
+    std::vector<std::string> contents;
+    for (const auto& page : testing::inspectPages(pdf)) contents.push_back(page.content);
+    return contents;
+}
+
+TEST(Redaction, PagesWithoutAreasKeepTheirContentStreamsByteForByte) {
+    const auto input = testing::buildPdf(3, testing::PageSpec{.content = "BT /F1 24 Tf 72 700 Td (Same words) Tj ET"});
+    const auto result = redact(input, {areaOver(1, Shown{60, 60, 300, 100}, 792)});
+    const auto before = testing::rawPageContents(input);
+    const auto after = testing::rawPageContents(result.pdf);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[2], before[2]);
+    EXPECT_NE(after[1], before[1]);
+    EXPECT_EQ(testing::pageTexts(result.pdf)[1], "");
+}
+
+TEST(Redaction, PathsInsideAreDroppedAndCrossingPathsClipped) {
+    const std::string content = "0 0 1 rg 100 600 50 50 re f\n"  // inside the area
+                                "1 0 0 rg 80 500 300 20 re f\n"   // across it
+                                "0 1 0 rg 400 100 50 50 re f\n";  // elsewhere
+    const auto input = testing::buildPdf({testing::PageSpec{.content = content}});
+    const auto result = redact(input, {EffectArea{.page = 0, .x = 90, .y = 450, .width = 100, .height = 250, .method = "cutout"}});
+    const std::string redacted = decodedContents(result.pdf)[0];
+    EXPECT_EQ(redacted.find("100 600 50 50 re"), std::string::npos);
+    EXPECT_NE(redacted.find("W* n"), std::string::npos);
+    EXPECT_NE(redacted.find("80 500 300 20 re"), std::string::npos);
+    EXPECT_NE(redacted.find("400 100 50 50 re"), std::string::npos);
+    // The crossing bar still shows beside the area.
+    const Raster page = PdfProxy::open(result.pdf)->render(1, fixedScale(1));
+    const std::uint8_t* beside = page.row(792 - 510) + 4 * 300;
+    EXPECT_GT(beside[0], 200);
+    EXPECT_LT(beside[1], 60);
+}
+
+// The decoded samples of the image a page draws under `name`.
+std::string imageSamples(QPDF& qpdf, int pageIndex, QPDFObjectHandle& image) {
+    auto page = QPDFPageDocumentHelper(qpdf).getAllPages().at(pageIndex);
+    for (auto& [name, xobject] : page.getImages()) image = xobject;
+    Pl_Buffer buffer("samples");
+    image.pipeStreamData(&buffer, 0, qpdf_dl_all);
+    auto data = buffer.getBufferSharedPointer();
+    return {reinterpret_cast<const char*>(data->getBuffer()), data->getSize()};
+}
+
+TEST(Redaction, ScannedPageLosesTheAreasPixelsAndItsHiddenText) {
+    const auto input = testing::scannedPagePdf("Hidden recognised secret text", 300);
+    const Shown area{60, 280, 400, 310};
+    const auto result = redact(input, {areaOver(0, area, 792)});
+    expectRedacted(input, result.pdf, 1, area);
+
+    QPDF before, after;
+    before.processMemoryFile("in", reinterpret_cast<const char*>(input.data()), input.size());
+    after.processMemoryFile("out", reinterpret_cast<const char*>(result.pdf.data()), result.pdf.size());
+    QPDFObjectHandle original, painted;
+    const std::string oldSamples = imageSamples(before, 0, original);
+    const std::string newSamples = imageSamples(after, 0, painted);
+    ASSERT_EQ(oldSamples.size(), newSamples.size());
+    EXPECT_NE(painted.getObjGen(), original.getObjGen());
+    // The image is 306 x 396 over 612 x 792 points: a pixel is two points.
+    for (int y = 0; y < 396; ++y) {
+        for (int x = 0; x < 306; ++x) {
+            const bool under = x * 2 + 2 > area.left && x * 2 < area.right && y * 2 + 2 > area.top && y * 2 < area.bottom;
+            const auto value = static_cast<unsigned char>(newSamples[y * 306 + x]);
+            if (under) {
+                ASSERT_EQ(value, 255) << x << ", " << y;
+            } else if (x * 2 + 2 < area.left - 2 || x * 2 > area.right + 2 || y * 2 + 2 < area.top - 2 || y * 2 > area.bottom + 2) {
+                ASSERT_EQ(newSamples[y * 306 + x], oldSamples[y * 306 + x]) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(Redaction, FormXObjectIsRedactedOnlyOnThePageWithTheArea) {
+    const auto input = testing::formPagesPdf(kLines);
+    const auto result = redact(input, {areaOver(0, kMiddle, 792)});
+    expectRedacted(input, result.pdf, 1, kMiddle);
+    const auto pages = testing::pageTexts(result.pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].find("1234"), std::string::npos);
+    EXPECT_NE(pages[1].find("1234-5678-9012"), std::string::npos);
+}
+
+TEST(Redaction, AnnotationsUnderAnAreaGo) {
+    const auto input = testing::buildPdf({testing::PageSpec{.annotation = testing::Box{100, 100, 200, 150}},
+                                          testing::PageSpec{.annotation = testing::Box{100, 100, 200, 150}}});
+    const auto result = redact(input, {EffectArea{.page = 0, .x = 150, .y = 120, .width = 10, .height = 10, .method = "cutout"},
+                                       EffectArea{.page = 1, .x = 300, .y = 300, .width = 10, .height = 10, .method = "cutout"}});
+    QPDF qpdf;
+    qpdf.processMemoryFile("out", reinterpret_cast<const char*>(result.pdf.data()), result.pdf.size());
+    auto pages = QPDFPageDocumentHelper(qpdf).getAllPages();
+    EXPECT_EQ(pages[0].getObjectHandle().getKey("/Annots").getArrayNItems(), 0);
+    EXPECT_EQ(pages[1].getObjectHandle().getKey("/Annots").getArrayNItems(), 1);
+}
+
+TEST(Redaction, PageThatCannotBeReadSafelyIsFlattenedAndReported) {
+    // A font that is neither embedded nor measured: its glyph widths are unknown.
+    const auto input = testing::buildPdf(
+        {testing::PageSpec{.content = "BT /F9 14 Tf 72 692 Td (Unmeasured secret words) Tj ET"},
+         testing::PageSpec{.content = "BT /F1 14 Tf 72 692 Td (Second page words) Tj ET"}});
+    QPDF qpdf;
+    qpdf.processMemoryFile("in", reinterpret_cast<const char*>(input.data()), input.size());
+    auto page = QPDFPageDocumentHelper(qpdf).getAllPages().at(0);
+    auto fonts = page.getAttribute("/Resources", true).getKey("/Font");
+    auto ownFonts = fonts.shallowCopy();
+    ownFonts.replaceKey("/F9", QPDFObjectHandle::parse("<< /Type /Font /Subtype /TrueType /BaseFont /Mystery >>"));
+    page.getAttribute("/Resources", true).replaceKey("/Font", ownFonts);
+    QPDFWriter writer(qpdf);
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    const std::vector<std::uint8_t> broken(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+
+    const auto result = redact(broken, {areaOver(0, Shown{150, 85, 230, 105}, 792), areaOver(1, Shown{400, 400, 500, 500}, 792)});
+    EXPECT_EQ(result.flattened, std::vector<int>{1});
+    const auto texts = testing::pageTexts(result.pdf);
+    EXPECT_EQ(texts[0], "");
+    EXPECT_EQ(texts[1], "Second page words");
+    EXPECT_TRUE(testing::passesQpdfCheck(result.pdf));
+}
+
+}  // namespace
+}  // namespace vellora::engine
