@@ -8,6 +8,7 @@ ToolRoutes allToolRoutes(const FileSystemScope& scope) {
   addBatchRoutes(routes);
   addCombineRoutes(routes);
   addCropRoutes(routes);
+  addDeletePagesRoutes(routes);
   addPageNumberRoutes(routes);
   addSignRoutes(routes);
   addSplitRoutes(routes);

@@ -71,6 +71,7 @@ void addAreaEffectRoutes(ToolRoutes& routes);
 void addBatchRoutes(ToolRoutes& routes);
 void addCombineRoutes(ToolRoutes& routes);
 void addCropRoutes(ToolRoutes& routes);
+void addDeletePagesRoutes(ToolRoutes& routes);
 void addPageNumberRoutes(ToolRoutes& routes);
 void addSignRoutes(ToolRoutes& routes);
 void addSplitRoutes(ToolRoutes& routes);
