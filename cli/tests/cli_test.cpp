@@ -567,6 +567,7 @@ TEST_F(CliTest, DeleteKeepsTheOtherPagesAndBlankPagesListsTheEmptyOnes) {
     EXPECT_EQ(readText(dir_ / "Report.pdf"), before);
 
     std::vector<PageSpec> pages(4);
+    pages[0].content = pages[2].content = testing::blackRectangle(72, 300, 300, 250);
     pages[1].content = "";
     pages[3].content = testing::blackRectangle(300, 400, 24, 24);  // a speck
     writeFile("blanks.pdf", testing::buildPdf(pages));

@@ -21,14 +21,24 @@ async function pageTexts(file) {
   return stdout.split('\f').slice(0, -1).map((text) => text.trim());
 }
 
-/** Brings page `n` into view through the page box and clicks its marking layer. */
-async function clickPage(page, n) {
+/** Brings page `n` into view through the page box; its marking layer. */
+async function showPage(page, n) {
   const pageBox = page.getByLabel('Page number');
   await pageBox.fill(String(n));
   await pageBox.press('Enter');
   const mark = page.getByTestId(`delete-mark-${n}`);
   await mark.scrollIntoViewIfNeeded();
-  await mark.click();
+  return mark;
+}
+
+async function clickPage(page, n) {
+  await (await showPage(page, n)).click();
+}
+
+/** The marking layer's toggle state and accessible name. */
+async function markState(page, n) {
+  const mark = await showPage(page, n);
+  return { pressed: await mark.getAttribute('aria-pressed'), label: await mark.getAttribute('aria-label') };
 }
 
 async function counts(page) {
@@ -48,19 +58,15 @@ describe('delete pages screen', () => {
     await clickPage(page, 3);
     await clickPage(page, 6);
     await clickPage(page, 6);
-    const first = page.getByTestId('delete-mark-1');
-    assert.equal(await first.getAttribute('aria-pressed'), 'true');
-    assert.equal(await first.getAttribute('aria-label'), 'Page 1 marked for deletion');
-    assert.equal(await page.getByTestId('delete-mark-6').getAttribute('aria-label'), 'Page 6 active');
+    assert.deepEqual(await markState(page, 1), { pressed: 'true', label: 'Page 1 marked for deletion' });
+    assert.deepEqual(await markState(page, 6), { pressed: 'false', label: 'Page 6 active' });
     assert.deepEqual(await counts(page), { total: '6', marked: '2', remaining: '4' });
 
     await page.getByRole('button', { name: 'Find Empty Pages' }).click();
-    await page.getByText('Marked for Deletion:').waitFor();
     await page.waitForFunction(() => document.querySelector('[data-testid="marked-pages"]')?.textContent === '4');
     assert.deepEqual(await counts(page), { total: '6', marked: '4', remaining: '2' });
-    for (const n of [2, 5]) {
-      assert.equal(await page.getByTestId(`delete-mark-${n}`).getAttribute('aria-pressed'), 'true', `page ${n} found blank`);
-    }
+    for (const n of [2, 5]) assert.equal((await markState(page, n)).pressed, 'true', `page ${n} found blank`);
+    assert.equal((await markState(page, 4)).pressed, 'false');
 
     const target = path.join(folder, 'kept.pdf');
     await saveThroughDownloadDialog(app, page, target);

@@ -43,6 +43,7 @@ TEST(DeletePagesRoutes, FindsEmptyPagesAsAJob) {
   RouterSandbox sandbox;
   Page page(sandbox.router(), "page-1");
   std::vector<engine::testing::PageSpec> pages(3);
+  pages[0].content = pages[2].content = engine::testing::blackRectangle(72, 300, 300, 250);
   pages[1].content = "";
   const auto [fileId, documentId] = page.openDocument(engine::testing::buildPdf(pages));
   for (const json& body : {json{{"documentId", documentId}}, json{{"fileId", fileId}, {"contentThreshold", 0.01}}}) {
