@@ -22,9 +22,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$maker" "$work/text.pdf" 200
-# One empty Letter page, its cross-reference table rebuilt by qpdf (exit 3: repaired with warnings).
-printf '%%PDF-1.4\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n2 0 obj <</Type /Pages /Kids [3 0 R] /Count 1>> endobj\n3 0 obj <</Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]>> endobj\ntrailer <</Root 1 0 R>>\n%%%%EOF\n' >"$work/raw.pdf"
-qpdf "$work/raw.pdf" "$work/blank.pdf" 2>/dev/null || [[ $? == 3 ]]
+# One empty Letter page.
+gs -q -o "$work/blank.pdf" -sDEVICE=pdfwrite -dDEVICEWIDTHPOINTS=612 -dDEVICEHEIGHTPOINTS=792 -dFIXEDMEDIA -c showpage
 qpdf --empty --pages $(for _ in $(seq 1 100); do printf '%s ' "$work/blank.pdf"; done) -- "$work/blanks.pdf"
 # Text, blank, text, blank, ...: the 100 blank pages are the even pages 2 to 200.
 qpdf --empty --collate --pages "$work/text.pdf" "$work/blanks.pdf" -- "$work/mixed.pdf"
