@@ -6,11 +6,12 @@
 # Usage: bench/startup_bench.sh [RUNS [PROGRAM...]]   (default 9 runs of build/bin/vellora)
 # With several programs (an older build beside a new one), their launches take turns, so a
 # change in the machine's load falls on all of them alike.
-# Every line the program writes to standard error is stamped when it arrives. The steps come
-# from the request log (VELLORA_LOG_REQUESTS=1) and the start-up log (VELLORA_LOG_STARTUP=1:
-# the host's own steps and the page's performance marks); a program without the start-up log
-# still gets the request-log steps, so older builds can be compared. One warm-up launch fills
-# the caches of the profile that the timed launches share, as a returning user has them.
+# Every line the program writes to standard error is stamped when it arrives; a page mark
+# carries the time the page made it, which counts instead. The steps come from the request log
+# (VELLORA_LOG_REQUESTS=1) and the start-up log (VELLORA_LOG_STARTUP=1: the host's own steps
+# and the page's performance marks); a program without the start-up log still gets the
+# request-log steps, so older builds can be compared. One warm-up launch fills the caches of
+# the profile that the timed launches share, as a returning user has them.
 set -uo pipefail
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -74,6 +75,8 @@ steps=(
   "interface script running|vellora: startup page vellora:script-start"
   "window state restored|vellora: startup page vellora:window-restored"
   'all 12 tool icons served|^vellora: GET /icons/tools/[^ ]+ -> 200$#12'
+  "home screen rendered|vellora: startup page vellora:home-rendered"
+  "icons loaded|vellora: startup page vellora:icons-loaded"
   "home screen painted|vellora: startup page vellora:home-painted"
 )
 final_step="${steps[-1]#*|}"
@@ -112,7 +115,11 @@ ms_after_launch() {
   awk -v pattern="$pattern" -v nth="$nth" '
     NR == 1 { launched = $1; next }
     { line = $0; sub(/^[^ ]+ /, "", line) }
-    line ~ pattern && ++seen == nth { printf "%.0f\n", ($1 - launched) * 1000; exit }' "$log"
+    line ~ pattern && ++seen == nth {
+      # A page mark carries the time it was made ("@<seconds>"); it is logged later.
+      at = $1
+      if (match(line, /@[0-9.]+$/)) at = substr(line, RSTART + 1)
+      printf "%.0f\n", (at - launched) * 1000; exit }' "$log"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

@@ -34,12 +34,10 @@ int runMerge(const CommandArgs& args) {
     }
     if (arguments.positional().empty()) throw UsageError("expected FILE arguments");
     const std::filesystem::path output = outputDocumentPath(arguments, arguments.positional());
-    engine::MergeSources sources;
+    const std::vector<std::filesystem::path> inputs(arguments.positional().begin(), arguments.positional().end());
+    const engine::MergeSources sources = engine::SourcePdf::openFiles(inputs);
     int pageCount = 0;
-    for (const auto& input : arguments.positional()) {
-        sources.push_back(engine::SourcePdf::openFile(input));
-        pageCount += sources.back()->pageCount();
-    }
+    for (const auto& source : sources) pageCount += source->pageCount();
     engine::validateDocuments(sources);
 
     engine::MergeOptions options;

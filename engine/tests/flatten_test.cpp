@@ -104,6 +104,25 @@ TEST(FlattenPdf, KeepsThePageSizeWithOneFullResolutionImageAndNoText) {
     EXPECT_TRUE(pages[0].samples == samplesOf(PdfProxy::open(original)->render(1, fixedScale(6)), "/DeviceGray"));
 }
 
+TEST(FlattenPdf, APageTooLargeForItsScaleIsDrawnAtTheLargestScaleWithinThePixelBudget) {
+    // 5,000 points square at scale 6 would be 30,000 x 30,000 pixels (3.6 GB as RGBA).
+    const auto huge = testing::buildPdf(1, PageSpec{.width = 5000, .height = 5000});
+    try {
+        PdfProxy::open(huge)->render(1, fixedScale(6));
+        FAIL() << "a 900-megapixel raster was made";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(),
+                     "The page is too large to render at this scale (30000 x 30000 pixels; the limit is 100 million)");
+    }
+
+    const auto pages = inspect(flattenPDF(huge, FlattenOptions{.scale = 6}));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].mediaBox.urx, 5000);
+    EXPECT_EQ(pages[0].mediaBox.ury, 5000);
+    EXPECT_LE(static_cast<long long>(pages[0].imageWidth) * pages[0].imageHeight, kMaxRasterPixels);
+    EXPECT_GT(pages[0].imageWidth, 9900);
+}
+
 TEST(FlattenPdf, PagesKeepTheirOrderAndTheirVisibleBoxWithRotationApplied) {
     std::vector<PageSpec> specs;
     for (int n = 0; n < 5; ++n) {
@@ -168,9 +187,9 @@ TEST(FlattenPdf, WrapsOtherFailures) {
     } catch (const EngineError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("Failed to flatten PDF: ", 0), 0u) << error.what();
     }
-    // A page too large to render at that scale.
+    // A scale that is no number of pixels per point.
     try {
-        flattenPDF(testing::buildPdf(1), FlattenOptions{.scale = 60});
+        flattenPDF(testing::buildPdf(1), FlattenOptions{.scale = 0});
         ADD_FAILURE() << "no error";
     } catch (const EngineError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("Failed to flatten PDF: ", 0), 0u) << error.what();

@@ -84,6 +84,29 @@ TEST_F(MergeTest, JoinsThePagesInTheOrderGivenAndLeavesTheSourcesAlone) {
     EXPECT_EQ(progress.back(), 100);
 }
 
+TEST_F(MergeTest, FilesOpenedTogetherReadAsTheirBytesDoAndKeepTheirOrder) {
+    // Large enough that objects and the cross-reference table lie across many read blocks.
+    const Bytes big = buildLabelledPdf("Big", 400);
+    ASSERT_GT(big.size(), 64u * 1024);
+    const Bytes fromBytes = mergeDocuments(
+        {SourcePdf::fromBytes("Big.pdf", std::make_shared<Bytes>(big)), SourcePdf::fromBytes("A.pdf", std::make_shared<Bytes>(buildLabelledPdf("A", 2)))});
+
+    const auto sources = SourcePdf::openFiles({write("Big.pdf", big), write("A.pdf", buildLabelledPdf("A", 2))});
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0]->name(), "Big.pdf");
+    EXPECT_EQ(sources[1]->pageCount(), 2);
+    const Bytes fromFiles = mergeDocuments(sources);
+    EXPECT_EQ(pageTexts(fromFiles), pageTexts(fromBytes));
+    EXPECT_TRUE(testing::passesQpdfCheck(fromFiles));
+
+    try {
+        SourcePdf::openFiles({write("C.pdf", buildLabelledPdf("C", 1)), folder_ / "missing.pdf", folder_ / "gone.pdf"});
+        FAIL() << "a missing file opened";
+    } catch (const EngineError& error) {
+        EXPECT_NE(std::string(error.what()).find("missing.pdf"), std::string::npos) << error.what();
+    }
+}
+
 TEST_F(MergeTest, AFileListedTwiceGivesItsPagesTwice) {
     const auto a = open("A.pdf", buildLabelledPdf("A", 2));
     const Bytes merged = mergeDocuments({a, open("B.pdf", buildLabelledPdf("B", 1)), a});

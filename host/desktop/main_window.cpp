@@ -26,6 +26,10 @@ void configureSettings(WebKitWebView* webView, const WebViewOptions& options) {
   // The interface copies processing configurations to the clipboard.
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   // WebKitGTK has no built-in zoom hot keys; the zoom level stays at 1 unless set here.
+  // The web process paints into the window itself. In compositing mode the first frame waits
+  // for the GL compositor to start, which took 1 to 3 s where GL is drawn in software (no GPU,
+  // remote and virtual displays); the interface has no 3-D or heavy animation that needs it.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 bool opensInSystemHandler(const char* uri) {

@@ -10,7 +10,7 @@
 namespace vellora::desktop::startup_log {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::system_clock;  // the page's marks are times on this clock
 
 // Static initialisation runs before main, which is as close to the launch as the program sees.
 const Clock::time_point programStart = Clock::now();
@@ -20,10 +20,20 @@ double msSinceStart() {
   return std::chrono::duration<double, std::milli>(Clock::now() - programStart).count();
 }
 
+double msSince1970(Clock::time_point time) {
+  return std::chrono::duration<double, std::milli>(time.time_since_epoch()).count();
+}
+
+// The message is "<mark> <ms since 1970 when it was made>".
 void onPageMark(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer) {
   gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
-  std::fprintf(stderr, "vellora: startup page %s +%.1f ms\n", text, msSinceStart());
+  const std::string line(text);
   g_free(text);
+  const auto space = line.rfind(' ');
+  if (space == std::string::npos) return;
+  const double madeAt = std::strtod(line.c_str() + space + 1, nullptr);
+  std::fprintf(stderr, "vellora: startup page %s +%.1f ms @%.4f\n", line.substr(0, space).c_str(),
+               madeAt - msSince1970(programStart), madeAt / 1000);
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ StreamZipper::StreamZipper(ByteSink sink) : sink_(std::move(sink)), archive_(arc
         check(archive_write_add_filter_none(archive_));
         // Names are UTF-8 whatever the process locale, and flagged as such in the archive.
         check(archive_write_set_options(archive_, "hdrcharset=UTF-8"));
+        // What goes in (PDFs, PNGs) is mostly compressed already: the fastest level saves
+        // nearly as much as the default at a fraction of the time.
+        check(archive_write_set_options(archive_, "compression-level=1"));
         // The archive ends with its central directory, not with padding to a block size.
         check(archive_write_set_bytes_in_last_block(archive_, 1));
         check(archive_write_open(archive_, this, nullptr, &StreamZipper::writeToSink, nullptr));

@@ -165,6 +165,15 @@ ScaleRule fixedScale(double scale) {
     return [scale](const ViewportSize&) { return scale; };
 }
 
+ScaleRule withinPixelBudget(double scale) {
+    return [scale](const ViewportSize& atScaleOne) {
+        const double pixelsAtScaleOne = atScaleOne.width * atScaleOne.height;
+        if (!(pixelsAtScaleOne > 0)) return scale;
+        // Slightly under the exact root, so that rounding never lands one pixel over.
+        return std::min(scale, std::sqrt(kMaxRasterPixels / pixelsAtScaleOne) * 0.999);
+    };
+}
+
 ScaleRule fitToWidth(int width) {
     return [width](const ViewportSize& atScaleOne) { return width / atScaleOne.width; };
 }
@@ -240,6 +249,10 @@ struct PdfProxy::Impl {
     static Raster draw(PopplerPage* popplerPage, double scale, const PixelRect& region, const CancelToken& cancel) {
         const int width = region.width;
         const int height = region.height;
+        if (static_cast<long long>(width) * height > kMaxRasterPixels) {
+            throw EngineError("The page is too large to render at this scale (" + std::to_string(width) + " x " +
+                              std::to_string(height) + " pixels; the limit is 100 million)");
+        }
         if (width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide) {
             throw EngineError("Failed to get canvas 2D context");
         }

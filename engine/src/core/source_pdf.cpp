@@ -1,7 +1,14 @@
 #include "vellora/engine/core/source_pdf.hpp"
 
+#include <algorithm>
+#include <set>
+#include <thread>
+
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include "core/ordered_work.hpp"
+
+#include "core/file_read_source.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -23,6 +30,20 @@ std::shared_ptr<SourcePdf> SourcePdf::fromBytes(std::string name,
     return source;
 }
 
+std::vector<std::shared_ptr<SourcePdf>> SourcePdf::openFiles(const std::vector<std::filesystem::path>& paths) {
+    const int count = static_cast<int>(paths.size());
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(std::max(count, 1)));
+    OrderedWork<std::shared_ptr<SourcePdf>> opening(threads, count, 2 * static_cast<int>(threads),
+                                                    [&](unsigned, int item, const CancelToken&) {
+                                                        auto source = openFile(paths[item]);
+                                                        source->readObjectsOfPages();
+                                                        return source;
+                                                    });
+    std::vector<std::shared_ptr<SourcePdf>> sources;
+    for (int item = 0; item < count; ++item) sources.push_back(opening.take(item));
+    return sources;
+}
+
 std::shared_ptr<SourcePdf> SourcePdf::reopen() const {
     return bytes_ ? fromBytes(name_, bytes_) : openFile(path_);
 }
@@ -38,13 +59,35 @@ void SourcePdf::parse() {
             std::error_code error;
             size_ = std::filesystem::file_size(path_, error);
             if (error) throw EngineError(path_.string() + ": " + error.message());
-            qpdf_->processFile(path_.c_str());
+            qpdf_->processInputSource(std::make_shared<FileReadSource>(path_));
         }
         if (qpdf_->isEncrypted()) throw EngineError("The document is encrypted");
         // Walking the page tree now makes a damaged document fail here, not halfway through a copy.
         pageCount_ = static_cast<int>(QPDFPageDocumentHelper(*qpdf_).getAllPages().size());
     } catch (...) {
         rethrowWithPrefix("Failed to load PDF");
+    }
+}
+
+// Parses every object the pages use (not stream data) now rather than while pages are copied,
+// so that the sources of a merge are read at once on their own threads while copying, which
+// goes one page at a time into one document, finds the objects ready.
+void SourcePdf::readObjectsOfPages() {
+    std::set<QPDFObjGen> seen;
+    std::vector<QPDFObjectHandle> pending;
+    for (auto& page : QPDFPageDocumentHelper(*qpdf_).getAllPages()) pending.push_back(page.getObjectHandle());
+    while (!pending.empty()) {
+        QPDFObjectHandle object = pending.back();
+        pending.pop_back();
+        if (object.isIndirect() && !seen.insert(object.getObjGen()).second) continue;
+        if (object.isStream()) object = object.getDict();
+        if (object.isArray()) {
+            for (auto& item : object.aitems()) pending.push_back(item);
+        } else if (object.isDictionary()) {
+            for (auto& [key, value] : object.ditems()) {
+                if (key != "/Parent") pending.push_back(value);
+            }
+        }
     }
 }
 

@@ -37,7 +37,7 @@ void flatten(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, co
     const auto threads = static_cast<unsigned>(proxies.size());
     OrderedWork<FlateImage> renderer(threads, pageCount, 2 * static_cast<int>(threads),
                                      [&proxies, scale, cancel](unsigned worker, int index, const CancelToken&) {
-                                         return compressForPdf(proxies[worker]->render(index + 1, fixedScale(scale), cancel));
+                                         return compressForPdf(proxies[worker]->render(index + 1, withinPixelBudget(scale), cancel));
                                      });
 
     if (options.progress) options.progress(0);

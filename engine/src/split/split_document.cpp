@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <thread>
 
+#include "core/ordered_work.hpp"
 #include "core/page_copy.hpp"
 #include "vellora/engine/archive/stream_zipper.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -42,11 +44,28 @@ void splitDocument(SourcePdf& source, const std::vector<int>& splitPoints, const
                    const SplitOptions& options) {
     try {
         const auto ranges = splitRanges(source.pageCount(), splitPoints);
-        const auto count = static_cast<double>(ranges.size());
-        for (std::size_t index = 0; index < ranges.size(); ++index) {
+        if (ranges.size() == 1) {
             throwIfSplitCancelled(options.cancel);
-            onPart(ranges.size() == 1 ? writeCopiedPdf(source.qpdf()) : writeRange(source.qpdf(), ranges[index]));
-            if (options.progress) options.progress(static_cast<int>(std::lround((index + 1) * 100 / count)));
+            onPart(writeCopiedPdf(source.qpdf()));
+            if (options.progress) options.progress(100);
+            return;
+        }
+        // Parts are written on every core. A document is read by one thread at a time, so each
+        // thread but the first reads its own opening of the source.
+        const int count = static_cast<int>(ranges.size());
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(count));
+        std::vector<std::shared_ptr<SourcePdf>> openings(threads);
+        OrderedWork<std::vector<std::uint8_t>> parts(
+            threads, count, static_cast<int>(threads), [&](unsigned worker, int item, const CancelToken& stop) {
+                throwIfSplitCancelled(stop);
+                throwIfSplitCancelled(options.cancel);
+                if (worker > 0 && !openings[worker]) openings[worker] = source.reopen();
+                return writeRange(worker == 0 ? source.qpdf() : openings[worker]->qpdf(), ranges[item]);
+            });
+        for (int item = 0; item < count; ++item) {
+            throwIfSplitCancelled(options.cancel);
+            onPart(parts.take(item));
+            if (options.progress) options.progress(static_cast<int>(std::lround((item + 1) * 100.0 / count)));
         }
     } catch (...) {
         rethrowWithPrefix("Failed to split document");

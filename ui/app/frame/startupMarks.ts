@@ -6,22 +6,27 @@ export function markStartup(step: string): void {
   performance.mark(`vellora:${step}`);
 }
 
-/** Frames to wait for the home screen before giving up (another route, a failure panel). */
-const MAX_FRAMES = 600;
+/** How long to wait for the home screen before giving up (another route, a failure panel). */
+const GIVE_UP_MS = 10_000;
 
 /**
- * Marks "home-painted" once the home screen's tool cards are in `container` with every icon
- * loaded, and a frame showing them has been drawn (the next frame has begun).
+ * Marks "home-rendered" when the home screen's tool cards are put in `container`,
+ * "icons-loaded" when every icon has loaded, and "home-painted" once a frame showing them has
+ * been drawn (the next frame has begun). The first two are seen as they happen, not at a frame,
+ * so that a late frame shows as the gap before the last.
  */
 export function markWhenHomePainted(container: HTMLElement): void {
-  let frames = 0;
-  const check = () => {
-    const icons = [...container.querySelectorAll<HTMLImageElement>('[data-tool-id] img')];
-    if (icons.length > 0 && icons.every((icon) => icon.complete)) {
-      requestAnimationFrame(() => markStartup('home-painted'));
-    } else if (++frames < MAX_FRAMES) {
-      requestAnimationFrame(check);
-    }
-  };
-  requestAnimationFrame(check);
+  const icons = () => [...container.querySelectorAll<HTMLImageElement>('[data-tool-id] img')];
+  const observer = new MutationObserver(() => {
+    const found = icons();
+    if (found.length === 0) return;
+    observer.disconnect();
+    markStartup('home-rendered');
+    void Promise.all(found.map((icon) => icon.decode().catch(() => undefined))).then(() => {
+      markStartup('icons-loaded');
+      requestAnimationFrame(() => requestAnimationFrame(() => markStartup('home-painted')));
+    });
+  });
+  observer.observe(container, { childList: true, subtree: true });
+  setTimeout(() => observer.disconnect(), GIVE_UP_MS);
 }

@@ -36,6 +36,13 @@ PixelRect viewportPixels(const ViewportSize& atScaleOne, double scale);
 using ScaleRule = std::function<double(const ViewportSize& atScaleOne)>;
 
 ScaleRule fixedScale(double scale);
+// The most pixels one raster may have (400 MB as RGBA). A page that would need more at the scale
+// asked for (a 5,000-point page at scale 6 needs 900 million) fails with a clear message rather
+// than taking the machine's memory.
+constexpr long long kMaxRasterPixels = 100'000'000;
+// `scale`, or for a page too large for it, the largest scale within kMaxRasterPixels: for
+// renders whose page size is kept whatever their resolution (flattening).
+ScaleRule withinPixelBudget(double scale);
 // Scale so that the raster is `width` pixels wide; no clamping.
 ScaleRule fitToWidth(int width);
 

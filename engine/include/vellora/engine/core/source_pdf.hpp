@@ -21,6 +21,9 @@ public:
     // Fails "Failed to load PDF: <reason>" for a missing, damaged, non-PDF or encrypted file.
     static std::shared_ptr<SourcePdf> openFile(const std::filesystem::path& path);
     static std::shared_ptr<SourcePdf> fromBytes(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+    // Several files read at once, one per core, returned in the order given; fails as the
+    // first of them in that order that fails.
+    static std::vector<std::shared_ptr<SourcePdf>> openFiles(const std::vector<std::filesystem::path>& paths);
 
     SourcePdf(const SourcePdf&) = delete;
     SourcePdf& operator=(const SourcePdf&) = delete;
@@ -36,6 +39,7 @@ public:
 private:
     SourcePdf() = default;
     void parse();
+    void readObjectsOfPages();
 
     std::string name_;
     std::filesystem::path path_;                          // empty for bytes

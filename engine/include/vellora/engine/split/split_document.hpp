@@ -46,7 +46,7 @@ std::string splitBaseName(const std::string& fileName);
 std::string splitArchiveName(const std::string& fileName);
 
 // The parts as a ZIP archive, "{base}_1.pdf", "{base}_2.pdf", ..., written to the sink part by
-// part, so memory holds one part at a time.
+// part, so memory holds a few parts at a time (one per core).
 void writeSplitArchive(SourcePdf& source, const std::vector<int>& splitPoints, const ByteSink& sink,
                        const SplitOptions& options = {});
 
