@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace vellora::cli {
 
@@ -56,6 +57,22 @@ std::optional<int> Arguments::integer(const std::string& name) const {
         throw UsageError("Option " + name + " needs a positive whole number, not \"" + *text + "\"");
     }
     return static_cast<int>(parsed);
+}
+
+std::optional<std::vector<int>> Arguments::pageNumbers(const std::string& name, const std::string& example) const {
+    const auto list = value(name);
+    if (!list) return std::nullopt;
+    std::vector<int> pages;
+    std::stringstream items(*list);
+    for (std::string item; std::getline(items, item, ',');) {
+        char* end = nullptr;
+        const long page = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || page < 1 || page > 1'000'000) {
+            throw UsageError(name + " must list page numbers, e.g. " + example);
+        }
+        pages.push_back(static_cast<int>(page));
+    }
+    return pages;
 }
 
 }  // namespace vellora::cli

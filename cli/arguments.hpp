@@ -27,6 +27,8 @@ public:
     std::optional<std::string> value(const std::string& name) const;
     std::optional<double> number(const std::string& name) const;  // a positive number
     std::optional<int> integer(const std::string& name) const;     // a positive whole number
+    // A comma-separated list of page numbers (1-based), "4,8"; `example` names one in the error.
+    std::optional<std::vector<int>> pageNumbers(const std::string& name, const std::string& example) const;
     const std::vector<std::string>& positional() const { return positional_; }
 
 private:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -28,13 +29,19 @@ constexpr Command kCommands[] = {
     {"merge", "join the pages of several PDFs into one", vellora::cli::runMerge},
     {"split", "cut a PDF into several at given pages, as a ZIP archive", vellora::cli::runSplit},
     {"deskew", "measure the tilt of scanned pages and straighten them", vellora::cli::runDeskew},
+    {"delete", "remove pages from a PDF", vellora::cli::runDelete},
+    {"blank-pages", "list the (nearly) blank pages of a PDF as JSON", vellora::cli::runBlankPages},
     {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::launchServe},
 };
+
+// Command names are padded to this width; a longer one still gets a space.
+constexpr std::size_t kNameColumn = 12;
 
 void printUsage(std::ostream& out) {
     out << "Usage: vellora-cli COMMAND [ARGUMENTS]\n       vellora-cli --version\n\nCommands:\n";
     for (const auto& command : kCommands) {
-        out << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
+        out << "  " << command.name << std::string(kNameColumn - std::min(command.name.size(), kNameColumn - 1), ' ')
+            << command.summary << "\n";
     }
     out << "\nRun 'vellora-cli COMMAND --help' for the arguments of a command.\n";
 }

@@ -1,5 +1,4 @@
 #include <iostream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -27,25 +26,6 @@ Prints {"output": OUT, "documents": [{"name", "start", "end"}, ...]}.
   -o, --output OUT    the archive to write (written completely or not at all)
 )";
 
-std::vector<int> splitPointsOf(const Arguments& arguments) {
-    std::vector<int> points;
-    const auto list = arguments.value("--at");
-    if (!list) return points;
-    std::stringstream items(*list);
-    for (std::string item; std::getline(items, item, ',');) {
-        std::size_t used = 0;
-        int page = 0;
-        try {
-            page = std::stoi(item, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used == 0 || used != item.size() || page < 1) throw UsageError("--at must list page numbers, e.g. 4,8");
-        points.push_back(page);
-    }
-    return points;
-}
-
 }  // namespace
 
 int runSplit(const CommandArgs& args) {
@@ -56,7 +36,7 @@ int runSplit(const CommandArgs& args) {
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
     const std::string& input = arguments.positional().front();
-    const auto points = splitPointsOf(arguments);
+    const auto points = arguments.pageNumbers("--at", "4,8").value_or(std::vector<int>{});
     const std::filesystem::path output = outputArgument(arguments, "OUT.zip");
     refuseOverwritingInputs(output, {input});
     const auto source = engine::SourcePdf::openFile(input);

@@ -646,6 +646,61 @@ TEST_F(CliTest, DeskewRefusesBadArgumentsAndWritesNothing) {
     }
     EXPECT_EQ(fileCount(), 1u);
     EXPECT_EQ(run("deskew --help").out.rfind("Usage: vellora-cli deskew", 0), 0u);
+TEST_F(CliTest, DeleteKeepsTheOtherPagesAndBlankPagesListsTheEmptyOnes) {
+    writeFile("Report.pdf", testing::buildLabelledPdf("P", 5));
+    const std::string before = readText(dir_ / "Report.pdf");
+    const CliRun deleted = run("delete '" + path("Report.pdf") + "' --pages 5,2 -o '" + path("short.pdf") + "'");
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_EQ(nlohmann::json::parse(deleted.out),
+              (nlohmann::json{{"output", path("short.pdf")}, {"deletedPages", {2, 5}}, {"pageCount", 3}}));
+    const std::string shortened = readText(dir_ / "short.pdf");
+    EXPECT_EQ(testing::pageTexts({shortened.begin(), shortened.end()}), (std::vector<std::string>{"P1", "P3", "P4"}));
+    EXPECT_EQ(readText(dir_ / "Report.pdf"), before);
+
+    std::vector<PageSpec> pages(4);
+    pages[0].content = pages[2].content = testing::blackRectangle(72, 300, 300, 250);
+    pages[1].content = "";
+    pages[3].content = testing::blackRectangle(300, 400, 24, 24);  // a speck
+    writeFile("blanks.pdf", testing::buildPdf(pages));
+    const CliRun blank = run("blank-pages '" + path("blanks.pdf") + "'");
+    ASSERT_EQ(blank.exitCode, 0) << blank.err;
+    EXPECT_EQ(nlohmann::json::parse(blank.out), (nlohmann::json{{"blankPages", {2, 4}}}));
+    EXPECT_TRUE(blank.err.empty()) << "progress only goes to a terminal";
+    const CliRun strict = run("blank-pages '" + path("blanks.pdf") + "' --sensitivity 0.01");
+    EXPECT_EQ(nlohmann::json::parse(strict.out), (nlohmann::json{{"blankPages", {2}}}));
+}
+
+TEST_F(CliTest, DeleteAndBlankPagesRefuseBadRequestsAndWriteNothing) {
+    const std::string letter = "'" + path("letter.pdf") + "'";
+    const std::string out = " -o '" + path("out.pdf") + "'";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"delete " + letter + " --pages 1,2" + out, 1, "At least one page must remain in the document\n"},
+        {"delete " + letter + " --pages 3" + out, 1, "Invalid page number: 3. Document has 2 pages.\n"},
+        {"delete '" + path("missing.pdf") + "' --pages 1" + out, 1, "Failed to load PDF: "},
+        {"delete " + letter + out, 2, ""},
+        {"delete " + letter + " --pages 1,x" + out, 2, ""},
+        {"delete " + letter + " --pages 1", 2, ""},
+        {"blank-pages '" + path("missing.pdf") + "'", 1, "Cannot read "},
+        {"blank-pages " + letter + " --sensitivity 0", 2, ""},
+        {"blank-pages " + letter + " --sensitivity 101", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
+        EXPECT_FALSE(fs::exists(path("out.pdf")));
+    }
+    EXPECT_EQ(fileCount(), 1u);
+    for (const char* arguments : {"delete --help", "blank-pages --help"}) {
+        EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
+    }
+    EXPECT_NE(run("--help").out.find("  blank-pages list the"), std::string::npos);
 }
 
 }  // namespace

@@ -103,20 +103,20 @@ std::vector<std::uint8_t> buildEncryptedPdf(const std::string& userPassword, con
     return write(writer);
 }
 
-std::vector<std::uint8_t> buildTextPdf(int pageCount) {
-    std::vector<PageSpec> pages;
-    for (int n = 0; n < pageCount; ++n) {
-        std::ostringstream content;
-        content << "BT /F1 9 Tf 11 TL 54 740 Td\n";
-        for (int line = 0; line < 60; ++line) {
-            content << "(Page " << n + 1 << " line " << line
-                    << ": the quick brown fox jumps over the lazy dog 0123456789 again and again) '\n";
-        }
-        content << "ET\n";
-        PageSpec page;
-        page.content = content.str();
-        pages.push_back(page);
+std::string denseTextContent(int pageNumber) {
+    std::ostringstream content;
+    content << "BT /F1 9 Tf 11 TL 54 740 Td\n";
+    for (int line = 0; line < 60; ++line) {
+        content << "(Page " << pageNumber << " line " << line
+                << ": the quick brown fox jumps over the lazy dog 0123456789 again and again) '\n";
     }
+    content << "ET\n";
+    return content.str();
+}
+
+std::vector<std::uint8_t> buildTextPdf(int pageCount) {
+    std::vector<PageSpec> pages(pageCount);
+    for (int n = 0; n < pageCount; ++n) pages[n].content = denseTextContent(n + 1);
     return buildPdf(pages);
 }
 

@@ -43,6 +43,8 @@ std::vector<std::uint8_t> buildEncryptedPdf(const std::string& userPassword, con
 
 // Several pages of dense text, so that renders take measurable time.
 std::vector<std::uint8_t> buildTextPdf(int pageCount);
+// The content stream of one such page: 60 lines of 9-point text naming the page.
+std::string denseTextContent(int pageNumber);
 
 // Lines of "words" (black bars 9 points high, lines 20 points apart) about (centreX, centreY),
 // turned counter-clockwise by `angle` degrees as PDF content turns: as seen, the lines lean up to

@@ -18,6 +18,9 @@ namespace vellora::engine {
 // source when `target` is written, so the source must stay open until then. A link to a page
 // that is not copied keeps its annotation but loses its destination.
 void appendPages(QPDF& target, QPDF& source, int first, int last);
+// The same for the listed pages (1-based, each in the source), in the listed order; `cancel`
+// is tested before each page.
+void appendPages(QPDF& target, QPDF& source, const std::vector<int>& pageNumbers, const CancelToken& cancel = {});
 
 // Writes `document` to `sink` as it is produced. Streams keep their encoding (only
 // uncompressed ones are compressed), so copied pages cost no decoding. `onWrite` runs before

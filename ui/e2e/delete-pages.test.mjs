@@ -1,0 +1,100 @@
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdir, readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { promisify } from 'node:util';
+import { useApp } from './harness/app.mjs';
+import { LETTER, writePdf } from './harness/fixtures.mjs';
+import { openOnTool, saveThroughDownloadDialog } from './crop-sign-support.mjs';
+
+const run = promisify(execFile);
+const app = useApp();
+
+/** A page with a dark block besides its "Page N" label: plainly not blank. */
+const INKED = { ...LETTER, content: '0 0 0 rg 72 300 300 250 re f' };
+/** A page with nothing on it. */
+const BLANK = { ...LETTER, text: '' };
+
+async function pageTexts(file) {
+  const { stdout } = await run('pdftotext', [file, '-']);
+  return stdout.split('\f').slice(0, -1).map((text) => text.trim());
+}
+
+/** Brings page `n` into view through the page box; its marking layer. */
+async function showPage(page, n) {
+  const pageBox = page.getByLabel('Page number');
+  await pageBox.fill(String(n));
+  await pageBox.press('Enter');
+  const mark = page.getByTestId(`delete-mark-${n}`);
+  await mark.scrollIntoViewIfNeeded();
+  return mark;
+}
+
+async function clickPage(page, n) {
+  await (await showPage(page, n)).click();
+}
+
+/** The marking layer's toggle state and accessible name. */
+async function markState(page, n) {
+  const mark = await showPage(page, n);
+  return { pressed: await mark.getAttribute('aria-pressed'), label: await mark.getAttribute('aria-label') };
+}
+
+async function counts(page) {
+  const read = (id) => page.getByTestId(id).textContent();
+  return { total: await read('total-pages'), marked: await read('marked-pages'), remaining: await read('remaining-pages') };
+}
+
+describe('delete pages screen', () => {
+  test('pages marked by hand and found blank are left out of the saved file', async (t) => {
+    const folder = path.join(app.server.home, 'delete');
+    await mkdir(folder);
+    const pdf = await writePdf(path.join(folder, 'scan.pdf'), [INKED, BLANK, INKED, INKED, BLANK, INKED]);
+    const original = await readFile(pdf);
+    const { page, errors } = await openOnTool(app, t, '/delete-pages', pdf, 'Delete Pages');
+
+    await clickPage(page, 1);
+    await clickPage(page, 3);
+    await clickPage(page, 6);
+    await clickPage(page, 6);
+    assert.deepEqual(await markState(page, 1), { pressed: 'true', label: 'Page 1 marked for deletion' });
+    assert.deepEqual(await markState(page, 6), { pressed: 'false', label: 'Page 6 active' });
+    assert.deepEqual(await counts(page), { total: '6', marked: '2', remaining: '4' });
+
+    await page.getByRole('button', { name: 'Find Empty Pages' }).click();
+    await page.waitForFunction(() => document.querySelector('[data-testid="marked-pages"]')?.textContent === '4');
+    assert.deepEqual(await counts(page), { total: '6', marked: '4', remaining: '2' });
+    for (const n of [2, 5]) assert.equal((await markState(page, n)).pressed, 'true', `page ${n} found blank`);
+    assert.equal((await markState(page, 4)).pressed, 'false');
+
+    const target = path.join(folder, 'kept.pdf');
+    await saveThroughDownloadDialog(app, page, target);
+    assert.deepEqual(await pageTexts(target), ['Page 4', 'Page 6']);
+    assert.deepEqual(await readFile(pdf), original, 'the opened file is never changed');
+
+    // With every page marked, Download refuses and the marks stay.
+    await page.getByRole('button', { name: 'Select All' }).click();
+    await page.getByRole('button', { name: 'Download', exact: true }).click();
+    await page.getByText('At least one page must remain in the document. Please deselect some pages.').waitFor();
+    assert.equal(await page.getByRole('dialog').count(), 0);
+    assert.deepEqual(await counts(page), { total: '6', marked: '6', remaining: '0' });
+    assert.deepEqual(errors, []);
+  });
+
+  test('a document without blank pages says so at the chosen sensitivity', async (t) => {
+    const folder = path.join(app.server.home, 'full');
+    await mkdir(folder);
+    const pdf = await writePdf(path.join(folder, 'full.pdf'), [INKED, INKED]);
+    const { page, errors } = await openOnTool(app, t, '/delete-pages', pdf, 'Delete Pages');
+
+    const slider = page.getByRole('slider');
+    await slider.focus();
+    for (let step = 0; step < 5; step += 1) await page.keyboard.press('ArrowLeft');
+    await page.getByText('Pages with less than 0.5% content will be marked for deletion.').waitFor();
+    await page.getByRole('button', { name: 'Find Empty Pages' }).click();
+    await page.getByText('No empty pages detected at 0.5% sensitivity.').waitFor();
+    assert.deepEqual(await counts(page), { total: '2', marked: '0', remaining: '2' });
+    assert.deepEqual(errors, []);
+  });
+});

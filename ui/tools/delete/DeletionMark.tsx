@@ -1,0 +1,41 @@
+import { ArrowUturnLeftIcon, TrashIcon } from '@heroicons/react/24/solid';
+
+interface DeletionMarkProps {
+  pageNumber: number;
+  marked: boolean;
+  onToggle: () => void;
+}
+
+/**
+ * The layer over a page that marks it for deletion: a toggle button covering the whole page.
+ * Marked pages are tinted red with a faint ×; under the pointer a badge says what a click does
+ * (a waste bin to mark, an undo arrow to unmark).
+ */
+export function DeletionMark({ pageNumber, marked, onToggle }: DeletionMarkProps) {
+  return (
+    <button
+      type="button"
+      aria-pressed={marked}
+      aria-label={marked ? `Page ${pageNumber} marked for deletion` : `Page ${pageNumber} active`}
+      onClick={onToggle}
+      data-testid={`delete-mark-${pageNumber}`}
+      className={`group absolute inset-0 flex cursor-pointer items-center justify-center transition-colors ${
+        marked ? 'bg-red-500/30' : 'bg-transparent hover:bg-red-500/10'
+      }`}
+    >
+      {marked && (
+        <span aria-hidden="true" className="pointer-events-none absolute select-none text-[12rem] font-thin leading-none text-red-600/25">
+          ×
+        </span>
+      )}
+      <span
+        aria-hidden="true"
+        className={`relative hidden h-16 w-16 items-center justify-center rounded-full shadow-lg group-hover:flex ${
+          marked ? 'bg-white text-red-600' : 'bg-red-600 text-white'
+        }`}
+      >
+        {marked ? <ArrowUturnLeftIcon className="h-8 w-8" /> : <TrashIcon className="h-8 w-8" />}
+      </span>
+    </button>
+  );
+}
