@@ -1,5 +1,8 @@
 #include "arguments.hpp"
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -56,6 +59,26 @@ std::optional<int> Arguments::integer(const std::string& name) const {
         throw UsageError("Option " + name + " needs a positive whole number, not \"" + *text + "\"");
     }
     return static_cast<int>(parsed);
+}
+
+std::optional<std::vector<int>> Arguments::integerList(const std::string& name, const std::string& example) const {
+    const auto text = value(name);
+    if (!text) return std::nullopt;
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(text->find(',', start), text->size());
+        const std::string item = text->substr(start, comma - start);
+        char* end = nullptr;
+        errno = 0;
+        const long parsed = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
+            throw UsageError(name + " must list page numbers, e.g. " + example);
+        }
+        numbers.push_back(static_cast<int>(parsed));
+        if (comma == text->size()) return numbers;
+        start = comma + 1;
+    }
 }
 
 }  // namespace vellora::cli

@@ -27,6 +27,9 @@ public:
     std::optional<std::string> value(const std::string& name) const;
     std::optional<double> number(const std::string& name) const;  // a positive number
     std::optional<int> integer(const std::string& name) const;     // a positive whole number
+    // Whole numbers separated by commas ("3,1,2"); anything else is a UsageError naming
+    // `example`. Whether they are sensible page numbers is the caller's check.
+    std::optional<std::vector<int>> integerList(const std::string& name, const std::string& example) const;
     const std::vector<std::string>& positional() const { return positional_; }
 
 private:

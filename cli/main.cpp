@@ -26,13 +26,20 @@ constexpr Command kCommands[] = {
     {"batch", "apply a processing configuration to many PDFs, into one ZIP archive", vellora::cli::runBatch},
     {"merge", "join the pages of several PDFs into one", vellora::cli::runMerge},
     {"split", "cut a PDF into several at given pages, as a ZIP archive", vellora::cli::runSplit},
+    {"reorder", "write a PDF with its pages in a new order", vellora::cli::runReorder},
+    {"page-numbers-detect", "read the printed page numbers of a PDF and suggest an order, as JSON",
+     vellora::cli::runPageNumbersDetect},
     {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::launchServe},
 };
 
 void printUsage(std::ostream& out) {
     out << "Usage: vellora-cli COMMAND [ARGUMENTS]\n       vellora-cli --version\n\nCommands:\n";
     for (const auto& command : kCommands) {
-        out << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
+        // Long names take their own line, so the summaries stay in one column.
+        const std::size_t column = 10;
+        out << "  " << command.name
+            << (command.name.size() < column ? std::string(column - command.name.size(), ' ') : "\n  " + std::string(column, ' '))
+            << command.summary << "\n";
     }
     out << "\nRun 'vellora-cli COMMAND --help' for the arguments of a command.\n";
 }

@@ -1,5 +1,4 @@
 #include <iostream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -28,20 +27,9 @@ Prints {"output": OUT, "documents": [{"name", "start", "end"}, ...]}.
 )";
 
 std::vector<int> splitPointsOf(const Arguments& arguments) {
-    std::vector<int> points;
-    const auto list = arguments.value("--at");
-    if (!list) return points;
-    std::stringstream items(*list);
-    for (std::string item; std::getline(items, item, ',');) {
-        std::size_t used = 0;
-        int page = 0;
-        try {
-            page = std::stoi(item, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used == 0 || used != item.size() || page < 1) throw UsageError("--at must list page numbers, e.g. 4,8");
-        points.push_back(page);
+    const auto points = arguments.integerList("--at", "4,8").value_or(std::vector<int>{});
+    for (int page : points) {
+        if (page < 1) throw UsageError("--at must list page numbers, e.g. 4,8");
     }
     return points;
 }

@@ -73,11 +73,18 @@ void relinkAnnotations(const std::vector<std::pair<QPDFObjectHandle, QPDFObjectH
 }  // namespace
 
 void appendPages(QPDF& target, QPDF& source, int first, int last) {
+    std::vector<int> pageNumbers;
+    for (int number = first; number <= last; ++number) pageNumbers.push_back(number);
+    appendPages(target, source, pageNumbers);
+}
+
+void appendPages(QPDF& target, QPDF& source, const std::vector<int>& pageNumbers, const std::function<void()>& beforeEach) {
     const auto pages = QPDFPageDocumentHelper(source).getAllPages();
     QPDFPageDocumentHelper targetPages(target);
     PageCopies copies;
     std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> copied;
-    for (int number = first; number <= last; ++number) {
+    for (int number : pageNumbers) {
+        if (beforeEach) beforeEach();
         auto original = pages[number - 1].getObjectHandle();
         targetPages.addPage(pages[number - 1], false);
         auto copy = target.getAllPages().back();

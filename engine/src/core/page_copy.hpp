@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <qpdf/QPDF.hh>
@@ -18,6 +19,11 @@ namespace vellora::engine {
 // source when `target` is written, so the source must stay open until then. A link to a page
 // that is not copied keeps its annotation but loses its destination.
 void appendPages(QPDF& target, QPDF& source, int first, int last);
+
+// The same for the listed pages (1-based, in the order given, each at most once). Links between
+// them lead to the copies. `beforeEach` runs before every page is copied (cancellation checks).
+void appendPages(QPDF& target, QPDF& source, const std::vector<int>& pageNumbers,
+                 const std::function<void()>& beforeEach = {});
 
 // Writes `document` to `sink` as it is produced. Streams keep their encoding (only
 // uncompressed ones are compressed), so copied pages cost no decoding. `onWrite` runs before
