@@ -40,7 +40,7 @@ int runReorder(const CommandArgs& args) {
 
     const auto document = engine::loadPDF(bridge::readWholeFile(input));
     const auto bytes = engine::reorderPages(*document, *order);
-    bridge::writeFileAtomically(output, [&](const bridge::ByteWriter& write) { write(bytes.data(), bytes.size()); });
+    bridge::writeFileAtomically(output, bytes);
     std::cout << nlohmann::ordered_json{{"output", output.string()}, {"order", *order}}.dump() << "\n";
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <tesseract/baseapi.h>
 
+#include <string_view>
 #include <vector>
 
 #include "vellora/engine/core/error.hpp"
@@ -50,7 +51,11 @@ DigitRecogniser::Reading DigitRecogniser::read(const Raster& image) {
         api_->Clear();
         throw EngineError("The recogniser failed");
     }
-    Reading reading{text.get(), static_cast<double>(api_->MeanTextConf())};
+    // The engine ends every line with a line break; breaks and spaces between digits stay.
+    std::string_view read = text.get();
+    const auto first = read.find_first_not_of(" \n\r\t\f");
+    read = first == std::string_view::npos ? std::string_view() : read.substr(first, read.find_last_not_of(" \n\r\t\f") - first + 1);
+    Reading reading{std::string(read), static_cast<double>(api_->MeanTextConf())};
     api_->Clear();
     return reading;
 }

@@ -19,7 +19,7 @@ namespace vellora::engine {
 class DigitRecogniser {
 public:
     struct Reading {
-        std::string text;
+        std::string text;  // without the white space around it
         double confidence = 0;  // mean over the words, 0 to 100
     };
 
