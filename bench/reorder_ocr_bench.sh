@@ -27,7 +27,7 @@ node --input-type=module - "$work/doc.pdf" "$root/ui/e2e/harness/fixtures.mjs" <
 const [out, fixtures] = process.argv.slice(2);
 const { writePdf, LETTER } = await import(fixtures);
 const line = 'the quick brown fox jumps over the lazy dog while the report goes on about its figures';
-const body = Array.from({ length: 50 }, (_, i) => `(${i + 1} ${line}) '`).join(' ');
+const body = Array.from({ length: 40 }, () => `(${line}) '`).join(' ');
 await writePdf(out, [3, 1, 2, 6, 4, 5].map((number) => ({
   ...LETTER,
   text: `Chapter ${number}`,
