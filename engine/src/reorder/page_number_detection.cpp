@@ -51,10 +51,12 @@ std::optional<DigitRecogniser::Reading> readPage(Scanner& scanner, const std::ve
 
 std::vector<PageNumberResult> scan(const std::vector<std::uint8_t>& pdf, const PageNumberScanOptions& options) {
     options.cancel.throwIfCancelled();
-    const int pageCount = PdfProxy::open(pdf)->pageCount();
+    auto first = PdfProxy::open(pdf);
+    const int pageCount = first->pageCount();
     const unsigned cores = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
     const unsigned threads = std::min<unsigned>(cores, std::max(1, pageCount));
     std::vector<Scanner> scanners(threads);  // outlives the work, which joins its threads first
+    scanners[0].proxy = std::move(first);
     OrderedWork<std::optional<DigitRecogniser::Reading>> work(
         threads, pageCount, static_cast<int>(threads) * 2,
         [&](unsigned worker, int pageIndex, const CancelToken& stop) {
@@ -105,11 +107,6 @@ std::vector<PageNumberResult> PageNumberDetectionService::detectPageNumbers(cons
     } catch (...) {
         rethrowWithPrefix("Failed to detect page numbers");
     }
-}
-
-std::vector<PageNumberResult> PageNumberDetectionService::detectPageNumbers(const Document& document,
-                                                                            const PageNumberScanOptions& options) const {
-    return detectPageNumbers(document.serialize(), options);
 }
 
 bool PageNumberDetectionService::areConsecutive(const std::vector<long long>& numbers) {

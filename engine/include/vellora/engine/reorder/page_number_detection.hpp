@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "vellora/engine/core/cancel.hpp"
-#include "vellora/engine/core/document.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
 #include "vellora/engine/core/raster.hpp"
 
@@ -60,8 +59,6 @@ public:
     // Fails "Failed to detect page numbers: <reason>" when the scan cannot run at all (the PDF
     // cannot be opened, the recogniser cannot be created); cancelled "Operation cancelled".
     std::vector<PageNumberResult> detectPageNumbers(const std::vector<std::uint8_t>& pdf,
-                                                    const PageNumberScanOptions& options = {}) const;
-    std::vector<PageNumberResult> detectPageNumbers(const Document& document,
                                                     const PageNumberScanOptions& options = {}) const;
 
     // A complete order (1-based page numbers) putting the pages whose numbers were read with
