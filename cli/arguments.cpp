@@ -1,8 +1,10 @@
 #include "arguments.hpp"
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 namespace vellora::cli {
 
@@ -60,19 +62,31 @@ std::optional<int> Arguments::integer(const std::string& name) const {
 }
 
 std::optional<std::vector<int>> Arguments::pageNumbers(const std::string& name, const std::string& example) const {
-    const auto list = value(name);
-    if (!list) return std::nullopt;
-    std::vector<int> pages;
-    std::stringstream items(*list);
-    for (std::string item; std::getline(items, item, ',');) {
-        char* end = nullptr;
-        const long page = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || page < 1 || page > 1'000'000) {
-            throw UsageError(name + " must list page numbers, e.g. " + example);
-        }
-        pages.push_back(static_cast<int>(page));
+    auto pages = integerList(name, example);
+    for (int page : pages.value_or(std::vector<int>{})) {
+        if (page < 1) throw UsageError(name + " must list page numbers, e.g. " + example);
     }
     return pages;
+}
+
+std::optional<std::vector<int>> Arguments::integerList(const std::string& name, const std::string& example) const {
+    const auto text = value(name);
+    if (!text) return std::nullopt;
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(text->find(',', start), text->size());
+        const std::string item = text->substr(start, comma - start);
+        char* end = nullptr;
+        errno = 0;
+        const long parsed = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
+            throw UsageError(name + " must list page numbers, e.g. " + example);
+        }
+        numbers.push_back(static_cast<int>(parsed));
+        if (comma == text->size()) return numbers;
+        start = comma + 1;
+    }
 }
 
 }  // namespace vellora::cli

@@ -29,6 +29,9 @@ public:
     std::optional<int> integer(const std::string& name) const;     // a positive whole number
     // A comma-separated list of page numbers (1-based), "4,8"; `example` names one in the error.
     std::optional<std::vector<int>> pageNumbers(const std::string& name, const std::string& example) const;
+    // Whole numbers separated by commas ("3,1,2"); anything else is a UsageError naming
+    // `example`. Whether they are sensible page numbers is the caller's check.
+    std::optional<std::vector<int>> integerList(const std::string& name, const std::string& example) const;
     const std::vector<std::string>& positional() const { return positional_; }
 
 private:

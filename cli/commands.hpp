@@ -18,6 +18,8 @@ int runSplit(const CommandArgs& args);
 int runDeskew(const CommandArgs& args);
 int runDelete(const CommandArgs& args);
 int runBlankPages(const CommandArgs& args);
+int runReorder(const CommandArgs& args);
+int runPageNumbersDetect(const CommandArgs& args);
 int runRender(const CommandArgs& args);
 int runServe(const CommandArgs& args);
 // Replaces this process with the vellora-serve program, which calls runServe.

@@ -31,16 +31,22 @@ constexpr Command kCommands[] = {
     {"deskew", "measure the tilt of scanned pages and straighten them", vellora::cli::runDeskew},
     {"delete", "remove pages from a PDF", vellora::cli::runDelete},
     {"blank-pages", "list the (nearly) blank pages of a PDF as JSON", vellora::cli::runBlankPages},
+    {"reorder", "write a PDF with its pages in a new order", vellora::cli::runReorder},
+    {"page-numbers-detect", "read the printed page numbers of a PDF and suggest an order, as JSON",
+     vellora::cli::runPageNumbersDetect},
     {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::launchServe},
 };
 
-// Command names are padded to this width; a longer one still gets a space.
+// Command names are padded to this width; a longer one has a line of its own.
 constexpr std::size_t kNameColumn = 12;
 
 void printUsage(std::ostream& out) {
     out << "Usage: vellora-cli COMMAND [ARGUMENTS]\n       vellora-cli --version\n\nCommands:\n";
     for (const auto& command : kCommands) {
-        out << "  " << command.name << std::string(kNameColumn - std::min(command.name.size(), kNameColumn - 1), ' ')
+        // Long names take their own line, so the summaries stay in one column.
+        out << "  " << command.name
+            << (command.name.size() < kNameColumn ? std::string(kNameColumn - command.name.size(), ' ')
+                                                  : "\n  " + std::string(kNameColumn, ' '))
             << command.summary << "\n";
     }
     out << "\nRun 'vellora-cli COMMAND --help' for the arguments of a command.\n";

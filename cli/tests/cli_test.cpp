@@ -672,6 +672,20 @@ TEST_F(CliTest, DeleteKeepsTheOtherPagesAndBlankPagesListsTheEmptyOnes) {
 
 TEST_F(CliTest, DeleteAndBlankPagesRefuseBadRequestsAndWriteNothing) {
     const std::string letter = "'" + path("letter.pdf") + "'";
+TEST_F(CliTest, ReorderWritesThePagesInTheOrderListed) {
+    writeFile("Report.pdf", testing::buildLabelledPdf("P", 3));
+    const std::string before = readText(dir_ / "Report.pdf");
+    const CliRun result = run("reorder '" + path("Report.pdf") + "' --order 3,1,2 -o '" + path("out.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out), (nlohmann::json{{"output", path("out.pdf")}, {"order", {3, 1, 2}}}));
+    const std::string reordered = readText(dir_ / "out.pdf");
+    EXPECT_EQ(testing::pageTexts({reordered.begin(), reordered.end()}), (std::vector<std::string>{"P3", "P1", "P2"}));
+    EXPECT_EQ(readText(dir_ / "Report.pdf"), before);
+}
+
+TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
+    writeFile("Report.pdf", testing::buildLabelledPdf("P", 3));
+    const std::string report = "'" + path("Report.pdf") + "'";
     const std::string out = " -o '" + path("out.pdf") + "'";
     struct Case {
         std::string arguments;
@@ -688,6 +702,13 @@ TEST_F(CliTest, DeleteAndBlankPagesRefuseBadRequestsAndWriteNothing) {
         {"blank-pages '" + path("missing.pdf") + "'", 1, "Cannot read "},
         {"blank-pages " + letter + " --sensitivity 0", 2, ""},
         {"blank-pages " + letter + " --sensitivity 101", 2, ""},
+        {"reorder " + report + " --order 1,2" + out, 1, "Failed to reorder pages: Invalid page order: expected 3 pages, got 2\n"},
+        {"reorder " + report + " --order 1,2,2" + out, 1,
+         "Failed to reorder pages: Invalid page order: duplicate or missing pages found\n"},
+        {"reorder " + report + " --order 0,1,2" + out, 1, "Failed to reorder pages: Invalid page number: 0\n"},
+        {"reorder " + report + " --order 1,x,2" + out, 2, ""},
+        {"reorder " + report + out, 2, ""},
+        {"page-numbers-detect", 2, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -701,6 +722,27 @@ TEST_F(CliTest, DeleteAndBlankPagesRefuseBadRequestsAndWriteNothing) {
         EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
     }
     EXPECT_NE(run("--help").out.find("  blank-pages list the"), std::string::npos);
+        if (c.exitCode == 1) EXPECT_EQ(result.err, c.message);
+        EXPECT_FALSE(fs::exists(path("out.pdf")));
+    }
+    for (const char* arguments : {"reorder --help", "page-numbers-detect --help"}) {
+        EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
+    }
+}
+
+TEST_F(CliTest, PageNumbersDetectPrintsEachPageTheSuggestionAndTheVerdict) {
+    writeFile("Scan.pdf", testing::buildFooterNumberedPdf({"2", "3", "1"}, 28));
+    const CliRun result = run("page-numbers-detect '" + path("Scan.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto printed = nlohmann::json::parse(result.out);
+    ASSERT_EQ(printed["pages"].size(), 3u);
+    EXPECT_EQ(printed["pages"][0]["page"], 1);
+    EXPECT_EQ(printed["pages"][0]["number"], 2);
+    EXPECT_EQ(printed["pages"][0]["text"], "2");
+    EXPECT_GT(printed["pages"][0]["confidence"].get<int>(), 60);
+    EXPECT_EQ(printed["suggestion"], nlohmann::json({3, 1, 2}));
+    EXPECT_EQ(printed["status"], "✓ Pages reordered successfully!");
+    EXPECT_EQ(fileCount(), 2u) << "nothing is written";
 }
 
 }  // namespace

@@ -93,6 +93,19 @@ std::vector<std::uint8_t> buildLabelledPdf(const std::string& label, int pageCou
     return buildPdf(pages);
 }
 
+std::vector<std::uint8_t> buildFooterNumberedPdf(const std::vector<std::string>& printedNumbers, double fontSize) {
+    std::vector<PageSpec> pages;
+    for (const auto& number : printedNumbers) {
+        std::ostringstream content;
+        // Helvetica digits are about 0.56 em wide.
+        const double width = 0.56 * fontSize * static_cast<double>(number.size());
+        content << "BT /F1 14 Tf 72 700 Td (A page of the report, printed with its number below) Tj ET\n"
+                << "BT /F1 " << fontSize << " Tf " << (612 - width) / 2 << " 36 Td (" << number << ") Tj ET";
+        pages.push_back(PageSpec{.content = content.str()});
+    }
+    return buildPdf(pages);
+}
+
 std::vector<std::uint8_t> buildEncryptedPdf(const std::string& userPassword, const std::string& ownerPassword) {
     QPDF qpdf;
     qpdf.emptyPDF();

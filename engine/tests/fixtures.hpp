@@ -37,6 +37,10 @@ std::vector<std::uint8_t> buildPdf(int pageCount, const PageSpec& page = {});
 // `pageCount` pages, each showing only "<label><n>" (n from 1), so a page tells where it came from.
 std::vector<std::uint8_t> buildLabelledPdf(const std::string& label, int pageCount);
 
+// One Letter page per entry, each with a line of body text and the entry printed as its page
+// number, centred in the footer in `fontSize` point Helvetica (about half an inch up).
+std::vector<std::uint8_t> buildFooterNumberedPdf(const std::vector<std::string>& printedNumbers, double fontSize = 24);
+
 // Same document, encrypted with AES-256; an empty user password means that
 // only an owner password is set.
 std::vector<std::uint8_t> buildEncryptedPdf(const std::string& userPassword, const std::string& ownerPassword);

@@ -14,6 +14,7 @@ ToolRoutes allToolRoutes(const FileSystemScope& scope) {
   addSignRoutes(routes);
   addSplitRoutes(routes);
   addMergeRoutes(routes);
+  addReorderRoutes(routes);
   return routes;
 }
 

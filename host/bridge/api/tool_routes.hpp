@@ -77,5 +77,6 @@ void addPageNumberRoutes(ToolRoutes& routes);
 void addSignRoutes(ToolRoutes& routes);
 void addSplitRoutes(ToolRoutes& routes);
 void addMergeRoutes(ToolRoutes& routes);
+void addReorderRoutes(ToolRoutes& routes);
 
 }  // namespace vellora::bridge
