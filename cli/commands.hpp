@@ -14,6 +14,7 @@ int runApply(const CommandArgs& args);
 int runBatch(const CommandArgs& args);
 int runMerge(const CommandArgs& args);
 int runSplit(const CommandArgs& args);
+int runCompare(const CommandArgs& args);
 int runRender(const CommandArgs& args);
 int runServe(const CommandArgs& args);
 // Replaces this process with the vellora-serve program, which calls runServe.

@@ -26,6 +26,7 @@ constexpr Command kCommands[] = {
     {"batch", "apply a processing configuration to many PDFs, into one ZIP archive", vellora::cli::runBatch},
     {"merge", "join the pages of several PDFs into one", vellora::cli::runMerge},
     {"split", "cut a PDF into several at given pages, as a ZIP archive", vellora::cli::runSplit},
+    {"compare", "list the textual differences of two PDFs (exit 1 when there are some)", vellora::cli::runCompare},
     {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::launchServe},
 };
 

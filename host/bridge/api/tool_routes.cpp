@@ -12,6 +12,7 @@ ToolRoutes allToolRoutes(const FileSystemScope& scope) {
   addSignRoutes(routes);
   addSplitRoutes(routes);
   addMergeRoutes(routes);
+  addCompareRoutes(routes);
   return routes;
 }
 
