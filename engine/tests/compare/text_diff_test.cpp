@@ -73,11 +73,12 @@ TEST(TextDiff, LongListsUseTheChunkedMatcherWithBoundedWindows) {
     const Matches chunked = computeChunkedLcsMatches(base, compare);
     EXPECT_EQ(chunked, (Matches{{0, 0}, {1, 1}}));
 
-    std::string text;
-    for (int i = 0; i < 7000; ++i) text += "w" + std::to_string(i) + " ";
-    std::string first;
-    for (int i = 0; i < 10; ++i) first += "w" + std::to_string(i) + " ";
-    const auto diff = diffTextBlocks(words(text), words(first));
+    const auto numberedWords = [](int count) {
+        std::ostringstream text;
+        for (int i = 0; i < count; ++i) text << 'w' << i << ' ';
+        return text.str();
+    };
+    const auto diff = diffTextBlocks(words(numberedWords(7000)), words(numberedWords(10)));
     EXPECT_EQ(diff.compareBlocks[1].diffType, DiffType::Match);
     EXPECT_EQ(diff.compareBlocks[2].diffType, DiffType::Changed);
 }
