@@ -4,7 +4,8 @@
 #include <cmath>
 #include <map>
 #include <string_view>
-#include <unordered_map>
+
+#include "compare/text_numbering.hpp"
 
 namespace vellora::engine {
 
@@ -79,20 +80,11 @@ DiffLine diffLineOf(const TextLine& line, DiffLineType type) {
 // Unchanged lines are numbered by their text; every changed line gets a number of its own, so
 // it never matches.
 std::pair<Sequence, Sequence> lineKeys(const std::vector<TextLine>& base, const std::vector<TextLine>& compare) {
-    std::unordered_map<std::string_view, int> numbers;
-    int next = 0;
+    TextNumbering numbering;
     const auto key = [&](const std::vector<TextLine>& lines) {
         Sequence keys;
         keys.reserve(lines.size());
-        for (const auto& line : lines) {
-            if (line.changed) {
-                keys.push_back(next++);
-                continue;
-            }
-            const auto [it, added] = numbers.emplace(line.normalizedText, next);
-            if (added) ++next;
-            keys.push_back(it->second);
-        }
+        for (const auto& line : lines) keys.push_back(line.changed ? numbering.unique() : numbering.number(line.normalizedText));
         return keys;
     };
     auto a = key(base);

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
-#include <string_view>
-#include <unordered_map>
 
+#include "compare/text_numbering.hpp"
 #include "compare/utf8_text.hpp"
 
 namespace vellora::engine {
@@ -38,13 +37,11 @@ DiffBlock marked(TextBlock block, DiffType type) {
 
 // Equal normalised texts get equal numbers, on both sides.
 std::pair<Sequence, Sequence> numbered(const std::vector<DiffBlock>& base, const std::vector<DiffBlock>& compare) {
-    std::unordered_map<std::string_view, int> numbers;
+    TextNumbering numbering;
     const auto number = [&](const std::vector<DiffBlock>& blocks) {
         Sequence sequence;
         sequence.reserve(blocks.size());
-        for (const auto& block : blocks) {
-            sequence.push_back(numbers.emplace(block.normalizedText, static_cast<int>(numbers.size())).first->second);
-        }
+        for (const auto& block : blocks) sequence.push_back(numbering.number(block.normalizedText));
         return sequence;
     };
     auto a = number(base);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "compare/utf8_text.hpp"
+#include "core/poppler_document.hpp"
 #include "core/ordered_work.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -14,28 +15,6 @@
 namespace vellora::engine {
 
 namespace {
-
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GBytesUnref {
-    void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
-using SharedBytes = std::unique_ptr<GBytes, GBytesUnref>;
-
-GObjectPtr<PopplerDocument> openDocument(GBytes* bytes) {
-    GError* error = nullptr;
-    GObjectPtr<PopplerDocument> document(poppler_document_new_from_bytes(bytes, nullptr, &error));
-    if (!document) {
-        const bool encrypted = error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED;
-        if (error) g_error_free(error);
-        throw EngineError(encrypted ? kEncryptedReason : kDamagedReason);
-    }
-    return document;
-}
 
 // Poppler's page text holds one glyph box per character, a space between words and a line
 // feed at the end of each line. Each word becomes an item (the union of its glyph boxes), the
@@ -110,12 +89,12 @@ ExtractedDocument extractPdfContent(std::span<const std::uint8_t> bytes, const P
                                     const CancelToken& cancel) {
     refuseNonPdf(bytes);
     // Poppler reads the bytes in place; every worker's document shares them.
-    SharedBytes data(g_bytes_new_static(bytes.data(), bytes.size()));
+    GBytesPtr data(g_bytes_new_static(bytes.data(), bytes.size()));
     std::vector<GObjectPtr<PopplerDocument>> documents;
-    documents.push_back(openDocument(data.get()));
+    documents.push_back(openPopplerDocument(data.get()));
     const int pageCount = poppler_document_get_n_pages(documents.front().get());
     const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, std::max(1, pageCount));
-    while (documents.size() < threads) documents.push_back(openDocument(data.get()));
+    while (documents.size() < threads) documents.push_back(openPopplerDocument(data.get()));
 
     ExtractedDocument result;
     result.totalPages = pageCount;
