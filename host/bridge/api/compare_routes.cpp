@@ -1,4 +1,8 @@
-#include "bridge/api/document_jobs.hpp"
+#include <algorithm>
+#include <string>
+
+#include "bridge/api/engine_session.hpp"
+#include "bridge/http/http_error.hpp"
 #include "bridge/api/tool_routes.hpp"
 #include "bridge/http/json_body.hpp"
 #include "vellora/engine/compare/compare_documents.hpp"
@@ -21,15 +25,16 @@ int percentOf(const engine::CompareProgress& event) {
   return 90 + static_cast<int>(share * 10);
 }
 
-// `{baseFileId, compareFileId, compareByPages?}`: the comparison result, modified pages carrying
-// their raw blocks for the difference the page asks for later.
+// `{baseFileId, compareFileId, compareByPages?}`: the comparison result and its `comparisonId`.
+// The pages' blocks stay in the engine with the comparison, so a "modified" page's difference is
+// asked for by page number and only the difference travels.
 JobRegistry::Task compareTask(std::shared_ptr<EngineSession> session, const json& body) {
   const FileHandle base = session->files.get(requireString(body, "baseFileId"));
   const FileHandle compare = session->files.get(requireString(body, "compareFileId"));
   const auto byPages = body.find("compareByPages");
   if (byPages != body.end() && !byPages->is_boolean()) throw badRequest("Field \"compareByPages\" must be true or false");
   const bool compareByPages = byPages == body.end() || byPages->get<bool>();
-  return [base, compare, compareByPages](const engine::CancelToken& cancel, const JobProgress& progress) {
+  return [session, base, compare, compareByPages](const engine::CancelToken& cancel, const JobProgress& progress) {
     engine::CompareOptions options;
     options.compareByPages = compareByPages;
     options.cancel = cancel;
@@ -38,21 +43,31 @@ JobRegistry::Task compareTask(std::shared_ptr<EngineSession> session, const json
                                              {"processedPages", event.processedPages},
                                              {"totalPages", event.totalPages}});
     };
-    const auto result = engine::compareDocuments({base.type, *base.bytes}, {compare.type, *compare.bytes}, options);
+    auto comparison = std::make_shared<ComparisonHandle>();
+    comparison->result = engine::compareDocuments({base.type, *base.bytes}, {compare.type, *compare.bytes}, options);
     cancel.throwIfCancelled();
-    return engine::toJson(result);
+    json result = engine::toJson(comparison->result);
+    // Last, so that a cancelled or failed job leaves nothing behind.
+    result["comparisonId"] = session->comparisons.add(std::move(comparison));
+    return result;
   };
 }
 
-// `{baseBlocks, compareBlocks}` (a page's raw blocks): the word difference and its lines.
+// `{comparisonId, pageNumber}`: that page's word difference (computed now if it is still
+// pending; its blocks are then dropped) and its lines. A page without one answers empty lists.
 Response pageDiff(const ToolRequest& call) {
   const json body = parseJsonBody(call.request);
-  const auto blocksOf = [&](const char* field) {
-    if (!body.contains(field)) throw badRequest(std::string("Field \"") + field + "\" is required");
-    return parsedOrBadRequest([&] { return engine::textBlocksFromJson(body[field]); });
-  };
-  const auto diff = engine::computeDiffOverlay(blocksOf("baseBlocks"), blocksOf("compareBlocks"));
+  const auto comparison = call.session.comparisons.get(requireString(body, "comparisonId"));
+  const auto pageNumber = requireInteger(body, "pageNumber");
+  std::lock_guard lock(comparison->mutex);
+  auto& pages = comparison->result.pageResults;
+  const auto page = std::find_if(pages.begin(), pages.end(), [&](const engine::PageResult& result) {
+    return result.pageNumber == pageNumber;
+  });
+  if (page == pages.end()) throw notFound("Unknown page of the comparison: " + std::to_string(pageNumber));
   call.cancel.throwIfCancelled();
+  engine::resolvePendingDiff(*page);
+  const engine::DiffPair diff = page->diffBlocks.value_or(engine::DiffPair{});
   json lines = json::array();
   for (const auto& line : engine::diffLines(diff)) lines.push_back(engine::toJson(line));
   json result = engine::toJson(diff);
@@ -60,11 +75,18 @@ Response pageDiff(const ToolRequest& call) {
   return jsonResponse(result);
 }
 
+// `{comparisonId}`: the comparison is forgotten (a new one replaced it, or the screen closed).
+Response releaseComparison(const ToolRequest& call) {
+  call.session.comparisons.remove(requireString(parseJsonBody(call.request), "comparisonId"));
+  return jsonResponse(nullptr);
+}
+
 }  // namespace
 
 void addCompareRoutes(ToolRoutes& routes) {
   routes.addJob("compare", compareTask);
   routes.addAction("compare-diff", pageDiff);
+  routes.addAction("compare-release", releaseComparison);
 }
 
 }  // namespace vellora::bridge

@@ -44,9 +44,10 @@ TEST(CompareRoutes, TheJobScoresPagesAndTheDiffRequestMarksTheChangedWords) {
   const json& modified = result["pageResults"][1];
   EXPECT_EQ(modified["status"], "modified");
   EXPECT_TRUE(modified["diffPending"].get<bool>());
+  EXPECT_FALSE(modified.contains("rawBaseBlocks"));  // the blocks stay in the engine
 
-  const Response diff = page.call("POST", "tools/compare-diff",
-                                  {{"baseBlocks", modified["rawBaseBlocks"]}, {"compareBlocks", modified["rawCompareBlocks"]}});
+  const json page2 = {{"comparisonId", result["comparisonId"]}, {"pageNumber", 2}};
+  const Response diff = page.call("POST", "tools/compare-diff", page2);
   ASSERT_EQ(diff.status, 200) << bodyText(diff);
   const json answer = bodyJson(diff);
   std::vector<std::string> changedWords;
@@ -58,6 +59,15 @@ TEST(CompareRoutes, TheJobScoresPagesAndTheDiffRequestMarksTheChangedWords) {
   EXPECT_EQ(answer["lines"][0]["type"], "removed");
   EXPECT_EQ(answer["lines"][0]["text"], "The quick brown fox");
   EXPECT_EQ(answer["lines"][1]["target"], "compare");
+  // Asked again, the difference is the same one, kept.
+  EXPECT_EQ(bodyJson(page.call("POST", "tools/compare-diff", page2)), answer);
+  const json unchanged = bodyJson(page.call("POST", "tools/compare-diff", {{"comparisonId", result["comparisonId"]}, {"pageNumber", 1}}));
+  EXPECT_EQ(unchanged["lines"], json::array());
+
+  Page other(sandbox.router(), "page-2");
+  EXPECT_EQ(other.call("POST", "tools/compare-diff", page2).status, 404);  // another session's
+  ASSERT_EQ(page.call("POST", "tools/compare-release", {{"comparisonId", result["comparisonId"]}}).status, 200);
+  EXPECT_EQ(page.call("POST", "tools/compare-diff", page2).status, 404);
 }
 
 TEST(CompareRoutes, RefusesWhatItCannotCompare) {
@@ -73,9 +83,7 @@ TEST(CompareRoutes, RefusesWhatItCannotCompare) {
   EXPECT_EQ(status["error"], "Both files must be valid PDFs");
 
   EXPECT_EQ(page.call("POST", "jobs/compare", {{"baseFileId", pdf}}).status, 400);
-  const Response faulty = page.call("POST", "tools/compare-diff", {{"baseBlocks", json::array({{{"text", "a"}}})}, {"compareBlocks", json::array()}});
-  EXPECT_EQ(faulty.status, 400);
-  EXPECT_EQ(bodyJson(faulty)["error"], "Invalid text block 1: bbox must be a record");
+  EXPECT_EQ(page.call("POST", "tools/compare-diff", {{"pageNumber", 1}}).status, 400);
   EXPECT_EQ(page.call("POST", "tools/unknown", json::object()).status, 404);
 }
 

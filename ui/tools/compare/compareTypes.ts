@@ -54,12 +54,13 @@ export interface PageResult {
   diffBlocks: DiffPair | null;
   /** The difference's lines, once it exists. */
   diffLines?: DiffLine[];
-  rawBaseBlocks?: TextBlock[];
-  rawCompareBlocks?: TextBlock[];
+  /** The difference is still to be asked for; the engine keeps the pages' blocks until then. */
   diffPending: boolean;
 }
 
 export interface ComparisonResult {
+  /** The engine's handle of the comparison, which holds the blocks of pages still to be diffed. */
+  comparisonId: string;
   basePageCount: number;
   comparePageCount: number;
   pageResults: PageResult[];

@@ -1,7 +1,7 @@
 import { jobs } from '../../bridge';
 import { apiJson } from '../../bridge/transport';
 import type { OpenedFile } from '../../app/state';
-import type { ComparisonProgress, ComparisonResult, PageDiff, TextBlock } from './compareTypes';
+import type { ComparisonProgress, ComparisonResult, PageDiff } from './compareTypes';
 
 export interface CompareOptions {
   compareByPages?: boolean;
@@ -25,11 +25,19 @@ export class PDFComparisonService {
     );
   }
 
-  /** The word difference of two pages' blocks and its lines; every block "changed" when it cannot be computed. */
-  async computeDiffOverlay(baseBlocks: TextBlock[], compareBlocks: TextBlock[], signal?: AbortSignal): Promise<PageDiff> {
-    // Let the screen paint before the request is built.
+  /**
+   * The word difference of one page of a comparison and its lines; the engine marks every block
+   * "changed" when it cannot compute it.
+   */
+  async computeDiffOverlay(comparisonId: string, pageNumber: number, signal?: AbortSignal): Promise<PageDiff> {
+    // Let the screen paint before the difference is asked for.
     await new Promise((resolve) => setTimeout(resolve, 0));
-    return apiJson<PageDiff>('POST', 'tools/compare-diff', { baseBlocks, compareBlocks }, signal);
+    return apiJson<PageDiff>('POST', 'tools/compare-diff', { comparisonId, pageNumber }, signal);
+  }
+
+  /** Lets the engine forget a comparison and the blocks it still holds. */
+  async release(comparisonId: string): Promise<void> {
+    await apiJson('POST', 'tools/compare-release', { comparisonId });
   }
 }
 

@@ -42,7 +42,10 @@ export function useComparison({ baseFile, compareFile, ready, compareByPages }: 
         onProgress: setProgress,
         signal: controller.signal,
       });
-      if (controller.signal.aborted) return;
+      if (controller.signal.aborted) {
+        pdfComparisonService.release(compared.comparisonId).catch(() => undefined);
+        return;
+      }
       setProgress(null);
       setResult(compared);
       setLastPair(`${baseFile.fileId}|${compareFile.fileId}`);
@@ -62,6 +65,13 @@ export function useComparison({ baseFile, compareFile, ready, compareByPages }: 
   useEffect(() => {
     if (ready && pair && !comparing && !running.current && pair !== lastPair && !error) void run();
   }, [ready, pair, comparing, lastPair, error, run]);
+
+  // The engine forgets a comparison once it is replaced, forgotten or the screen goes.
+  const comparisonId = result?.comparisonId;
+  useEffect(() => {
+    if (!comparisonId) return undefined;
+    return () => void pdfComparisonService.release(comparisonId).catch(() => undefined);
+  }, [comparisonId]);
 
   // The screen going away stops a comparison still running.
   useEffect(() => () => running.current?.abort(), []);

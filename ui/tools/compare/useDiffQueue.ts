@@ -1,11 +1,7 @@
 import { useCallback, useEffect, useRef, type Dispatch, type SetStateAction } from 'react';
 import { isCancellation } from '../../bridge';
-import type { ComparisonResult, DiffBlock, PageDiff, PageResult, TextBlock } from './compareTypes';
+import type { ComparisonResult, PageDiff, PageResult } from './compareTypes';
 import { pdfComparisonService } from './pdfComparisonService';
-
-function allChanged(blocks: TextBlock[] = []): DiffBlock[] {
-  return blocks.map((block) => ({ ...block, diffType: 'changed' }));
-}
 
 /** The result with the page's difference in place of its raw blocks, if it is still pending. */
 function withDiff(result: ComparisonResult, pageNumber: number, diff: PageDiff): ComparisonResult {
@@ -49,13 +45,14 @@ export function useDiffQueue(result: ComparisonResult | null, setResult: Dispatc
       while (queue.current.length > 0 && generation.current === ticket) {
         const pageNumber = queue.current.shift()!;
         const page = latest.current?.pageResults.find((item) => item.pageNumber === pageNumber);
-        if (!page || !page.diffPending || !page.rawBaseBlocks || !page.rawCompareBlocks) continue;
+        if (!latest.current || !page || !page.diffPending) continue;
         let diff: PageDiff;
         try {
-          diff = await pdfComparisonService.computeDiffOverlay(page.rawBaseBlocks, page.rawCompareBlocks, signal);
+          diff = await pdfComparisonService.computeDiffOverlay(latest.current.comparisonId, pageNumber, signal);
         } catch (failure) {
           if (isCancellation(failure) || signal.aborted) return;
-          diff = { baseBlocks: allChanged(page.rawBaseBlocks), compareBlocks: allChanged(page.rawCompareBlocks), lines: [] };
+          // Nothing to mark when the engine cannot be asked: the page is shown without a difference.
+          diff = { baseBlocks: [], compareBlocks: [], lines: [] };
         }
         if (generation.current !== ticket) return;
         setResult((current) => (current ? withDiff(current, pageNumber, diff) : current));
