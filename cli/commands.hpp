@@ -20,6 +20,7 @@ int runDelete(const CommandArgs& args);
 int runBlankPages(const CommandArgs& args);
 int runReorder(const CommandArgs& args);
 int runPageNumbersDetect(const CommandArgs& args);
+int runCompare(const CommandArgs& args);
 int runRender(const CommandArgs& args);
 int runServe(const CommandArgs& args);
 // Replaces this process with the vellora-serve program, which calls runServe.

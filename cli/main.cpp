@@ -34,6 +34,7 @@ constexpr Command kCommands[] = {
     {"reorder", "write a PDF with its pages in a new order", vellora::cli::runReorder},
     {"page-numbers-detect", "read the printed page numbers of a PDF and suggest an order, as JSON",
      vellora::cli::runPageNumbersDetect},
+    {"compare", "list the textual differences of two PDFs (exit 1 when there are some)", vellora::cli::runCompare},
     {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::launchServe},
 };
 

@@ -743,6 +743,38 @@ TEST_F(CliTest, PageNumbersDetectPrintsEachPageTheSuggestionAndTheVerdict) {
     EXPECT_EQ(printed["suggestion"], nlohmann::json({3, 1, 2}));
     EXPECT_EQ(printed["status"], "✓ Pages reordered successfully!");
     EXPECT_EQ(fileCount(), 2u) << "nothing is written";
+TEST_F(CliTest, CompareExitsByWhetherTheTextDiffersSoItCanGateABuild) {
+    const auto saying = [](const std::string& second) {
+        return testing::buildPdf({PageSpec{.content = "BT /F1 18 Tf 72 700 Td (Same first page) Tj ET"},
+                                  PageSpec{.content = "BT /F1 18 Tf 72 700 Td (" + second + ") Tj ET"}});
+    };
+    writeFile("v1.pdf", saying("The quick brown fox"));
+    writeFile("v2.pdf", saying("The quick red fox"));
+    writeFile("v3.pdf", saying("fox brown quick The"));
+    writeFile("notes.txt", {'h', 'i'});
+    const std::string v1 = "'" + path("v1.pdf") + "'";
+
+    const CliRun differs = run("compare " + v1 + " '" + path("v2.pdf") + "'");
+    EXPECT_EQ(differs.exitCode, 1) << differs.err;
+    EXPECT_EQ(differs.out, "Page 2 (Modified, Similarity 60%)\n- The quick brown fox\n+ The quick red fox\n");
+
+    const CliRun json = run("compare " + v1 + " '" + path("v2.pdf") + "' --json --whole");
+    EXPECT_EQ(json.exitCode, 1) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out), nlohmann::json::parse(R"({"basePageCount": 2, "comparePageCount": 2,
+        "pages": [{"pageNumber": 1, "status": "modified", "similarity": 0.75,
+                   "lines": [{"type": "removed", "text": "The quick brown fox"}, {"type": "added", "text": "The quick red fox"}]}]})"));
+
+    // The same words in another order are no textual difference.
+    const CliRun same = run("compare " + v1 + " '" + path("v3.pdf") + "' --json");
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(nlohmann::json::parse(same.out)["pages"], nlohmann::json::array());
+
+    const CliRun notPdf = run("compare " + v1 + " '" + path("notes.txt") + "'");
+    EXPECT_EQ(notPdf.exitCode, 2);
+    EXPECT_EQ(notPdf.err, "Both files must be valid PDFs\n");
+    EXPECT_EQ(run("compare " + v1 + " '" + path("missing.pdf") + "'").exitCode, 2);
+    EXPECT_EQ(run("compare " + v1).exitCode, 2);
+    EXPECT_EQ(run("compare " + v1 + " " + v1 + " --frobnicate").exitCode, 2);
 }
 
 }  // namespace

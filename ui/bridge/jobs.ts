@@ -15,6 +15,8 @@ export interface JobStatus<T = unknown> {
 export interface JobWaitOptions {
   /** Called with 0-100 whenever the job's progress changes. */
   onProgress?: (progress: number) => void;
+  /** Called with the job's `detail` whenever a running job reports one. */
+  onDetail?: (detail: unknown) => void;
   /** Aborting cancels the job; the wait then rejects with a "cancelled" error. */
   signal?: AbortSignal;
   /** How long one poll may be held by the engine. */
@@ -49,7 +51,7 @@ export async function release(jobId: JobId): Promise<void> {
 
 /** Waits for the job's result, reporting progress; a failed job rejects with its message. */
 export async function wait<T>(jobId: JobId, options: JobWaitOptions = {}): Promise<T> {
-  const { onProgress, signal, pollMs = DEFAULT_POLL_MS } = options;
+  const { onProgress, onDetail, signal, pollMs = DEFAULT_POLL_MS } = options;
   // Aborting must also end a poll the engine is holding, not only the next one.
   const polling = new AbortController();
   const onAbort = () => polling.abort();
@@ -75,6 +77,7 @@ export async function wait<T>(jobId: JobId, options: JobWaitOptions = {}): Promi
       switch (status.state) {
         case 'running':
           report(status.progress);
+          if (status.detail !== undefined) onDetail?.(status.detail);
           break;
         case 'done':
           report(100);

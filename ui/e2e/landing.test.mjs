@@ -37,7 +37,8 @@ describe('tool landing pages', () => {
       const { page, errors } = await app.open(t, route);
       await page.getByRole('heading', { name: title }).waitFor();
       await page.getByText(description, { exact: true }).waitFor();
-      await page.getByRole('button', { name: 'Upload PDF file' }).waitFor();
+      // Compare takes two documents, so its landing page has two upload areas.
+      await page.getByRole('button', { name: 'Upload PDF file' }).first().waitFor();
       await page.getByRole('heading', { name: 'Common Use Cases' }).waitFor();
       assert.equal(await page.locator('section[aria-labelledby="landing-use-cases"] li').count(), 6);
       assert.equal(await page.locator('section[aria-labelledby="landing-steps"] li').count(), 3);

@@ -13,6 +13,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include "core/poppler_document.hpp"
 #include "core/serial_worker.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -21,21 +22,11 @@ namespace vellora::engine {
 
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
 struct CairoSurfaceDestroy {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
 struct CairoDestroy {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-
-struct GBytesUnref {
-    void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
 };
 
 // Rasters from this size on (a Letter page at about 2 pixels per point) can be stopped while
@@ -281,15 +272,8 @@ PdfProxy::~PdfProxy() = default;
 
 std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes) {
     refuseNonPdf(bytes);
-    std::unique_ptr<GBytes, GBytesUnref> data(bytesTakingOver(std::move(bytes)));
-    GError* error = nullptr;
-    GObjectPtr<PopplerDocument> document(poppler_document_new_from_bytes(data.get(), nullptr, &error));
-    if (!document) {
-        // Poppler's texts differ from the object model's for the same file; say it as loading does.
-        const bool encrypted = error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED;
-        if (error) g_error_free(error);
-        throw EngineError(encrypted ? kEncryptedReason : kDamagedReason);
-    }
+    GBytesPtr data(bytesTakingOver(std::move(bytes)));
+    GObjectPtr<PopplerDocument> document = openPopplerDocument(data.get());
     auto impl = std::make_unique<Impl>();
     impl->pageCount = poppler_document_get_n_pages(document.get());
     gsize size = 0;

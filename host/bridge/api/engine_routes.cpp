@@ -59,6 +59,7 @@ Response EngineRoutes::handle(const Request& request) {
   if (collection == "proxies") return proxies(call);
   if (collection == "images") return images(call);
   if (collection == "jobs") return jobs(call);
+  if (collection == "tools") return tools(call);
   throw notFound("Unknown route: " + request.path);
 }
 
@@ -66,6 +67,13 @@ Response EngineRoutes::requests(const Call& call) {
   if (!call.is("POST", 3, "cancel")) throw notFound("Unknown route: " + call.request.path);
   call.session->requests.cancel(call.segments[1]);
   return jsonResponse(nullptr);
+}
+
+Response EngineRoutes::tools(const Call& call) {
+  if (call.is("POST", 2)) {
+    if (const ToolAction* action = tools_.action(call.segments[1])) return (*action)(toolRequest(call));
+  }
+  throw notFound("Unknown route: " + call.request.path);
 }
 
 Response EngineRoutes::endSession(const Request& request) {

@@ -53,6 +53,7 @@ class EngineRoutes {
   Response images(const Call& call);
   Response jobs(const Call& call);
   Response requests(const Call& call);
+  Response tools(const Call& call);
   Response endSession(const Request& request);
   ToolRequest toolRequest(const Call& call) const { return {call.request, *call.session, call.cancel}; }
 

@@ -9,6 +9,7 @@
 
 #include "bridge/api/handle_table.hpp"
 #include "bridge/api/request_cancellation.hpp"
+#include "vellora/engine/compare/compare_documents.hpp"
 #include "vellora/engine/core/document.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
 
@@ -31,12 +32,19 @@ struct ImageHandle {
   std::shared_ptr<const Bytes> png;
 };
 
+// A finished comparison: its pages' blocks stay here until the page asks for their difference.
+struct ComparisonHandle {
+  std::mutex mutex;  // one difference computed at a time
+  engine::ComparisonResult result;
+};
+
 // Everything one page load holds in the engine. Ending the session frees it all.
 struct EngineSession {
   HandleTable<FileHandle> files{"file"};
   HandleTable<std::shared_ptr<engine::Document>> documents{"document"};
   HandleTable<std::shared_ptr<engine::PdfProxy>> proxies{"proxy"};
   HandleTable<ImageHandle> images{"image"};
+  HandleTable<std::shared_ptr<ComparisonHandle>> comparisons{"comparison"};
   RequestCancellation requests;
 };
 

@@ -34,6 +34,9 @@ using DocumentAction = std::function<Response(const ToolRequest& call, const eng
 // `POST /api/proxies/<id>/<name>`: an answer computed on a rasteriser document.
 using ProxyAction = std::function<Response(const ToolRequest& call, engine::PdfProxy& proxy)>;
 
+// `POST /api/tools/<name>`: an answer computed from the request alone.
+using ToolAction = std::function<Response(const ToolRequest& call)>;
+
 class ToolRoutes {
  public:
   // Tools that read or write paths check them against the interface's file-system scope.
@@ -44,11 +47,13 @@ class ToolRoutes {
   void addJob(const std::string& name, JobStarter start) { jobs_[name] = std::move(start); }
   void addDocumentAction(const std::string& name, DocumentAction action) { documentActions_[name] = std::move(action); }
   void addProxyAction(const std::string& name, ProxyAction action) { proxyActions_[name] = std::move(action); }
+  void addAction(const std::string& name, ToolAction action) { actions_[name] = std::move(action); }
 
   // Null when no tool has the name.
   const JobStarter* job(const std::string& name) const { return find(jobs_, name); }
   const DocumentAction* documentAction(const std::string& name) const { return find(documentActions_, name); }
   const ProxyAction* proxyAction(const std::string& name) const { return find(proxyActions_, name); }
+  const ToolAction* action(const std::string& name) const { return find(actions_, name); }
 
  private:
   template <typename Route>
@@ -61,6 +66,7 @@ class ToolRoutes {
   std::map<std::string, JobStarter> jobs_;
   std::map<std::string, DocumentAction> documentActions_;
   std::map<std::string, ProxyAction> proxyActions_;
+  std::map<std::string, ToolAction> actions_;
 };
 
 // The routes of every tool.
@@ -78,5 +84,6 @@ void addSignRoutes(ToolRoutes& routes);
 void addSplitRoutes(ToolRoutes& routes);
 void addMergeRoutes(ToolRoutes& routes);
 void addReorderRoutes(ToolRoutes& routes);
+void addCompareRoutes(ToolRoutes& routes);
 
 }  // namespace vellora::bridge

@@ -1,0 +1,19 @@
+#include "core/poppler_document.hpp"
+
+#include "core/unreadable_pdf.hpp"
+#include "vellora/engine/core/error.hpp"
+
+namespace vellora::engine {
+
+GObjectPtr<PopplerDocument> openPopplerDocument(GBytes* bytes) {
+    GError* error = nullptr;
+    GObjectPtr<PopplerDocument> document(poppler_document_new_from_bytes(bytes, nullptr, &error));
+    if (!document) {
+        const bool encrypted = error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED;
+        if (error) g_error_free(error);
+        throw EngineError(encrypted ? kEncryptedReason : kDamagedReason);
+    }
+    return document;
+}
+
+}  // namespace vellora::engine

@@ -1,0 +1,103 @@
+import assert from 'node:assert/strict';
+import { mkdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { useApp } from './harness/app.mjs';
+import { LETTER, writePdf } from './harness/fixtures.mjs';
+import { queueDialogs } from './harness/server.mjs';
+
+const app = useApp();
+
+/** Picks `pdf` through the scripted open dialog from the drop area inside `region`. */
+async function pickInto(region, pdf) {
+  await queueDialogs(app.server, { open: [pdf] });
+  await region.getByRole('button', { name: 'Upload PDF file' }).click();
+}
+
+/** Two versions of a three-page document whose second page had one word changed. */
+async function twoVersions(name) {
+  const folder = path.join(app.server.home, name);
+  await mkdir(folder);
+  const texts = (word) => ['Introduction to the report', `The quick ${word} fox jumps`, 'Closing remarks here'];
+  const page = (text) => ({ ...LETTER, text });
+  const base = await writePdf(path.join(folder, 'v1.pdf'), texts('brown').map(page));
+  const changed = await writePdf(path.join(folder, 'v2.pdf'), texts('red').map(page));
+  return { base, changed };
+}
+
+async function openBoth(t, versions) {
+  const { page, errors } = await app.open(t, '/compare');
+  await pickInto(page.getByRole('region', { name: 'Original Document' }), versions.base);
+  await page.getByRole('heading', { name: 'Compare PDF Content' }).waitFor();
+  await pickInto(page.getByRole('region', { name: 'New document' }), versions.changed);
+  return { page, errors };
+}
+
+describe('compare screen', () => {
+  test('two versions list the changed page, highlight its words and jump to them on both previews', async (t) => {
+    const { page, errors } = await openBoth(t, await twoVersions('pages'));
+
+    const card = page.getByRole('article', { name: 'Page 2' });
+    await card.locator('[data-line-type="removed"]').waitFor();
+    assert.equal(await page.getByTestId('diff-card').count(), 1, 'only the changed page is listed');
+    await card.getByText('Modified').waitFor();
+    await card.getByText('Similarity 67%').waitFor();
+    const removed = card.locator('[data-line-type="removed"]');
+    const added = card.locator('[data-line-type="added"]');
+    assert.match(await removed.innerText(), /The quick brown fox jumps/);
+    assert.match(await added.innerText(), /The quick red fox jumps/);
+
+    // Both previews start on page 1, which has nothing to highlight.
+    assert.equal(await page.getByTestId('preview-page-base').getAttribute('data-page'), '1');
+    assert.equal(await page.getByTestId('highlight-compare').count(), 0);
+
+    await added.getByRole('button', { name: 'Show on preview' }).click();
+    await page.locator('[data-testid="preview-page-compare"][data-page="2"]').waitFor();
+    await page.locator('[data-testid="preview-page-base"][data-page="2"]').waitFor();
+    await page.getByTestId('flash-compare').waitFor();
+    await page.getByTestId('sticky-compare').waitFor();
+    const compareHighlights = page.getByTestId('highlight-compare');
+    const baseHighlights = page.getByTestId('highlight-base');
+    await compareHighlights.first().waitFor();
+    assert.deepEqual(await compareHighlights.evaluateAll((nodes) => nodes.map((node) => [node.title, node.dataset.diffType])), [
+      ['red', 'changed'],
+    ]);
+    assert.deepEqual(await baseHighlights.evaluateAll((nodes) => nodes.map((node) => [node.title, node.dataset.diffType])), [
+      ['brown', 'changed'],
+    ]);
+    // The highlight sits over the word, inside the displayed page.
+    const pageBox = await page.getByTestId('preview-page-compare').boundingBox();
+    const wordBox = await compareHighlights.first().boundingBox();
+    assert.ok(wordBox.x > pageBox.x && wordBox.x + wordBox.width < pageBox.x + pageBox.width);
+    assert.ok(wordBox.y > pageBox.y && wordBox.y < pageBox.y + pageBox.height / 3, 'the text is near the top');
+    // The flash goes after 3 seconds; the sticky mark stays.
+    await page.getByTestId('flash-compare').waitFor({ state: 'detached', timeout: 6000 });
+    assert.equal(await page.getByTestId('sticky-compare').count(), 1);
+    assert.deepEqual(errors, []);
+  });
+
+  test('"Compare by pages" off gives one whole-document card', async (t) => {
+    const { page, errors } = await openBoth(t, await twoVersions('whole'));
+    await page.getByRole('article', { name: 'Page 2' }).waitFor();
+    await page.getByRole('checkbox', { name: 'Compare by pages' }).uncheck();
+    const card = page.getByRole('article', { name: 'Whole document' });
+    await card.locator('[data-line-type="added"]').first().waitFor();
+    await page.getByText('Whole document detail').waitFor();
+    await card.getByText('All', { exact: true }).waitFor();
+    assert.equal(await page.getByTestId('diff-card').count(), 1);
+    assert.match(await card.locator('[data-line-type="added"]').innerText(), /The quick red fox jumps/);
+    await page.getByText('3 pages vs 3 pages').waitFor();
+    assert.deepEqual(errors, []);
+  });
+
+  test('a file that is not a PDF on one side is refused with the load message', async (t) => {
+    const versions = await twoVersions('broken');
+    const broken = path.join(path.dirname(versions.base), 'broken.pdf');
+    await writeFile(broken, 'not a pdf at all');
+    const { page } = await app.open(t, '/compare');
+    await pickInto(page.getByRole('region', { name: 'Original Document' }), versions.base);
+    await pickInto(page.getByRole('region', { name: 'New document' }), broken);
+    await page.getByText('Unable to load the new PDF. Please try another file.').waitFor();
+    assert.equal(await page.getByTestId('diff-card').count(), 0);
+  });
+});

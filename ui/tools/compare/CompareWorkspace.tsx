@@ -1,0 +1,121 @@
+import { useEffect } from 'react';
+import { UploadArea } from '../../app/files';
+import { ErrorAlert } from '../../app/errors';
+import { ComparisonStatus, DiffLegend } from './ComparisonStatus';
+import type { Side } from './compareTypes';
+import { DiffListing } from './DiffListing';
+import { PreviewPanel } from './PreviewPanel';
+import { fileNote } from './SidePicker';
+import type { CompareScreenState } from './useCompareScreen';
+
+const PANELS: Record<Side, { title: string; description: string }> = {
+  base: { title: 'Original document', description: 'Select the baseline PDF to compare against.' },
+  compare: { title: 'New document', description: 'Select the PDF you want to check for changes.' },
+};
+
+function SidePanel({ screen, side }: { screen: CompareScreenState; side: Side }) {
+  const current = screen.sides[side];
+  const panel = PANELS[side];
+  const onThisPage = <T extends { target: Side; pageNumber: number }>(regions: T[]) =>
+    regions.filter((region) => region.target === side && region.pageNumber === screen.pages[side]);
+  return (
+    <section className="space-y-3 rounded-xl border border-gray-200 bg-white p-4" aria-label={panel.title}>
+      <header>
+        <h3 className="font-semibold text-gray-900">{panel.title}</h3>
+        <p className="text-sm text-gray-600">{panel.description}</p>
+      </header>
+      {current.document ? (
+        <PreviewPanel
+          side={side}
+          document={current.document}
+          fileName={current.file?.name ?? null}
+          pageNumber={screen.pages[side]}
+          pageCount={current.pageCount}
+          loading={current.loading}
+          highlights={screen.highlightsFor(side)}
+          sticky={onThisPage(screen.regions.sticky)}
+          flashes={onThisPage(screen.regions.flashes)}
+          onPageChange={(page) => screen.goToPage(side, page)}
+        />
+      ) : (
+        <UploadArea
+          onFileSelect={(file) => screen.pickFile(side, file)}
+          isLoading={current.loading || screen.comparison.comparing}
+        />
+      )}
+      {current.file && (
+        <div className="flex flex-wrap items-center justify-between gap-2 text-sm">
+          <p className="min-w-0 text-gray-600">
+            <span className="block truncate font-medium text-gray-900">{current.file.name}</span>
+            {fileNote(side, current.file.size)}
+          </p>
+          <button
+            type="button"
+            className="rounded-lg border border-gray-300 px-3 py-1.5 font-medium hover:bg-gray-50"
+            onClick={() => screen.uploadNew(side)}
+          >
+            Upload New PDF
+          </button>
+        </div>
+      )}
+    </section>
+  );
+}
+
+/** The working screen: both sides, the options, progress, errors and the listing. */
+export function CompareWorkspace({ screen }: { screen: CompareScreenState }) {
+  const { comparison } = screen;
+  useEffect(() => window.scrollTo({ top: 0 }), []);
+  const comparisonError = !screen.loadError && comparison.error;
+  return (
+    <div className="mx-auto max-w-6xl space-y-6 px-4 py-8">
+      <header className="space-y-2">
+        <h2 className="text-2xl font-semibold text-gray-900">Compare PDF Content</h2>
+        <p className="text-gray-600">
+          Upload an original PDF and a potentially modified version. Compare them side-by-side, flip through pages, and
+          spot highlighted additions, removals, or edits. All processing stays on your device.
+        </p>
+      </header>
+      <div ref={screen.previews} className="grid gap-4 md:grid-cols-2">
+        <SidePanel screen={screen} side="base" />
+        <SidePanel screen={screen} side="compare" />
+      </div>
+      <div className="flex flex-wrap gap-6 text-sm">
+        <label className="flex items-center gap-2">
+          <input type="checkbox" checked={screen.keepInSync} onChange={(event) => screen.setKeepInSync(event.target.checked)} />
+          Keep page navigation in sync
+        </label>
+        <label className="flex items-center gap-2">
+          <input
+            type="checkbox"
+            checked={screen.compareByPages}
+            onChange={(event) => screen.changeCompareByPages(event.target.checked)}
+          />
+          Compare by pages
+        </label>
+      </div>
+      <DiffLegend />
+      {comparison.comparing && comparison.progress && <ComparisonStatus progress={comparison.progress} />}
+      {screen.error && (
+        <ErrorAlert
+          type="error"
+          title="Error"
+          message={screen.error}
+          onRetry={comparisonError && comparison.canRetry ? comparison.retry : undefined}
+        />
+      )}
+      {comparison.result && (
+        <DiffListing
+          result={comparison.result}
+          sections={screen.sections}
+          sectionsShown={screen.sectionsShown}
+          compareByPages={screen.compareByPages}
+          onlyChanged={screen.onlyChanged}
+          onOnlyChangedChange={screen.setOnlyChanged}
+          onShowMore={screen.showMore}
+          onShowOnPreview={(line) => void screen.showOnPreview(line)}
+        />
+      )}
+    </div>
+  );
+}
