@@ -72,8 +72,10 @@ describe('documents named on the command line', () => {
       await launchFiles(app.server, [name], dir);
       const alert = page.getByRole('alert');
       await alert.getByText(message, { exact: true }).waitFor();
-      await alert.getByRole('button', { name: /dismiss/i }).click();
-      await openedName(page).filter({ hasText: 'kept.pdf' }).waitFor();
+      assert.equal(await openedName(page).textContent(), 'kept.pdf');
+      await alert.getByRole('button', { name: 'Dismiss' }).click();
+      await alert.waitFor({ state: 'detached' });
+      assert.equal(await openedName(page).textContent(), 'kept.pdf');
     });
   }
 

@@ -15,43 +15,48 @@ export function LaunchedFilePanel() {
   const error = useLaunchStore((launch) => launch.error);
   const { pdfFile, pdfDocument, totalPages } = state;
 
-  if (error) {
-    return (
-      <ErrorAlert
-        type="error"
-        title="Error"
-        message={error.message}
-        details={error.details}
-        onDismiss={() => useLaunchStore.setState({ error: null })}
-      />
-    );
-  }
-  if (opening) {
-    return (
-      <p role="status" className="text-center text-gray-700">
-        Opening {fileNameFromPath(opening)}…
-      </p>
-    );
-  }
-  if (!pdfFile || !pdfDocument) return null;
+  const documentOpen = Boolean(pdfFile && pdfDocument);
+  if (!error && !opening && !documentOpen) return null;
+  return (
+    <div className="mx-auto max-w-3xl space-y-4">
+      {error && (
+        <ErrorAlert
+          type="error"
+          title="Error"
+          message={error.message}
+          details={error.details}
+          onDismiss={() => useLaunchStore.setState({ error: null })}
+        />
+      )}
+      {opening && (
+        <p role="status" className="text-center text-gray-700">
+          Opening {fileNameFromPath(opening)}…
+        </p>
+      )}
+      {pdfFile && pdfDocument && <OpenedDocument name={pdfFile.name} pages={totalPages} onClose={() => dispatch({ type: 'RESET_APP' })} />}
+    </div>
+  );
+}
+
+function OpenedDocument({ name, pages, onClose }: { name: string; pages: number; onClose: () => void }) {
   return (
     <section
       aria-label="Opened document"
       data-testid="opened-document"
-      className="mx-auto flex max-w-3xl items-center gap-4 rounded-2xl border border-blue-200 bg-blue-50 px-5 py-4"
+      className="flex items-center gap-4 rounded-2xl border border-blue-200 bg-blue-50 px-5 py-4"
     >
       <DocumentTextIcon className="h-10 w-10 shrink-0 text-blue-600" aria-hidden="true" />
       <div className="min-w-0 flex-1">
         <p className="truncate text-lg font-semibold text-gray-900" data-testid="opened-document-name">
-          {pdfFile.name}
+          {name}
         </p>
         <p className="text-sm text-gray-700">
-          {totalPages} {totalPages === 1 ? 'page' : 'pages'}. Choose a tool to work on it.
+          {pages} {pages === 1 ? 'page' : 'pages'}. Choose a tool to work on it.
         </p>
       </div>
       <button
         type="button"
-        onClick={() => dispatch({ type: 'RESET_APP' })}
+        onClick={onClose}
         className="rounded-lg p-2 text-gray-600 hover:bg-blue-100 hover:text-gray-900"
         aria-label="Close document"
         title="Close document"
