@@ -23,7 +23,11 @@ complete_words() {
   _vellora_cli
   printf '%s\n' "${COMPREPLY[@]}"
 }
-offers() { complete_words "${@:2}" | grep -qxF -- "$1"; }
+offers() { # offers WORD WORD...: completing after the words offers WORD
+  local offered
+  offered="$(complete_words "${@:2}")"
+  grep -qxF -- "$1" <<<"$offered"
+}
 
 mapfile -t commands < <("$cli" --help | awk '/^Commands:/ { on = 1; next } on && /^  [a-z]/ { print $1 }')
 [ ${#commands[@]} -ge 8 ] || fail "vellora-cli --help lists ${#commands[@]} commands"

@@ -22,7 +22,8 @@ std::optional<std::filesystem::path> pathOf(const std::string& argument,
     if (!rest.starts_with('/')) return std::nullopt;
     path = percentDecode(rest);
   }
-  return (path.is_absolute() ? path : workingDirectory / path).lexically_normal();
+  // ".." is left to the file system, which resolves it after any symbolic link before it.
+  return path.is_absolute() ? path : workingDirectory / path;
 }
 
 }  // namespace

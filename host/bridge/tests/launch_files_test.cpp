@@ -23,7 +23,7 @@ TEST(LaunchFiles, CommandLineArgumentsBecomeAbsolutePaths) {
       "file:///home/ada/My%20Files/f%C3%BCr.pdf", "file://localhost/tmp/a.pdf", "file://server/share/b.pdf",
       "--", "-dash.pdf", ""};
   const std::vector<fs::path> expected = {
-      "/home/ada/letters/report.pdf", "/home/ada/scans/page 1.pdf", "/srv/shared/plan.pdf",
+      "/home/ada/letters/report.pdf", "/home/ada/letters/../scans/page 1.pdf", "/srv/shared/plan.pdf",
       "/home/ada/My Files/für.pdf",    "/tmp/a.pdf",               "/home/ada/letters/-dash.pdf"};
   EXPECT_EQ(launchFilePaths(args, cwd), expected);
   EXPECT_TRUE(launchFilePaths({}, cwd).empty());
@@ -38,9 +38,9 @@ TEST(LaunchFiles, OpenedFilesJoinTheScopeAndAreTakenOnce) {
   EXPECT_EQ(sandbox.call("fs/read_file", {{"path", neighbour.string()}}).status, 403);
   EXPECT_EQ(bodyJson(sandbox.call("launch/take")), json::array());
 
-  // Reached through a link and "..": the page gets the file's own path.
+  // Reached through ".." and a link: the page gets the file's own path.
   fs::create_directory_symlink(sandbox.outside(), sandbox.home() / "shortcut");
-  sandbox.router().openFiles({sandbox.home() / "shortcut" / ".." / "shortcut" / "launched.pdf"});
+  sandbox.router().openFiles({sandbox.temp() / ".." / "home" / "shortcut" / "launched.pdf"});
 
   const auto events = bodyJson(sandbox.call("event/next", {{"after", 0}}))["events"];
   ASSERT_EQ(events.size(), 1u);

@@ -32,10 +32,12 @@ export function useLaunchFiles(): void {
     const openWaiting = async () => {
       const [path] = await launch.takeFiles();
       if (!path) return;
+      // Home first: the screen left ends its own work on the document before it is replaced.
+      latest.current.navigate('/');
       useLaunchStore.setState({ opening: path, error: null });
       const outcome = await openLaunchedFile(path, services);
       useLaunchStore.setState({ opening: null });
-      const { dispatch: send, navigate: go } = latest.current;
+      const send = latest.current.dispatch;
       if ('error' in outcome) {
         useLaunchStore.setState({ error: { message: outcome.error, details: outcome.details ?? null } });
       } else {
@@ -43,7 +45,6 @@ export function useLaunchFiles(): void {
         send({ type: 'SET_PDF_FILE', payload: outcome.file });
         send({ type: 'SET_PDF_DOCUMENT', payload: { document: outcome.document, totalPages: outcome.document.pageCount } });
       }
-      go('/');
     };
     const takeWaiting = () => {
       queue = queue.then(openWaiting).catch((failure) => console.error('Opening a launched document failed:', failure));
