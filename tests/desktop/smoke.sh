@@ -319,7 +319,7 @@ launch_checks() {
   wait_for 120 served '^vellora: startup page vellora:home-painted '
   check "vellora harbour.pdf: the document is opened" \
     wait_for 30 served '^vellora: POST /api/documents -> 200$'
-  check "vellora harbour.pdf: the home screen shows harbour.pdf as the open document" wait_for 60 on_screen harbour.pdf
+  check "vellora harbour.pdf: the home screen shows harbour.pdf as the open document" wait_for 60 on_screen harbour
 
   # Minimised, so that coming to the front shows.
   xdotool windowminimize --sync "$window" 2>/dev/null
@@ -329,15 +329,15 @@ launch_checks() {
   check "vellora lighthouse.pdf while it runs: the second start exits 0 (status $status)" test "$status" -eq 0
   check "the running window comes back to the front" wait_for 10 window_shown
   check "and is the active window" wait_for 10 window_active
-  check "the window shows lighthouse.pdf as the open document" wait_for 60 on_screen lighthouse.pdf
-  check "harbour.pdf is no longer shown as open" not_on_screen harbour.pdf
+  check "the window shows lighthouse.pdf as the open document" wait_for 60 on_screen lighthouse
+  check "harbour.pdf is no longer shown as open" not_on_screen harbour
   check "there is still exactly one Vellora window" test "$(window_ids | wc -l)" -eq 1
   check "launch start: SIGTERM ends the program" stop_app
 }
 
 mail_link_checks
-window_state_checks
 launch_checks
+window_state_checks
 
 if [ "$failures" -gt 0 ]; then
   echo "--- last instance, standard error (last lines):"
