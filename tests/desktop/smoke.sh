@@ -309,6 +309,10 @@ window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 
 launch_checks() {
   local docs="$scratch/documents"
+  # Started from another folder below, so the program's path must not be relative.
+  local program
+  program="$(realpath "$bin")"
+  local bin="$program"
   mkdir -p "$docs"
   write_pdf "$docs/harbour.pdf" "Harbour"
   write_pdf "$docs/lighthouse.pdf" "Lighthouse"
