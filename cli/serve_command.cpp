@@ -26,8 +26,10 @@ machine (and for end-to-end tests). The first line on standard output is the add
 Every request needs that per-launch token (the page load sets it as a cookie). Native dialogs
 are scripted: POST /__test/dialogs with {"open": [answer...], "save": [answer...]} queues the
 answers of the next dialogs (a path, a list of paths, or null for cancelled); with nothing
-queued a dialog is cancelled. Message boxes and opened URLs are printed to standard error;
-confirmations answer yes. Stops on Ctrl+C (SIGINT) or SIGTERM.
+queued a dialog is cancelled. POST /__test/launch with {"args": [...], "cwd": "..."} opens
+files as a later start of the desktop program with those arguments does. Message boxes and
+opened URLs are printed to standard error; confirmations answer yes. Stops on Ctrl+C (SIGINT)
+or SIGTERM.
 
   --port N    the port to listen on; 0 (the default) picks a free one
 )";

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <gdk/gdkx.h>
+
 #include "native_dialogs.hpp"
 
 namespace vellora::desktop {
@@ -174,6 +176,19 @@ void GtkPlatform::maximize() {
 void GtkPlatform::unmaximize() {
   mainThread_.run([this] {
     gtk_window_unmaximize(window());
+    return true;
+  });
+}
+
+void GtkPlatform::present() {
+  mainThread_.run([this] {
+    if (!window_) return false;  // still starting: the window shows itself once created
+    gtk_window_deiconify(window_);
+    // The window manager lets a window come to the front only with a current timestamp; GTK's
+    // own would be that of the last input in this program, which looks stale.
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window_));
+    const guint32 now = surface && GDK_IS_X11_WINDOW(surface) ? gdk_x11_get_server_time(surface) : GDK_CURRENT_TIME;
+    gtk_window_present_with_time(window_, now);
     return true;
   });
 }

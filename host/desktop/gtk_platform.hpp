@@ -49,6 +49,10 @@ class GtkPlatform final : public bridge::Platform {
   void setSize(bridge::Size size, bool logical) override;
   void setPosition(bridge::Position position, bool logical) override;
 
+  // Brings the window to the front (restored if minimised), as a file opened from another
+  // start asks; nothing before the window is attached. Any thread but the main one.
+  void present();
+
  private:
   // Main-thread helpers.
   GtkWindow* window() const;

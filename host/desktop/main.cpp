@@ -10,9 +10,11 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "bridge/services/app_identity.hpp"
 #include "bridge/http/router.hpp"
+#include "bridge/services/launch_files.hpp"
 #include "gtk_platform.hpp"
 #include "large_stack_thread.hpp"
 #include "main_thread.hpp"
@@ -49,16 +51,36 @@ void closeWindowOnSignals(GtkWindow* window) {
   }
 }
 
+// The documents a start names (`vellora FILE...`, as a file manager starts it).
+std::vector<std::filesystem::path> documentsOf(const LaunchRequest& launch) {
+  if (launch.args.empty()) return {};
+  return bridge::launchFilePaths({launch.args.begin() + 1, launch.args.end()}, launch.workingDirectory);
+}
+
 int runApplication(int argc, char** argv, GtkPlatform& platform, bridge::Router& router,
                    MainThreadDispatcher& mainThread) {
-  // The single-instance guard starts last among the host services, before any window.
+  // The single-instance guard starts last among the host services, before any window. A later
+  // start's documents open in this window, which comes to the front for them.
   const LaunchRequest self{{argv, argv + argc}, std::filesystem::current_path().string()};
-  auto guard = SingleInstanceGuard::claim(std::string(bridge::kIdentifier), self, [](const LaunchRequest& other) {
+  auto guard = SingleInstanceGuard::claim(std::string(bridge::kIdentifier), self,
+                                          [&router, &platform](const LaunchRequest& other) {
     reportSecondLaunch(std::cout, other);
+    const auto documents = documentsOf(other);
+    if (documents.empty()) return;
+    router.openFiles(documents);
+    try {
+      platform.present();
+    } catch (const std::exception&) {
+      // The window is closing; there is nothing left to bring forward.
+    }
   });
   if (!guard) return EXIT_SUCCESS;
+  router.openFiles(documentsOf(self));
   startup_log::step("single-instance guard claimed");
 
+  // The window's class and application id name the program as its desktop entry does, so that
+  // desktops match the window to the entry and show the installed icon for it.
+  g_set_prgname(bridge::kIdentifier.data());
   if (!gtk_init_check(&argc, &argv)) {
     throw std::runtime_error(
         "cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY reaches a running display "
@@ -66,6 +88,7 @@ int runApplication(int argc, char** argv, GtkPlatform& platform, bridge::Router&
   }
 
   startup_log::step("display opened");
+  gtk_window_set_default_icon_name(bridge::kIdentifier.data());
 
   const bool logRequests = envFlag("VELLORA_LOG_REQUESTS");
   const bridge::AppDirs dirs = bridge::AppDirs::fromEnvironment();

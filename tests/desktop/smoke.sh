@@ -4,7 +4,9 @@
 # SIGTERM closes the program cleanly, without a display the program refuses to start, the
 # window reopens at the size and exactly at the place it was left at, start after start (an
 # invalid saved size is ignored), a mail link in a footer dialog reaches the system's mail
-# handler, and an emoji font is there for the window's emoji.
+# handler, an emoji font is there for the window's emoji, and `vellora FILE.pdf` opens the
+# window with the file loaded, a second `vellora OTHER.pdf` bringing the same window to the
+# front with the other file.
 #
 # Usage: tests/desktop/smoke.sh            (from anywhere; uses build/bin/vellora)
 #        VELLORA_BIN=path/to/vellora tests/desktop/smoke.sh
@@ -114,10 +116,10 @@ maximised() {
   state="$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)"
   [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
 }
-# start_app NAME: starts the program with its output in $scratch/NAME.out/.err, waits for its
-# window and the loaded entry page; sets app_pid and window.
+# start_app NAME [ARG...]: starts the program with the arguments and its output in
+# $scratch/NAME.out/.err, waits for its window; sets app_pid and window.
 start_app() {
-  VELLORA_LOG_REQUESTS=1 VELLORA_LOG_STARTUP=1 "$bin" >"$scratch/$1.out" 2>"$scratch/$1.err" &
+  VELLORA_LOG_REQUESTS=1 VELLORA_LOG_STARTUP=1 "$bin" "${@:2}" >"$scratch/$1.out" 2>"$scratch/$1.err" &
   app_pid=$!
   app_log="$scratch/$1.err"
   started_pids+=("$app_pid")
@@ -287,7 +289,58 @@ mail_link_checks() {
   check "the interface stays in the window (no other page was loaded)" only_the_interface_loaded
   check "mail start: SIGTERM ends the program" stop_app
 }
+# write_pdf PATH TEXT: a one-page PDF showing TEXT, its cross-reference table made by qpdf.
+write_pdf() {
+  local stream="BT /F1 24 Tf 72 700 Td ($2) Tj ET"
+  printf '%s\n' '%PDF-1.4' '1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj' \
+    '2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj' \
+    '3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R' \
+    '/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >> endobj' \
+    "4 0 obj << /Length ${#stream} >> stream" "$stream" 'endstream endobj' \
+    'trailer << /Root 1 0 R >>' '%%EOF' >"$1.raw"
+  qpdf "$1.raw" "$1" 2>/dev/null
+  [ $? -le 3 ] && rm -f "$1.raw"  # 3: warnings (the table it rebuilt)
+}
+on_screen() { [ -n "$(find_text "$1")" ]; }
+not_on_screen() { ! on_screen "$1"; }
+window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Vellora$' 2>/dev/null)" ]; }
+window_hidden() { ! window_shown; }
+window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+
+launch_checks() {
+  local docs="$scratch/documents"
+  # Started from another folder below, so the program's path must not be relative.
+  local program
+  program="$(realpath "$bin")"
+  local bin="$program"
+  mkdir -p "$docs"
+  write_pdf "$docs/harbour.pdf" "Harbour"
+  write_pdf "$docs/lighthouse.pdf" "Lighthouse"
+  # Started from the documents' folder with a relative name, as a terminal user would.
+  pushd "$docs" >/dev/null
+  start_app launch harbour.pdf
+  popd >/dev/null
+  wait_for 120 served '^vellora: startup page vellora:home-painted '
+  check "vellora harbour.pdf: the document is opened" \
+    wait_for 30 served '^vellora: POST /api/documents -> 200$'
+  check "vellora harbour.pdf: the home screen shows harbour.pdf as the open document" wait_for 60 on_screen harbour
+
+  # Minimised, so that coming to the front shows.
+  xdotool windowminimize --sync "$window" 2>/dev/null
+  check "the window can be minimised" wait_for 10 window_hidden
+  timeout 15 "$bin" "$docs/lighthouse.pdf" >"$scratch/launch-second.out" 2>"$scratch/launch-second.err"
+  local status=$?
+  check "vellora lighthouse.pdf while it runs: the second start exits 0 (status $status)" test "$status" -eq 0
+  check "the running window comes back to the front" wait_for 10 window_shown
+  check "and is the active window" wait_for 10 window_active
+  check "the window shows lighthouse.pdf as the open document" wait_for 60 on_screen lighthouse
+  check "harbour.pdf is no longer shown as open" not_on_screen harbour
+  check "there is still exactly one Vellora window" test "$(window_ids | wc -l)" -eq 1
+  check "launch start: SIGTERM ends the program" stop_app
+}
+
 mail_link_checks
+launch_checks
 window_state_checks
 
 if [ "$failures" -gt 0 ]; then

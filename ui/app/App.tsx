@@ -3,11 +3,13 @@ import { ErrorBoundary } from './errors';
 import { useIgnoreStrayDrops } from './files/useIgnoreStrayDrops';
 import { AppRoutes } from './frame/AppRoutes';
 import { LayoutModeProvider } from './frame/LayoutModeContext';
+import { useLaunchFiles } from './launch';
 import { usePageMetadata } from './frame/usePageMetadata';
 import { useReleaseReplacedHandles, useResetToolStoresOnFileChange } from './state';
 
 function RoutedApp() {
   usePageMetadata();
+  useLaunchFiles();
   return <AppRoutes />;
 }
 

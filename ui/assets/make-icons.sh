@@ -22,3 +22,8 @@ render logo 64 "$out/logo-header.png"
 render logo 16 "$out/favicon-16x16.png"
 render logo 32 "$out/favicon-32x32.png"
 render logo 180 "$out/apple-touch-icon.png"
+
+# The desktop program's icon, at the sizes desktops look for (the SVG itself is installed too).
+for size in 16 22 24 32 48 64 128 256 512; do
+  render logo "$size" "../../packaging/icons/com.vellora.app-$size.png"
+done

@@ -5,6 +5,7 @@ export * as documents from './documents';
 export * as files from './files';
 export * as fs from './fs';
 export * as jobs from './jobs';
+export * as launch from './launch';
 export * as opener from './opener';
 export * as proxies from './proxies';
 export { DocumentHandle, type PageDimensions, type RenderOptions } from './documents';

@@ -16,10 +16,12 @@
 #include <mutex>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "bridge/http/access_token.hpp"
+#include "bridge/services/launch_files.hpp"
 
 namespace vellora::bridge {
 
@@ -28,6 +30,7 @@ namespace {
 constexpr const char* kLoopbackAddress = "127.0.0.1";
 constexpr const char* kCookieName = "vellora_token";
 constexpr const char* kDialogScriptPath = "/__test/dialogs";
+constexpr const char* kLaunchPath = "/__test/launch";
 // Long-polls hold a thread each, so keep more threads than cores.
 constexpr std::size_t kServerThreads = 32;
 
@@ -158,7 +161,24 @@ struct LoopbackServer::State {
     return httplib::Server::HandlerResponse::Unhandled;
   }
 
+  // A later start of the desktop program, as the single-instance guard hands it over:
+  // {"args": [...], "cwd": "..."}, the arguments without the program's name.
+  void launch(const httplib::Request& in, httplib::Response& out) {
+    const auto body = nlohmann::json::parse(in.body, nullptr, false);
+    std::vector<std::string> args;
+    try {
+      if (!body.is_object() || !body.contains("cwd") || !body["cwd"].is_string()) throw std::invalid_argument("");
+      args = body.at("args").get<std::vector<std::string>>();
+    } catch (const std::exception&) {
+      answer(out, Response::error(400, R"(Expected {"args": [string, ...], "cwd": string})"));
+      return;
+    }
+    router.openFiles(launchFilePaths(args, body["cwd"].get<std::string>()));
+    answer(out, Response::json("null"));
+  }
+
   void serve(const httplib::Request& in, httplib::Response& out) {
+    if (in.method == "POST" && splitTarget(in.target).first == kLaunchPath) return launch(in, out);
     if (in.method == "POST" && splitTarget(in.target).first == kDialogScriptPath) {
       const auto script = nlohmann::json::parse(in.body, nullptr, false);
       try {

@@ -12,7 +12,8 @@ namespace vellora::bridge {
 // per-launch token (cookie `vellora_token`, set when a page is loaded with `?token=`, or header
 // `X-Vellora-Token`) and a Host header naming 127.0.0.1 or localhost with the bound port
 // (against DNS rebinding); otherwise 403. No CORS headers. `POST /__test/dialogs` queues the
-// answers of the scripted dialogs.
+// answers of the scripted dialogs; `POST /__test/launch` with {"args", "cwd"} hands the router
+// a later start's command line, as the desktop program's single-instance guard does.
 class LoopbackServer {
  public:
   // Binds at once (port 0 = any free port); throws std::runtime_error when it cannot.

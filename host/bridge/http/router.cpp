@@ -12,6 +12,7 @@
 #include "bridge/services/host_services.hpp"
 #include "bridge/http/http_error.hpp"
 #include "bridge/services/key_value_store.hpp"
+#include "bridge/services/launch_files.hpp"
 
 namespace vellora::bridge {
 
@@ -26,7 +27,7 @@ struct Router::State {
   State(Platform& platform, RouterOptions options)
       : interfaceFiles(options.interfaceFiles != nullptr ? *options.interfaceFiles : assets::embeddedInterface()),
         stores(options.dirs.data),
-        host(platform, scope, stores, events, options.eventWait),
+        host(platform, scope, stores, events, launchFiles, options.eventWait),
         engine(scope, options.longestJobWait,
                options.engineThreads != 0 ? options.engineThreads : std::thread::hardware_concurrency()) {
     for (const auto* folder : {&options.dirs.home, &options.dirs.temp, &options.dirs.data, &options.dirs.config,
@@ -52,6 +53,7 @@ struct Router::State {
   FileSystemScope scope;
   StoreRegistry stores;
   EventQueue events;
+  LaunchFiles launchFiles;
   HostServices host;
   EngineRoutes engine;
 };
@@ -78,6 +80,24 @@ Response Router::handle(const Request& request) noexcept {
   } catch (...) {
     return Response::error(500, "Unknown error");
   }
+}
+
+void Router::openFiles(const std::vector<std::filesystem::path>& paths) {
+  if (paths.empty()) return;
+  std::vector<std::filesystem::path> opened;
+  for (const auto& path : paths) {
+    try {
+      const auto canonical = canonicalise(path);
+      state_->scope.allowTree(canonical.parent_path());
+      opened.push_back(canonical);
+    } catch (const std::filesystem::filesystem_error&) {
+      // Still handed to the page, which then says that the file cannot be read; its folder
+      // joins nothing.
+      opened.push_back(path);
+    }
+  }
+  state_->launchFiles.add(opened);
+  state_->events.push("open-files", nlohmann::json::object());
 }
 
 void Router::emitEvent(const std::string& name, const std::string& payloadJson) {

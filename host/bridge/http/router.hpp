@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/asset_table.hpp"
 #include "bridge/services/app_dirs.hpp"
@@ -38,6 +40,11 @@ class Router {
   // Queues an event for the page's `event/next` long-poll: "resized" with {"width", "height"},
   // "moved" with {"x", "y"}, in physical pixels. `payloadJson` must be JSON text.
   void emitEvent(const std::string& name, const std::string& payloadJson);
+
+  // Documents named on a command line (the program's own, or a later start's): each file's
+  // folder joins the file-system scope for the run, the paths wait for the page's
+  // `launch/take`, and an "open-files" event tells a page that is already running.
+  void openFiles(const std::vector<std::filesystem::path>& paths);
 
   // Answers every open long poll (`event/next`, job status waits) at once, and later ones no
   // longer wait: called when a door stops, so that its threads end without sitting out a poll.

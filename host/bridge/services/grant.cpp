@@ -28,6 +28,8 @@ constexpr std::string_view kGrantedOperations[] = {
     "window/minimize",  "window/set_size",       "window/set_position",
 
     "event/next",
+
+    "launch/take",
 };
 
 }  // namespace

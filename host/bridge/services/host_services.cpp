@@ -7,8 +7,13 @@
 namespace vellora::bridge {
 
 HostServices::HostServices(Platform& platform, FileSystemScope& scope, StoreRegistry& stores, EventQueue& events,
-                           std::chrono::milliseconds eventWait)
-    : platform_(platform), scope_(scope), stores_(stores), events_(events), eventWait_(eventWait) {}
+                           LaunchFiles& launchFiles, std::chrono::milliseconds eventWait)
+    : platform_(platform),
+      scope_(scope),
+      stores_(stores),
+      events_(events),
+      launchFiles_(launchFiles),
+      eventWait_(eventWait) {}
 
 Response HostServices::handle(std::string_view operation, const Request& request) {
   const auto slash = operation.find('/');
@@ -21,6 +26,7 @@ Response HostServices::handle(std::string_view operation, const Request& request
   if (group == "opener") return opener(name, request);
   if (group == "window") return window(name, request);
   if (group == "event") return event(name, request);
+  if (group == "launch") return launch(name);
   throw notFound("Unknown operation: " + std::string(operation));
 }
 

@@ -7,6 +7,7 @@
 #include "bridge/services/file_system_scope.hpp"
 #include "bridge/http/http_message.hpp"
 #include "bridge/services/key_value_store.hpp"
+#include "bridge/services/launch_files.hpp"
 #include "bridge/services/platform.hpp"
 
 namespace vellora::bridge {
@@ -16,7 +17,7 @@ namespace vellora::bridge {
 class HostServices {
  public:
   HostServices(Platform& platform, FileSystemScope& scope, StoreRegistry& stores, EventQueue& events,
-               std::chrono::milliseconds eventWait);
+               LaunchFiles& launchFiles, std::chrono::milliseconds eventWait);
 
   Response handle(std::string_view operation, const Request& request);
 
@@ -28,11 +29,13 @@ class HostServices {
   Response opener(std::string_view name, const Request& request);
   Response window(std::string_view name, const Request& request);
   Response event(std::string_view name, const Request& request);
+  Response launch(std::string_view name);
 
   Platform& platform_;
   FileSystemScope& scope_;
   StoreRegistry& stores_;
   EventQueue& events_;
+  LaunchFiles& launchFiles_;
   std::chrono::milliseconds eventWait_;
 };
 

@@ -1,6 +1,7 @@
 import { ArrowRightIcon, CheckBadgeIcon, ComputerDesktopIcon, FingerPrintIcon, ShieldCheckIcon } from '@heroicons/react/24/outline';
 import { Link } from 'react-router-dom';
 import { toolsWithIcons } from '../catalogue';
+import { LaunchedFilePanel } from '../launch';
 import { FaqSection } from './FaqSection';
 import { PrivacySection } from './PrivacySection';
 import { ToolCard } from './ToolCard';
@@ -20,6 +21,8 @@ export function HomePage() {
           Thirteen tools for signing, organising, cropping and redacting PDF documents, all running on your computer.
         </p>
       </div>
+
+      <LaunchedFilePanel />
 
       <div className="grid grid-cols-1 gap-5 md:grid-cols-2 lg:grid-cols-4" data-testid="tool-grid">
         {toolsWithIcons().map((tool) => (

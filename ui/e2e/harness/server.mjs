@@ -90,3 +90,13 @@ export async function queueDialogs(server, answers) {
   });
   if (!response.ok) throw new Error(`queueing dialog answers failed: ${response.status} ${await response.text()}`);
 }
+
+/** Hands the server a later start's command line, as `vellora ARGS...` started in `cwd` would. */
+export async function launchFiles(server, args, cwd = server.home) {
+  const response = await fetch(`${server.origin}/__test/launch`, {
+    method: 'POST',
+    headers: { 'X-Vellora-Token': server.token, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ args, cwd }),
+  });
+  if (!response.ok) throw new Error(`handing over a launch failed: ${response.status} ${await response.text()}`);
+}

@@ -1,0 +1,3 @@
+export { useLaunchFiles } from './useLaunchFiles';
+export { useLaunchStore } from './launchStore';
+export { LaunchedFilePanel } from './LaunchedFilePanel';
