@@ -646,6 +646,8 @@ TEST_F(CliTest, DeskewRefusesBadArgumentsAndWritesNothing) {
     }
     EXPECT_EQ(fileCount(), 1u);
     EXPECT_EQ(run("deskew --help").out.rfind("Usage: vellora-cli deskew", 0), 0u);
+}
+
 TEST_F(CliTest, DeleteKeepsTheOtherPagesAndBlankPagesListsTheEmptyOnes) {
     writeFile("Report.pdf", testing::buildLabelledPdf("P", 5));
     const std::string before = readText(dir_ / "Report.pdf");
@@ -672,6 +674,37 @@ TEST_F(CliTest, DeleteKeepsTheOtherPagesAndBlankPagesListsTheEmptyOnes) {
 
 TEST_F(CliTest, DeleteAndBlankPagesRefuseBadRequestsAndWriteNothing) {
     const std::string letter = "'" + path("letter.pdf") + "'";
+    const std::string out = " -o '" + path("out.pdf") + "'";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"delete " + letter + " --pages 1,2" + out, 1, "At least one page must remain in the document\n"},
+        {"delete " + letter + " --pages 3" + out, 1, "Invalid page number: 3. Document has 2 pages.\n"},
+        {"delete '" + path("missing.pdf") + "' --pages 1" + out, 1, "Failed to load PDF: "},
+        {"delete " + letter + out, 2, ""},
+        {"delete " + letter + " --pages 1,x" + out, 2, ""},
+        {"delete " + letter + " --pages 1", 2, ""},
+        {"blank-pages '" + path("missing.pdf") + "'", 1, "Cannot read "},
+        {"blank-pages " + letter + " --sensitivity 0", 2, ""},
+        {"blank-pages " + letter + " --sensitivity 101", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
+        EXPECT_FALSE(fs::exists(path("out.pdf")));
+    }
+    EXPECT_EQ(fileCount(), 1u);
+    for (const char* arguments : {"delete --help", "blank-pages --help"}) {
+        EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
+    }
+    EXPECT_NE(run("--help").out.find("  blank-pages list the"), std::string::npos);
+}
+
 TEST_F(CliTest, ReorderWritesThePagesInTheOrderListed) {
     writeFile("Report.pdf", testing::buildLabelledPdf("P", 3));
     const std::string before = readText(dir_ / "Report.pdf");
@@ -693,15 +726,6 @@ TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {"delete " + letter + " --pages 1,2" + out, 1, "At least one page must remain in the document\n"},
-        {"delete " + letter + " --pages 3" + out, 1, "Invalid page number: 3. Document has 2 pages.\n"},
-        {"delete '" + path("missing.pdf") + "' --pages 1" + out, 1, "Failed to load PDF: "},
-        {"delete " + letter + out, 2, ""},
-        {"delete " + letter + " --pages 1,x" + out, 2, ""},
-        {"delete " + letter + " --pages 1", 2, ""},
-        {"blank-pages '" + path("missing.pdf") + "'", 1, "Cannot read "},
-        {"blank-pages " + letter + " --sensitivity 0", 2, ""},
-        {"blank-pages " + letter + " --sensitivity 101", 2, ""},
         {"reorder " + report + " --order 1,2" + out, 1, "Failed to reorder pages: Invalid page order: expected 3 pages, got 2\n"},
         {"reorder " + report + " --order 1,2,2" + out, 1,
          "Failed to reorder pages: Invalid page order: duplicate or missing pages found\n"},
@@ -714,14 +738,6 @@ TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
         SCOPED_TRACE(c.arguments);
         const CliRun result = run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
-        EXPECT_FALSE(fs::exists(path("out.pdf")));
-    }
-    EXPECT_EQ(fileCount(), 1u);
-    for (const char* arguments : {"delete --help", "blank-pages --help"}) {
-        EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
-    }
-    EXPECT_NE(run("--help").out.find("  blank-pages list the"), std::string::npos);
         if (c.exitCode == 1) EXPECT_EQ(result.err, c.message);
         EXPECT_FALSE(fs::exists(path("out.pdf")));
     }
@@ -743,6 +759,8 @@ TEST_F(CliTest, PageNumbersDetectPrintsEachPageTheSuggestionAndTheVerdict) {
     EXPECT_EQ(printed["suggestion"], nlohmann::json({3, 1, 2}));
     EXPECT_EQ(printed["status"], "✓ Pages reordered successfully!");
     EXPECT_EQ(fileCount(), 2u) << "nothing is written";
+}
+
 TEST_F(CliTest, CompareExitsByWhetherTheTextDiffersSoItCanGateABuild) {
     const auto saying = [](const std::string& second) {
         return testing::buildPdf({PageSpec{.content = "BT /F1 18 Tf 72 700 Td (Same first page) Tj ET"},
