@@ -738,7 +738,9 @@ TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
         SCOPED_TRACE(c.arguments);
         const CliRun result = run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode);
-        if (c.exitCode == 1) EXPECT_EQ(result.err, c.message);
+        if (c.exitCode == 1) {
+            EXPECT_EQ(result.err, c.message);
+        }
         EXPECT_FALSE(fs::exists(path("out.pdf")));
     }
     for (const char* arguments : {"reorder --help", "page-numbers-detect --help"}) {

@@ -132,10 +132,9 @@ describe('Hide Content', () => {
     await page.getByRole('button', { name: 'Apply and proceed' }).click();
     await page.getByRole('dialog').getByRole('button', { name: 'Select Straighten Pages tool' }).click();
     await page.waitForURL(/\/straighten$/);
-    const panel = page.getByRole('region', { name: 'Document open' });
-    await panel.getByTestId('open-file-name').filter({ hasText: 'contract_hide.pdf' }).waitFor();
+    await page.getByTestId('deskew-grid').waitFor();
 
-    await panel.getByRole('button', { name: 'Download' }).click();
+    await page.getByRole('button', { name: 'Download', exact: true }).click();
     const dialog = page.getByRole('dialog');
     await dialog.getByRole('heading', { name: 'Choose Image Quality' }).waitFor();
     assert.equal(await dialog.getByText('Standard Download').count(), 0);
@@ -144,7 +143,7 @@ describe('Hide Content', () => {
     await queueDialogs(app.server, { save: [target] });
     const saveDialog = page.waitForRequest((request) => request.url().endsWith('/ipc/dialog/save'));
     await dialog.getByRole('button', { name: 'Save' }).click();
-    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, 'contract_hide.pdf');
+    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, 'straightened_contract_hide.pdf');
     await savedOrFailed(dialog);
 
     assert.equal((await poppler('pdftotext', [target, '-'])).trim(), '');

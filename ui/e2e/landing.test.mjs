@@ -47,14 +47,19 @@ describe('tool landing pages', () => {
   }
 });
 
-/** Opens the landing page of `route` and picks `pdf` through the scripted open dialog. */
-async function openThroughLanding(t, route, pdf) {
-  const { page, errors } = await app.open(t, route);
+/** Opens Straighten's landing page and picks `pdf` through the scripted open dialog. */
+async function openThroughLanding(t, pdf) {
+  const { page, errors } = await app.open(t, '/straighten');
   await queueDialogs(app.server, { open: [pdf] });
   await page.getByRole('button', { name: 'Upload PDF file' }).click();
-  const panel = page.getByRole('region', { name: 'Document open' });
-  await panel.waitFor();
-  return { page, errors, panel };
+  await page.getByTestId('deskew-grid').waitFor();
+  return { page, errors };
+}
+
+/** Opens the download dialog of the tool on screen. */
+async function openDownloadDialog(page) {
+  await page.getByRole('button', { name: 'Download', exact: true }).click();
+  return page.getByRole('dialog');
 }
 
 async function filesIn(folder) {
@@ -64,9 +69,15 @@ async function filesIn(folder) {
 describe('opening and saving a document', () => {
   test('a PDF picked on a landing page opens with its name and page count', async (t) => {
     const pdf = await writePdf(path.join(app.server.home, 'quarterly report.pdf'), [LETTER, LETTER, { width: 300, height: 200 }]);
-    const { panel, errors } = await openThroughLanding(t, '/straighten', pdf);
-    assert.equal(await panel.getByTestId('open-file-name').textContent(), 'quarterly report.pdf');
-    assert.equal(await panel.getByTestId('open-page-count').textContent(), '3 pages');
+    const { page, errors } = await openThroughLanding(t, pdf);
+    await page.getByTestId('thumbnail').nth(2).waitFor({ state: 'attached' });
+    assert.equal(await page.getByTestId('thumbnail').count(), 3);
+    // The document keeps its name: the download is offered under it.
+    const dialog = await openDownloadDialog(page);
+    await queueDialogs(app.server, { save: [null] });
+    const saveDialog = page.waitForRequest((request) => request.url().endsWith('/ipc/dialog/save'));
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, 'straightened_quarterly report.pdf');
     assert.deepEqual(errors, []);
   });
 
@@ -97,7 +108,7 @@ describe('opening and saving a document', () => {
       for (const toggle of await alerts.getByText('Show details').all()) await toggle.click();
       assert.ok(await alerts.getByText(loadError, { exact: true }).count() >= 1, `${loadError} on screen`);
       if (friendly) assert.ok(await alerts.getByText(friendly, { exact: true }).count() >= 1, `${friendly} on screen`);
-      assert.equal(await page.getByRole('region', { name: 'Document open' }).count(), 0);
+      assert.equal(await page.getByTestId('pdf-viewer').count(), 0, 'no working screen opened');
     });
   }
 
@@ -105,10 +116,9 @@ describe('opening and saving a document', () => {
     const folder = path.join(app.server.home, 'saving');
     await mkdir(folder);
     const pdf = await writePdf(path.join(folder, 'contract.pdf'), [LETTER, LETTER]);
-    const { page, panel, errors } = await openThroughLanding(t, '/straighten', pdf);
+    const { page, errors } = await openThroughLanding(t, pdf);
 
-    await panel.getByRole('button', { name: 'Download' }).click();
-    const dialog = page.getByRole('dialog');
+    const dialog = await openDownloadDialog(page);
     await dialog.getByRole('heading', { name: 'Choose Download Option' }).waitFor();
     const save = dialog.getByRole('button', { name: 'Save' });
 
@@ -128,12 +138,8 @@ describe('opening and saving a document', () => {
     const written = await readFile(target);
     assert.equal(written.subarray(0, 5).toString('latin1'), '%PDF-');
 
-    // The written file is a complete document: it opens again with both pages.
-    await panel.getByRole('button', { name: 'Open Another PDF' }).click();
-    await queueDialogs(app.server, { open: [target] });
-    await page.getByRole('button', { name: 'Upload PDF file' }).click();
-    await panel.getByTestId('open-file-name').filter({ hasText: 'signed copy.pdf' }).waitFor();
-    assert.equal(await panel.getByTestId('open-page-count').textContent(), '2 pages');
+    // The written file is a complete document with both pages.
+    assert.match(await run('pdfinfo', [target]), /Pages:\s+2\n/);
     assert.deepEqual(errors, []);
   });
 
@@ -141,10 +147,9 @@ describe('opening and saving a document', () => {
     const folder = path.join(app.server.home, 'flattening');
     await mkdir(folder);
     const pdf = await writePdf(path.join(folder, 'medical.pdf'));
-    const { page, panel } = await openThroughLanding(t, '/straighten', pdf);
+    const { page } = await openThroughLanding(t, pdf);
 
-    await panel.getByRole('button', { name: 'Download' }).click();
-    const dialog = page.getByRole('dialog');
+    const dialog = await openDownloadDialog(page);
     await dialog.getByLabel(/Secure Flattening/).check();
     await dialog.getByLabel('Image Quality (DPI)').selectOption('4');
     const target = path.join(folder, 'flat.pdf');

@@ -1,6 +1,5 @@
 import type { ReactNode } from 'react';
 import { useAppContext } from '../state';
-import { DocumentOpenPanel } from './DocumentOpenPanel';
 import { ToolLandingPage } from './ToolLandingPage';
 import { useOpenDocument } from './useOpenDocument';
 import { useToolScreenLayout } from './useToolScreenLayout';
@@ -8,19 +7,17 @@ import { useToolScreenLayout } from './useToolScreenLayout';
 export interface ToolScreenProps {
   /** Identifier the landing content is looked up by ("merge-documents", "straighten", ...). */
   landingToolId: string;
-  /** Identifier of the tool in downloads and the workflow ("merge", "deskew", ...). */
-  toolType: string;
-  /** The tool's own screen once a document is open; the plain document-open panel without one. */
-  workspace?: ReactNode;
+  /** The tool's own screen once a document is open. */
+  workspace: ReactNode;
 }
 
 /** A tool route: the landing page until a document is open, then the tool's workspace. */
-export function ToolScreen({ landingToolId, toolType, workspace }: ToolScreenProps) {
+export function ToolScreen({ landingToolId, workspace }: ToolScreenProps) {
   const { state } = useAppContext();
   const { openDocument, error, errorDetails, clearError } = useOpenDocument();
   useToolScreenLayout();
 
-  if (state.pdfFile && state.pdfDocument) return workspace ?? <DocumentOpenPanel toolType={toolType} />;
+  if (state.pdfFile && state.pdfDocument) return workspace;
   return (
     <ToolLandingPage
       toolId={landingToolId}

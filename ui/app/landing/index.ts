@@ -2,7 +2,6 @@ export { ActionBar, type ActionBarProps } from './ActionBar';
 export { ToolHeaderActions, UploadNewButton, type ToolHeaderActionsProps } from './ToolHeaderActions';
 export { applyAndProceed, type ChainServices, type ChainStep } from './applyAndProceed';
 export { chainedFileName } from './chainedFileName';
-export { DocumentOpenPanel } from './DocumentOpenPanel';
 export { BusyOverlay } from './BusyOverlay';
 export { Spinner } from './Spinner';
 export { ToolLandingPage, type ToolLandingPageProps } from './ToolLandingPage';

@@ -7,5 +7,5 @@ import { DeskewWorkspace } from './DeskewWorkspace';
 export default function DeskewScreen(_props: { toolId: string }) {
   // The angles belong to this visit of the screen.
   useEffect(() => () => useDeskewStore.getState().reset(), []);
-  return <ToolScreen landingToolId="straighten" toolType="deskew" workspace={<DeskewWorkspace />} />;
+  return <ToolScreen landingToolId="straighten" workspace={<DeskewWorkspace />} />;
 }

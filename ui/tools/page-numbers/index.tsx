@@ -7,5 +7,5 @@ import { PageNumbersWorkspace } from './PageNumbersWorkspace';
 export default function PageNumbersScreen(_props: { toolId: string }) {
   // The settings belong to this visit of the screen.
   useEffect(() => () => usePageNumberSettingsStore.getState().reset(), []);
-  return <ToolScreen landingToolId="add-page-numbers" toolType="page-numbers" workspace={<PageNumbersWorkspace />} />;
+  return <ToolScreen landingToolId="add-page-numbers" workspace={<PageNumbersWorkspace />} />;
 }
