@@ -203,12 +203,12 @@ window_state_checks() {
   check "resize start: the window opens maximised" wait_for 10 maximised
   # The interface subscribes to window events once the page has loaded.
   wait_for 30 served '^vellora: page loaded vellora://app/$'
-  xdotool windowactivate --sync "$window" 2>/dev/null
+  timeout 20 xdotool windowactivate --sync "$window" 2>/dev/null
   xdotool key super+Down
   check "the window can be un-maximised" wait_for 5 not_maximised
-  xdotool windowsize --sync "$window" "$want_w" "$want_h"
+  timeout 20 xdotool windowsize --sync "$window" "$want_w" "$want_h"
   check "the window takes the new size ${want_w}x$want_h" wait_for 15 at_size "$want_w" "$want_h"
-  xdotool windowmove --sync "$window" 210 140
+  timeout 20 xdotool windowmove --sync "$window" 210 140
   check "the window moves" wait_for 5 moved_from_corner
   read_position
   local left_x=$x left_y=$y
@@ -276,7 +276,7 @@ mail_link_checks() {
   local address="mailto:support@vellora.app?subject=Vellora"
   start_app mail
   wait_for 120 served '^vellora: startup page vellora:home-painted '
-  xdotool windowactivate --sync "$window" 2>/dev/null
+  timeout 20 xdotool windowactivate --sync "$window" 2>/dev/null
   # A click in the empty margin beside the content gives the page the keyboard.
   xdotool mousemove 5 500 click 1
   # The footer is at the end of the home screen.
@@ -326,7 +326,7 @@ launch_checks() {
   check "vellora harbour.pdf: the home screen shows harbour.pdf as the open document" wait_for 60 on_screen harbour
 
   # Minimised, so that coming to the front shows.
-  xdotool windowminimize --sync "$window" 2>/dev/null
+  timeout 20 xdotool windowminimize --sync "$window" 2>/dev/null
   check "the window can be minimised" wait_for 10 window_hidden
   timeout 15 "$bin" "$docs/lighthouse.pdf" >"$scratch/launch-second.out" 2>"$scratch/launch-second.err"
   local status=$?

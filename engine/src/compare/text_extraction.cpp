@@ -31,7 +31,8 @@ std::vector<TextItem> itemsOf(const char* text, const PopplerRectangle* boxes, g
             if (lineFeed && !items.empty()) {
                 items.back().endsLine = true;
             } else if (!lineFeed) {
-                TextItem space{" "};
+                TextItem space;
+                space.text = " ";
                 if (run.start < boxCount) {
                     const auto& box = boxes[run.start];
                     space.left = box.x1;
@@ -43,7 +44,8 @@ std::vector<TextItem> itemsOf(const char* text, const PopplerRectangle* boxes, g
             }
             continue;
         }
-        TextItem word{utf8::substring(view, offsets, run.start, run.end)};
+        TextItem word;
+        word.text = utf8::substring(view, offsets, run.start, run.end);
         double left = 0, top = 0, right = 0, bottom = 0;
         bool any = false;
         for (std::size_t i = run.start; i < run.end && i < boxCount; ++i) {
