@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -74,6 +75,23 @@ protected:
 
     std::size_t fileCount() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+
+    // A command that must fail: its exit status and the start of what it says on standard error.
+    struct Refusal {
+        std::string arguments;
+        int exitCode;
+        std::string messageStart;
+    };
+    // Each command exits as listed, says so, and leaves no out.pdf behind.
+    void expectRefusals(std::initializer_list<Refusal> refusals) {
+        for (const auto& refusal : refusals) {
+            SCOPED_TRACE(refusal.arguments);
+            const CliRun result = run(refusal.arguments);
+            EXPECT_EQ(result.exitCode, refusal.exitCode);
+            EXPECT_EQ(result.err.rfind(refusal.messageStart, 0), 0u) << result.err;
+            EXPECT_FALSE(fs::exists(path("out.pdf")));
+        }
     }
 
     fs::path dir_;
@@ -563,12 +581,7 @@ TEST_F(CliTest, MergeAndSplitRefuseBadInputAndWriteNothing) {
     writeFile("locked.pdf", testing::buildEncryptedPdf("user", "owner"));
     const std::string letter = "'" + path("letter.pdf") + "'";
     const std::string out = " -o '" + path("out.pdf") + "'";
-    struct Case {
-        std::string arguments;
-        int exitCode;
-        std::string messageStart;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {"merge " + letter + out, 1, "At least two documents are required for combining"},
         {"merge " + letter + " '" + path("locked.pdf") + "'" + out, 1, "Failed to load PDF: "},
         {"merge " + letter + " " + letter + " -o " + letter, 1, "The output file must not be the input file"},
@@ -577,14 +590,7 @@ TEST_F(CliTest, MergeAndSplitRefuseBadInputAndWriteNothing) {
         {"split " + letter + " --at 0" + out, 2, ""},
         {"merge" + out, 2, ""},
         {"split " + letter, 2, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const CliRun result = run(c.arguments);
-        EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.err.rfind(c.messageStart, 0), 0u) << result.err;
-        EXPECT_FALSE(fs::exists(path("out.pdf")));
-    }
+    });
     EXPECT_EQ(fileCount(), 2u);
     for (const char* arguments : {"merge --help", "split --help"}) {
         EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
@@ -675,12 +681,7 @@ TEST_F(CliTest, DeleteKeepsTheOtherPagesAndBlankPagesListsTheEmptyOnes) {
 TEST_F(CliTest, DeleteAndBlankPagesRefuseBadRequestsAndWriteNothing) {
     const std::string letter = "'" + path("letter.pdf") + "'";
     const std::string out = " -o '" + path("out.pdf") + "'";
-    struct Case {
-        std::string arguments;
-        int exitCode;
-        std::string message;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {"delete " + letter + " --pages 1,2" + out, 1, "At least one page must remain in the document\n"},
         {"delete " + letter + " --pages 3" + out, 1, "Invalid page number: 3. Document has 2 pages.\n"},
         {"delete '" + path("missing.pdf") + "' --pages 1" + out, 1, "Failed to load PDF: "},
@@ -690,14 +691,7 @@ TEST_F(CliTest, DeleteAndBlankPagesRefuseBadRequestsAndWriteNothing) {
         {"blank-pages '" + path("missing.pdf") + "'", 1, "Cannot read "},
         {"blank-pages " + letter + " --sensitivity 0", 2, ""},
         {"blank-pages " + letter + " --sensitivity 101", 2, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const CliRun result = run(c.arguments);
-        EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
-        EXPECT_FALSE(fs::exists(path("out.pdf")));
-    }
+    });
     EXPECT_EQ(fileCount(), 1u);
     for (const char* arguments : {"delete --help", "blank-pages --help"}) {
         EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
@@ -720,12 +714,8 @@ TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
     writeFile("Report.pdf", testing::buildLabelledPdf("P", 3));
     const std::string report = "'" + path("Report.pdf") + "'";
     const std::string out = " -o '" + path("out.pdf") + "'";
-    struct Case {
-        std::string arguments;
-        int exitCode;
-        std::string message;
-    };
-    const Case cases[] = {
+    // Failures are checked word for word, so each message is the whole of standard error.
+    const Refusal cases[] = {
         {"reorder " + report + " --order 1,2" + out, 1, "Failed to reorder pages: Invalid page order: expected 3 pages, got 2\n"},
         {"reorder " + report + " --order 1,2,2" + out, 1,
          "Failed to reorder pages: Invalid page order: duplicate or missing pages found\n"},
@@ -739,7 +729,7 @@ TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
         const CliRun result = run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode);
         if (c.exitCode == 1) {
-            EXPECT_EQ(result.err, c.message);
+            EXPECT_EQ(result.err, c.messageStart);
         }
         EXPECT_FALSE(fs::exists(path("out.pdf")));
     }
