@@ -7,6 +7,7 @@
 #include "arguments.hpp"
 #include "commands.hpp"
 #include "document_output.hpp"
+#include "page_processing_arguments.hpp"
 #include "bridge/services/file_io.hpp"
 #include "vellora/engine/batch/config_appliers.hpp"
 #include "vellora/engine/core/error.hpp"

@@ -10,6 +10,7 @@
 #include "arguments.hpp"
 #include "commands.hpp"
 #include "document_output.hpp"
+#include "page_processing_arguments.hpp"
 #include "bridge/services/batch_archive.hpp"
 #include "vellora/engine/batch/batch_processor.hpp"
 #include "vellora/engine/core/error.hpp"

@@ -23,7 +23,5 @@ int runPageNumbersDetect(const CommandArgs& args);
 int runCompare(const CommandArgs& args);
 int runRender(const CommandArgs& args);
 int runServe(const CommandArgs& args);
-// Replaces this process with the vellora-serve program, which calls runServe.
-int launchServe(const CommandArgs& args);
 
 }  // namespace vellora::cli

@@ -4,10 +4,8 @@
 #include <system_error>
 
 #include "bridge/services/file_io.hpp"
-#include "vellora/engine/batch/config_appliers.hpp"
 #include "vellora/engine/core/error.hpp"
-#include "vellora/engine/core/pdf_service.hpp"
-#include "vellora/engine/flatten/flatten.hpp"
+#include "vellora/engine/core/document.hpp"
 
 namespace vellora::cli {
 
@@ -15,7 +13,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::uint8_t> readInputDocument(const std::string& path) {
     auto bytes = bridge::readWholeFile(path);
-    engine::loadPDF(bytes);
+    engine::Document::load(bytes);
     return bytes;
 }
 
@@ -40,28 +38,6 @@ fs::path outputDocumentPath(const Arguments& arguments, const std::vector<std::s
     fs::path output = outputArgument(arguments, "OUT.pdf");
     refuseOverwritingInputs(output, inputs);
     return output;
-}
-
-double renderQuality(const Arguments& arguments) {
-    const auto quality = arguments.value("--dpi");
-    if (!quality) return engine::kDefaultFlattenScale;
-    for (const double allowed : {4, 6, 8}) {
-        if (*quality == std::to_string(static_cast<int>(allowed))) return allowed;
-    }
-    throw UsageError("--dpi must be 4, 6 or 8, not \"" + *quality + "\"");
-}
-
-nlohmann::json readProcessingConfig(const std::string& path) {
-    const auto bytes = bridge::readWholeFile(path);
-    try {
-        return engine::parseProcessingConfig({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    } catch (const engine::EngineError& error) {
-        // Syntax errors say where they are; the file they are in is ours to name.
-        if (std::string_view(error.what()).starts_with("parse error")) {
-            throw engine::EngineError("Invalid JSON in " + path + ": " + error.what());
-        }
-        throw;
-    }
 }
 
 engine::ByteSink sinkTo(const bridge::ByteWriter& write) {

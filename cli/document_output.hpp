@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "arguments.hpp"
 #include "bridge/services/file_io.hpp"
 #include "vellora/engine/core/byte_sink.hpp"
@@ -29,15 +27,6 @@ void refuseOverwritingInputs(const std::filesystem::path& output, const std::vec
 
 // The -o/--output path of a command writing a PDF, refused when it is one of `inputs`.
 std::filesystem::path outputDocumentPath(const Arguments& arguments, const std::vector<std::string>& inputs);
-
-// The --dpi quality of rendered pages: Q x 72 dots per inch, one of the values flattening
-// offers (4, 6 or 8; 6 when not given). Anything else is a UsageError naming them.
-double renderQuality(const Arguments& arguments);
-
-// A processing configuration read from its file: fails with the reading error, "Invalid JSON in
-// PATH: parse error at line L, column C: ...", "Invalid JSON format" or "Missing tool
-// identifier in config".
-nlohmann::json readProcessingConfig(const std::string& path);
 
 // The engine's output handed to an atomic file write as it is produced.
 engine::ByteSink sinkTo(const bridge::ByteWriter& write);

@@ -5,7 +5,7 @@
 #include "arguments.hpp"
 #include "commands.hpp"
 #include "bridge/services/file_io.hpp"
-#include "vellora/engine/core/pdf_service.hpp"
+#include "vellora/engine/core/document.hpp"
 
 namespace vellora::cli {
 
@@ -28,11 +28,11 @@ int runInfo(const CommandArgs& args) {
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
 
-    const auto document = engine::loadPDF(bridge::readWholeFile(arguments.positional().front()));
+    const auto document = engine::Document::load(bridge::readWholeFile(arguments.positional().front()));
     nlohmann::ordered_json pages = nlohmann::ordered_json::array();
-    const int count = engine::getPageCount(*document);
+    const int count = document->pageCount();
     for (int page = 1; page <= count; ++page) {
-        const auto dims = engine::getPageDimensions(*document, page);
+        const auto dims = document->pageDimensions(page);
         pages.push_back({{"width", dims.width}, {"height", dims.height}, {"rotation", dims.rotation}});
     }
     const nlohmann::ordered_json info{{"pageCount", count}, {"pages", pages}};

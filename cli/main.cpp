@@ -5,37 +5,33 @@
 
 #include "arguments.hpp"
 #include "bridge/services/app_identity.hpp"
-#include "command_runner.hpp"
-#include "commands.hpp"
+#include "command_table.hpp"
 
 namespace {
 
-using vellora::cli::CommandArgs;
+using vellora::cli::Command;
+using vellora::cli::kRasterProgram;
+using vellora::cli::kServeProgram;
 
-struct Command {
-    std::string_view name;
-    std::string_view summary;
-    int (*run)(const CommandArgs&);
-};
-
-// Add a command here (and declare its function in commands.hpp).
+// Add a command here (and declare its function in commands.hpp; a command handed to another
+// program goes into that program's table too).
 constexpr Command kCommands[] = {
     {"info", "print the page count and page sizes of a PDF as JSON", vellora::cli::runInfo},
-    {"render", "render pages of a PDF to PNG images", vellora::cli::runRender},
-    {"flatten", "replace every page of a PDF by an image of it (secure flattening)", vellora::cli::runFlatten},
-    {"apply", "apply a tool's processing configuration to a PDF", vellora::cli::runApply},
-    {"redact", "take out of a PDF what lies under areas (true redaction, with cutouts)", vellora::cli::runRedact},
-    {"batch", "apply a processing configuration to many PDFs, into one ZIP archive", vellora::cli::runBatch},
+    {"render", "render pages of a PDF to PNG images", nullptr, kRasterProgram},
+    {"flatten", "replace every page of a PDF by an image of it (secure flattening)", nullptr, kRasterProgram},
+    {"apply", "apply a tool's processing configuration to a PDF", nullptr, kRasterProgram},
+    {"redact", "take out of a PDF what lies under areas (true redaction, with cutouts)", nullptr, kRasterProgram},
+    {"batch", "apply a processing configuration to many PDFs, into one ZIP archive", nullptr, kRasterProgram},
     {"merge", "join the pages of several PDFs into one", vellora::cli::runMerge},
     {"split", "cut a PDF into several at given pages, as a ZIP archive", vellora::cli::runSplit},
-    {"deskew", "measure the tilt of scanned pages and straighten them", vellora::cli::runDeskew},
+    {"deskew", "measure the tilt of scanned pages and straighten them", nullptr, kRasterProgram},
     {"delete", "remove pages from a PDF", vellora::cli::runDelete},
-    {"blank-pages", "list the (nearly) blank pages of a PDF as JSON", vellora::cli::runBlankPages},
+    {"blank-pages", "list the (nearly) blank pages of a PDF as JSON", nullptr, kRasterProgram},
     {"reorder", "write a PDF with its pages in a new order", vellora::cli::runReorder},
     {"page-numbers-detect", "read the printed page numbers of a PDF and suggest an order, as JSON",
-     vellora::cli::runPageNumbersDetect},
-    {"compare", "list the textual differences of two PDFs (exit 1 when there are some)", vellora::cli::runCompare},
-    {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", vellora::cli::launchServe},
+     nullptr, kRasterProgram},
+    {"compare", "list the textual differences of two PDFs (exit 1 when there are some)", nullptr, kRasterProgram},
+    {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", nullptr, kServeProgram},
 };
 
 // Command names are padded to this width; a longer one has a line of its own.
@@ -69,9 +65,8 @@ int main(int argc, char** argv) {
         std::cout << "vellora-cli " << vellora::bridge::kVersion << "\n";
         return 0;
     }
-    for (const auto& command : kCommands) {
-        if (command.name != name) continue;
-        return vellora::cli::runReportingErrors(name, command.run, CommandArgs(argv + 2, argv + argc));
+    if (const Command* command = vellora::cli::findCommand(kCommands, name)) {
+        return vellora::cli::runCommand(*command, argc, argv);
     }
     std::cerr << "vellora-cli: unknown command '" << name << "'\n\n";
     printUsage(std::cerr);

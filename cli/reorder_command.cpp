@@ -6,7 +6,7 @@
 #include "commands.hpp"
 #include "document_output.hpp"
 #include "bridge/services/file_io.hpp"
-#include "vellora/engine/core/pdf_service.hpp"
+#include "vellora/engine/core/document.hpp"
 #include "vellora/engine/reorder/reorder_pages.hpp"
 
 namespace vellora::cli {
@@ -38,7 +38,7 @@ int runReorder(const CommandArgs& args) {
     if (!order) throw UsageError("--order P,Q,... is required");
     const auto output = outputDocumentPath(arguments, {input});
 
-    const auto document = engine::loadPDF(bridge::readWholeFile(input));
+    const auto document = engine::Document::load(bridge::readWholeFile(input));
     const auto bytes = engine::reorderPages(*document, *order);
     bridge::writeFileAtomically(output, bytes);
     std::cout << nlohmann::ordered_json{{"output", output.string()}, {"order", *order}}.dump() << "\n";

@@ -1,7 +1,7 @@
-#include "command_runner.hpp"
+#include "command_table.hpp"
 
-// `vellora-cli serve` runs this program (see serve_launcher.cpp).
+// `vellora-cli serve` hands over to this program.
 int main(int argc, char** argv) {
-    return vellora::cli::runReportingErrors("serve", vellora::cli::runServe,
-                                            vellora::cli::CommandArgs(argv + 1, argv + argc));
+    static constexpr vellora::cli::Command kCommands[] = {{"serve", "", vellora::cli::runServe}};
+    return vellora::cli::runProgramCommand(kCommands, argc, argv);
 }

@@ -39,7 +39,7 @@ for library in libgtk-3-0 'libwebkit2gtk-4.1-0' 'libqpdf[0-9]' 'libpoppler-glib8
 done
 
 # --- The programs, runnable where they were unpacked.
-for program in vellora vellora-cli vellora-serve; do
+for program in vellora vellora-cli vellora-raster vellora-serve; do
   check "usr/bin/$program is an executable ELF program" bash -c "test -x '$root/usr/bin/$program' && file -b '$root/usr/bin/$program' | grep -q ELF"
 done
 check "vellora-cli --version says $version" grep -qx "vellora-cli $version" <<<"$("$root/usr/bin/vellora-cli" --version)"
@@ -51,6 +51,8 @@ printf '%s\n' '%PDF-1.4' '1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj' \
 check "the unpacked vellora-cli reads a PDF" grep -q '"pageCount": *1' <<<"$("$root/usr/bin/vellora-cli" info "$sample")"
 check "the unpacked vellora-cli finds vellora-serve beside it" \
   grep -q 'Usage: vellora-cli serve' <<<"$("$root/usr/bin/vellora-cli" serve --help)"
+check "the unpacked vellora-cli finds vellora-raster beside it" \
+  bash -c "'$root/usr/bin/vellora-cli' render '$sample' --page 1 --scale 0.2 -o '$root/sample.png' && file -b '$root/sample.png' | grep -q PNG"
 
 # --- What the desktop reads.
 desktop="$root/usr/share/applications/com.vellora.app.desktop"
