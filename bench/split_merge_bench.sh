@@ -12,23 +12,15 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-3}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
-for tool in "$cli" "$maker" pdfunite qpdf pdfinfo unzip /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 3 "${1:-}"
+bench_require "see scripts/setup" "$cli" "$maker" pdfunite qpdf pdfinfo unzip /usr/bin/time
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/merge" "$work/large"
 for i in $(seq 1 50); do "$maker" "$work/merge/doc$(printf %02d "$i").pdf" 20 $((i * 20 - 19)); done
 "$maker" "$work/doc300.pdf" 300
 inputs=$(printf "'%s' " "$work"/merge/doc*.pdf)
 
-source "$(dirname "$0")/timing.sh"
 bench "Merging 50 distinct 20-page documents (1000 pages); median of $reps rounds; $(nproc) cores" \
   "vellora-cli merge" "'$cli' merge $inputs -o '$work/vellora.pdf'" \
   "pdfunite" "pdfunite $inputs '$work/pdfunite.pdf'" \
