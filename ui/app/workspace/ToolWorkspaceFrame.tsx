@@ -14,8 +14,11 @@ type HeaderExtras = Pick<
 export interface ToolWorkspaceFrameProps {
   workspace: ToolWorkspace;
   toolInfo: ToolInfo;
-  /** The viewer as the tool shows its pages: everything but the header and the tool's title. */
-  viewer: Omit<PDFViewerProps, 'headerActions' | 'toolInfo'>;
+  /**
+   * The viewer as the tool shows its pages: everything but the header and the tool's title. The
+   * opened document, its proxy and its page count are filled in unless the tool sets them.
+   */
+  viewer: Omit<PDFViewerProps, 'headerActions' | 'toolInfo' | 'pageCount'> & { pageCount?: number };
   header?: HeaderExtras;
   /** What "Upload New" clears besides the opened document. */
   onUploadNew?: () => void;
@@ -56,6 +59,9 @@ export function ToolWorkspaceFrame({
   return (
     <>
       <PDFViewer
+        inputDocument={state.pdfDocument}
+        pdfProxy={workspace.proxy}
+        pageCount={state.totalPages}
         {...viewer}
         headerActions={
           <ToolHeaderActions

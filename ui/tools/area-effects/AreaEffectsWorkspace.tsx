@@ -89,8 +89,6 @@ export function AreaEffectsWorkspace({ config, useStore, document, onUploadNew }
       workspace={workspace}
       toolInfo={{ Icon: toolIconFor(config.title), title: config.title, description: config.description }}
       viewer={{
-        inputDocument: document,
-        pdfProxy: proxy,
         renderPage,
         pageCount: document.pageCount,
         pageDimensions: viewerSizes,

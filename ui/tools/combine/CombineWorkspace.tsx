@@ -68,6 +68,8 @@ export function CombineWorkspace() {
       workspace={workspace}
       toolInfo={TOOL_INFO}
       viewer={{
+        // The viewer shows the sheets, not the document's pages.
+        inputDocument: undefined,
         renderPage: renderSheet,
         pageCount: sheetCount,
         pageDimensions,

@@ -54,10 +54,7 @@ export function CropWorkspace() {
       workspace={workspace}
       toolInfo={TOOL_INFO}
       viewer={{
-        inputDocument: pdfDocument,
-        pdfProxy: proxy,
         renderPage,
-        pageCount: totalPages,
         pageDimensions,
         rightPanelContent: <CropSettingsPanel onShowConfig={() => setIsConfigOpen(true)} />,
       }}

@@ -76,10 +76,7 @@ export function DeletePagesWorkspace() {
       workspace={workspace}
       toolInfo={TOOL_INFO}
       viewer={{
-        inputDocument: pdfDocument,
-        pdfProxy: proxy,
         renderPage,
-        pageCount: totalPages,
         pageDimensions,
         rightPanelContent: panel,
       }}

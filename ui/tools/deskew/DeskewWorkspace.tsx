@@ -52,10 +52,7 @@ export function DeskewWorkspace() {
       workspace={workspace}
       toolInfo={TOOL_INFO}
       viewer={{
-        inputDocument: pdfDocument,
-        pdfProxy: proxy,
         renderPage,
-        pageCount: totalPages,
         pageDimensions: pageSizes,
         initialPage: currentPage,
         onPageChange: (page) => dispatch({ type: 'SET_CURRENT_PAGE', payload: page }),

@@ -46,10 +46,7 @@ export function PageNumbersWorkspace() {
       workspace={workspace}
       toolInfo={TOOL_INFO}
       viewer={{
-        inputDocument: pdfDocument,
-        pdfProxy: proxy,
         renderPage,
-        pageCount: totalPages,
         pageDimensions: pageSizes,
         rightPanelContent: <PageNumberSettingsPanel onShowConfig={() => setIsConfigOpen(true)} />,
         allowSplitView: true,

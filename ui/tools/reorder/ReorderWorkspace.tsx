@@ -69,10 +69,7 @@ export function ReorderWorkspace() {
       workspace={workspace}
       toolInfo={TOOL_INFO}
       viewer={{
-        inputDocument: pdfDocument,
-        pdfProxy: proxy,
         renderPage,
-        pageCount: totalPages,
         pageDimensions: positionSizes,
         pageOrder: viewerOrder,
         forcedPage,

@@ -84,10 +84,7 @@ export function SignWorkspace() {
       workspace={workspace}
       toolInfo={TOOL_INFO}
       viewer={{
-        inputDocument: pdfDocument,
-        pdfProxy: proxy,
         renderPage,
-        pageCount: totalPages,
         pageDimensions: displayedSizes,
         onPageChange: (page) => dispatch({ type: 'SET_CURRENT_PAGE', payload: page }),
         rightPanelContent: (
