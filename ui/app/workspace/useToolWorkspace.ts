@@ -66,8 +66,8 @@ export function useToolWorkspace({
     else if (busyFlag !== 'none') busyFlag.set(busy);
   };
   // The operations handed to the dialog and the chain stay the same; each run uses what the last render saw.
-  const latest = useRef({ state, produce, setBusy, raisesFlag: busyFlag !== 'none' });
-  latest.current = { state, produce, setBusy, raisesFlag: busyFlag !== 'none' };
+  const latest = useRef({ state, produce, applyOperation, setBusy, raisesFlag: busyFlag !== 'none' });
+  latest.current = { state, produce, applyOperation, setBusy, raisesFlag: busyFlag !== 'none' };
 
   const processOperation = useCallback<ProcessingOperation>(async (flatten, options) => {
     const { state: current, produce: make, setBusy: raise, raisesFlag } = latest.current;
@@ -85,10 +85,8 @@ export function useToolWorkspace({
       setProgress(0);
     }
   }, []);
-  const applyMaker = useRef(applyOperation);
-  applyMaker.current = applyOperation;
   const chainOperation = useCallback<ProcessingOperation>(
-    (flatten, options) => applyMaker.current(processOperation)(flatten, options),
+    (flatten, options) => latest.current.applyOperation(processOperation)(flatten, options),
     [processOperation],
   );
   const chain = useApplyAndProceed({ currentToolId: toolId, processOperation: chainOperation, requiresFlattening });
@@ -108,7 +106,7 @@ export function useToolWorkspace({
     progress,
     processOperation,
     chain,
-    /** A run of this tool's own flag, or the application's, is going on. */
+    /** A run is going on: the tool's own flag, or else the application's. */
     isProcessing,
     /** Also while "Apply & Proceed" works. */
     busy: isProcessing || chain.isApplying,
