@@ -33,7 +33,7 @@ commands=(
 time_rounds "${commands[@]}"
 
 for i in "${!outputs[@]}"; do
-  pages=$(pdfinfo "${outputs[$i]}" | awk '/^Pages:/ { print $2 }')
+  pages=$(page_count "${outputs[$i]}")
   [[ $pages == 5 ]] || { echo "${names[$i]} wrote $pages sheets, not 5" >&2; exit 1; }
   text=$(pdftotext "${outputs[$i]}" -)
   for n in $(seq 1 20); do

@@ -24,4 +24,7 @@ bench_require() {
   done
 }
 
+# page_count PDF: the number of pages pdfinfo reads in PDF.
+page_count() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
+
 source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"

@@ -37,7 +37,7 @@ commands=(
 time_rounds "${commands[@]}"
 
 for i in "${!outputs[@]}"; do
-  pages=$(pdfinfo "${outputs[$i]}" | awk '/^Pages:/ { print $2 }')
+  pages=$(page_count "${outputs[$i]}")
   [[ $pages == 20 ]] || { echo "${names[$i]} wrote $pages pages, not 20" >&2; exit 1; }
 done
 

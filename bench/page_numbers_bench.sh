@@ -23,7 +23,7 @@ bench "Numbering a 1000-page dense text document; median of $reps rounds; $(npro
   "qpdf IN OUT (plain rewrite)" "qpdf '$work/doc.pdf' '$work/plain.pdf'" \
   "vellora-cli apply page-number" "'$cli' apply --config '$work/numbers.json' '$work/doc.pdf' -o '$work/numbered.pdf'"
 
-pages=$(pdfinfo "$work/numbered.pdf" | awk '/^Pages:/ { print $2 }')
+pages=$(page_count "$work/numbered.pdf")
 [[ $pages == 1000 ]] || { echo "the numbered file has $pages pages, not 1000" >&2; exit 1; }
 last=$(pdftotext -f 1000 -l 1000 "$work/numbered.pdf" - | grep -cx '1000' || true)
 [[ $last == 1 ]] || { echo "page 1000 does not read 1000" >&2; exit 1; }

@@ -32,7 +32,7 @@ JS
 # One page after another, as a script around the standard tools does it; prints the numbers read.
 pipeline() {
   local pdf=$1 pages page height
-  pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+  pages=$(page_count "$pdf")
   for ((page = 1; page <= pages; page++)); do
     pdftoppm -r 144 -f "$page" -l "$page" -png -singlefile "$pdf" "$work/page"
     height=$(identify -format '%h' "$work/page.png")

@@ -26,7 +26,7 @@ bench "Merging 50 distinct 20-page documents (1000 pages); median of $reps round
   "pdfunite" "pdfunite $inputs '$work/pdfunite.pdf'" \
   "qpdf --empty --pages" "qpdf --empty --pages $inputs -- '$work/qpdf.pdf'"
 for output in vellora pdfunite qpdf; do
-  pages=$(pdfinfo "$work/$output.pdf" | awk '/^Pages:/ { print $2 }')
+  pages=$(page_count "$work/$output.pdf")
   [[ $pages == 1000 ]] || { echo "$output wrote $pages pages, not 1000" >&2; exit 1; }
 done
 
@@ -35,7 +35,7 @@ bench "Splitting a 300-page document into three of 100; median of $reps rounds" 
   "qpdf --split-pages=100" "qpdf --split-pages=100 '$work/doc300.pdf' '$work/part-%d.pdf'"
 unzip -q -o "$work/parts.zip" -d "$work/unpacked"
 for part in "$work"/unpacked/doc300_*.pdf; do
-  pages=$(pdfinfo "$part" | awk '/^Pages:/ { print $2 }')
+  pages=$(page_count "$part")
   [[ $pages == 100 ]] || { echo "$part has $pages pages, not 100" >&2; exit 1; }
 done
 
