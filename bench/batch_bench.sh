@@ -12,17 +12,10 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-3}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
-for tool in "$cli" "$maker" unzip /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 3 "${1:-}"
+bench_require "see scripts/setup" "$cli" "$maker" unzip /usr/bin/time
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/in" "$work/out"
 "$maker" "$work/doc.pdf" 20
 for i in $(seq -w 1 50); do cp "$work/doc.pdf" "$work/in/report-$i.pdf"; done
@@ -47,7 +40,6 @@ separate_applies() {
   done
 }
 
-source "$(dirname "$0")/timing.sh"
 bench "Add Text on 50 twenty-page files (1000 pages); median of $reps rounds; $(nproc) cores" \
   "vellora-cli batch (50 files, one archive)" "'$cli' batch --config '$work/config.json' -o '$work/batch.zip' '$work'/in/*.pdf" \
   "50 x vellora-cli apply --dpi 2" "separate_applies"

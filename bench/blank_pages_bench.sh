@@ -10,17 +10,10 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-5}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
-for tool in "$cli" "$maker" gs qpdf jq; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 5 "${1:-}"
+bench_require "see scripts/setup" "$cli" "$maker" gs qpdf jq
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 "$maker" "$work/text.pdf" 200
 # One empty Letter page.
 gs -q -o "$work/blank.pdf" -sDEVICE=pdfwrite -dDEVICEWIDTHPOINTS=612 -dDEVICEHEIGHTPOINTS=792 -dFIXEDMEDIA -c showpage
@@ -35,7 +28,6 @@ found=$("$cli" blank-pages "$work/mixed.pdf" | jq -r '.blankPages | join(",")')
 inked=$(gs -q -o - -sDEVICE=inkcov "$work/mixed.pdf" | awk '{ n++ } $1 + $2 + $3 + $4 == 0 { printf "%s%d", sep, n; sep = "," }')
 [[ $inked == "$expected" ]] || { echo "gs inkcov found blank pages $inked" >&2; exit 1; }
 
-source "$(dirname "$0")/timing.sh"
 bench "Finding the 100 blank pages of a 300-page document; median of $reps rounds; $(nproc) cores" \
   "vellora-cli blank-pages" "'$cli' blank-pages '$work/mixed.pdf'" \
   "vellora-cli blank-pages (one thread: taskset -c 0)" "taskset -c 0 '$cli' blank-pages '$work/mixed.pdf'" \

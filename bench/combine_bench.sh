@@ -14,17 +14,10 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-5}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
-for tool in "$cli" "$maker" pdfjam pdftotext pdfinfo; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; pdfjam: see the notes above)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 5 "${1:-}"
+bench_require "pdfjam: see the notes above" "$cli" "$maker" pdfjam pdftotext pdfinfo
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 "$maker" "$work/doc20.pdf" 20
 cat >"$work/combine.json" <<'JSON'
 {"tool": "combine", "version": 1, "combineConfig": {"layoutMode": "4up", "spacingMode": "evenly"}}
@@ -37,11 +30,10 @@ commands=(
   "pdfjam --nup 2x2 --papersize '{612bp,792bp}' --outfile '$work/pdfjam.pdf' '$work/doc20.pdf'"
 )
 
-source "$(dirname "$0")/timing.sh"
 time_rounds "${commands[@]}"
 
 for i in "${!outputs[@]}"; do
-  pages=$(pdfinfo "${outputs[$i]}" | awk '/^Pages:/ { print $2 }')
+  pages=$(page_count "${outputs[$i]}")
   [[ $pages == 5 ]] || { echo "${names[$i]} wrote $pages sheets, not 5" >&2; exit 1; }
   text=$(pdftotext "${outputs[$i]}" -)
   for n in $(seq 1 20); do

@@ -11,18 +11,11 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-5}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
+source "$(dirname "$0")/common.sh"
+bench_start 5 "${1:-}"
 reader=$build/bin/extract_text_bench
-for tool in "$cli" "$maker" "$reader" qpdf pdftotext; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
-done
+bench_require "see scripts/setup" "$cli" "$maker" "$reader" qpdf pdftotext
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 "$maker" "$work/v1.pdf" 300
 "$maker" "$work/other.pdf" 1 500
 qpdf "$work/v1.pdf" --pages "$work/v1.pdf" 1-149 "$work/other.pdf" 1 "$work/v1.pdf" 151-300 -- "$work/v2.pdf"
@@ -36,7 +29,6 @@ compare_versions() {
 export -f compare_versions
 export cli work
 
-source "$(dirname "$0")/timing.sh"
 bench "Reading a 300-page dense text document with word boxes; median of $reps rounds; $(nproc) cores" \
   "pdftotext -bbox-layout IN OUT" "pdftotext -bbox-layout '$work/v1.pdf' '$work/v1.html'" \
   "engine text extraction (extract_text_bench)" "'$reader' '$work/v1.pdf'"

@@ -13,20 +13,13 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-3}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
-for tool in "$cli" "$maker" convert pdftoppm img2pdf jq; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 3 "${1:-}"
+bench_require "see scripts/setup" "$cli" "$maker" convert pdftoppm img2pdf jq
 
 # The tilt of each page as scanned, degrees clockwise; its correction is the opposite.
 tilts=(1.3 -2.7 0.45 4.2 -0.8)
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 "$maker" "$work/text.pdf" "${#tilts[@]}"
 pdftoppm -r 300 -gray -png "$work/text.pdf" "$work/page"
 pages=()
@@ -43,7 +36,6 @@ magick_all() {
   for page in "${pages[@]}"; do convert "$page" -deskew 40% -format '%[deskew:angle]\n' info:; done
 }
 
-source "$(dirname "$0")/timing.sh"
 bench "Skew detection on ${#tilts[@]} scanned Letter pages (300 dpi JPEG); median of $reps rounds; $(nproc) cores" \
   "vellora-cli deskew --detect" "'$cli' deskew '$work/scan.pdf' --detect" \
   "convert -deskew 40% (each page)" "magick_all"

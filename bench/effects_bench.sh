@@ -15,21 +15,14 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-3}
+source "$(dirname "$0")/common.sh"
+bench_start 3 "${1:-}"
 size=2000
 tool=$build/bin/effects_bench
-for command in "$tool" convert; do
-  command -v "$command" >/dev/null || { echo "missing: $command (build first; imagemagick is in scripts/setup)" >&2; exit 1; }
-done
+bench_require "imagemagick is in scripts/setup" "$tool" convert
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 "$tool" picture "$work/in.rgba" $size $size
 raw="-size ${size}x${size} -depth 8 rgba:$work/in.rgba"
-
-source "$(dirname "$0")/timing.sh"
 
 small=$((size / 60))
 echo "${size} x ${size} area, raw RGBA in and out; median of $reps rounds; $(nproc) cores"

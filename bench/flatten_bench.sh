@@ -13,17 +13,10 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-3}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
-for tool in "$cli" "$maker" gs pdftoppm img2pdf pdfinfo /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 3 "${1:-}"
+bench_require "see scripts/setup" "$cli" "$maker" gs pdftoppm img2pdf pdfinfo /usr/bin/time
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 "$maker" "$work/doc20.pdf" 20
 "$maker" "$work/doc100.pdf" 100
 
@@ -41,11 +34,10 @@ commands=(
   "pdftoppm_img2pdf"
 )
 
-source "$(dirname "$0")/timing.sh"
 time_rounds "${commands[@]}"
 
 for i in "${!outputs[@]}"; do
-  pages=$(pdfinfo "${outputs[$i]}" | awk '/^Pages:/ { print $2 }')
+  pages=$(page_count "${outputs[$i]}")
   [[ $pages == 20 ]] || { echo "${names[$i]} wrote $pages pages, not 20" >&2; exit 1; }
 done
 

@@ -10,28 +10,20 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-5}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
-for tool in "$cli" "$maker" qpdf pdfinfo pdftotext; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 5 "${1:-}"
+bench_require "see scripts/setup" "$cli" "$maker" qpdf pdfinfo pdftotext
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 "$maker" "$work/doc.pdf" 1000
 cat >"$work/numbers.json" <<'JSON'
 {"tool": "page-number", "version": 1, "pageNumberConfig": {"fontSize": 12, "isBold": false, "isItalic": false, "bottomMargin": 20}}
 JSON
 
-source "$(dirname "$0")/timing.sh"
 bench "Numbering a 1000-page dense text document; median of $reps rounds; $(nproc) cores" \
   "qpdf IN OUT (plain rewrite)" "qpdf '$work/doc.pdf' '$work/plain.pdf'" \
   "vellora-cli apply page-number" "'$cli' apply --config '$work/numbers.json' '$work/doc.pdf' -o '$work/numbered.pdf'"
 
-pages=$(pdfinfo "$work/numbered.pdf" | awk '/^Pages:/ { print $2 }')
+pages=$(page_count "$work/numbered.pdf")
 [[ $pages == 1000 ]] || { echo "the numbered file has $pages pages, not 1000" >&2; exit 1; }
 last=$(pdftotext -f 1000 -l 1000 "$work/numbered.pdf" - | grep -cx '1000' || true)
 [[ $last == 1 ]] || { echo "page 1000 does not read 1000" >&2; exit 1; }

@@ -12,17 +12,10 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-1}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
-for tool in "$cli" "$maker" pdftotext jq; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 1 "${1:-}"
+bench_require "see scripts/setup" "$cli" "$maker" pdftotext jq
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 pages=300
 "$maker" "$work/doc.pdf" "$pages"
 # The text runs from 716 points down in 10.5-point lines: this area covers lines 20 to 24.
@@ -36,7 +29,6 @@ commands=(
   "'$cli' flatten '$work/doc.pdf' --dpi 6 -o '$work/flat.pdf'"
 )
 
-source "$(dirname "$0")/timing.sh"
 time_rounds "${commands[@]}"
 
 flattened=$("$cli" redact "$work/doc.pdf" --areas "$work/areas.json" -o "$work/check.pdf" | jq '.flattenedPages | length')

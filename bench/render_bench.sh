@@ -11,22 +11,13 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-15}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
-for tool in "$cli" "$maker" pdftoppm mutool; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; poppler-utils and mupdf-tools are in scripts/setup)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 15 "${1:-}"
+bench_require "poppler-utils and mupdf-tools are in scripts/setup" "$cli" "$maker" pdftoppm mutool
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 doc=$work/doc.pdf
 "$maker" "$doc" 20
 mkdir -p "$work/vellora" "$work/pdftoppm" "$work/mutool"
-
-source "$(dirname "$0")/timing.sh"
 
 echo "20-page dense text document, Letter; median of $reps rounds; $(nproc) cores"
 echo

@@ -12,16 +12,10 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-5}
-cli=$build/bin/vellora-cli
-for tool in "$cli" node pdftoppm pdfinfo convert tesseract jq; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 5 "${1:-}"
+bench_require "see scripts/setup" "$cli" node pdftoppm pdfinfo convert tesseract jq
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 expected="3 1 2 6 4 5"
 node --input-type=module - "$work/doc.pdf" "$root/ui/e2e/harness/fixtures.mjs" <<'JS'
 const [out, fixtures] = process.argv.slice(2);
@@ -38,7 +32,7 @@ JS
 # One page after another, as a script around the standard tools does it; prints the numbers read.
 pipeline() {
   local pdf=$1 pages page height
-  pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+  pages=$(page_count "$pdf")
   for ((page = 1; page <= pages; page++)); do
     pdftoppm -r 144 -f "$page" -l "$page" -png -singlefile "$pdf" "$work/page"
     height=$(identify -format '%h' "$work/page.png")
@@ -48,7 +42,6 @@ pipeline() {
   done
 }
 
-source "$(dirname "$0")/timing.sh"
 bench "Page-number OCR of 6 pages; median of $reps rounds; $(nproc) cores" \
   "pdftoppm -r 144 + convert -crop + tesseract --psm 7" "pipeline '$work/doc.pdf'" \
   "vellora-cli page-numbers-detect" "'$cli' page-numbers-detect '$work/doc.pdf'"

@@ -12,29 +12,21 @@
 set -euo pipefail
 export LC_ALL=C
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${REPS:-3}
-cli=$build/bin/vellora-cli
-maker=$build/bin/make_text_pdf
-for tool in "$cli" "$maker" pdfunite qpdf pdfinfo unzip /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (build first; see scripts/setup)" >&2; exit 1; }
-done
+source "$(dirname "$0")/common.sh"
+bench_start 3 "${1:-}"
+bench_require "see scripts/setup" "$cli" "$maker" pdfunite qpdf pdfinfo unzip /usr/bin/time
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/merge" "$work/large"
 for i in $(seq 1 50); do "$maker" "$work/merge/doc$(printf %02d "$i").pdf" 20 $((i * 20 - 19)); done
 "$maker" "$work/doc300.pdf" 300
 inputs=$(printf "'%s' " "$work"/merge/doc*.pdf)
 
-source "$(dirname "$0")/timing.sh"
 bench "Merging 50 distinct 20-page documents (1000 pages); median of $reps rounds; $(nproc) cores" \
   "vellora-cli merge" "'$cli' merge $inputs -o '$work/vellora.pdf'" \
   "pdfunite" "pdfunite $inputs '$work/pdfunite.pdf'" \
   "qpdf --empty --pages" "qpdf --empty --pages $inputs -- '$work/qpdf.pdf'"
 for output in vellora pdfunite qpdf; do
-  pages=$(pdfinfo "$work/$output.pdf" | awk '/^Pages:/ { print $2 }')
+  pages=$(page_count "$work/$output.pdf")
   [[ $pages == 1000 ]] || { echo "$output wrote $pages pages, not 1000" >&2; exit 1; }
 done
 
@@ -43,7 +35,7 @@ bench "Splitting a 300-page document into three of 100; median of $reps rounds" 
   "qpdf --split-pages=100" "qpdf --split-pages=100 '$work/doc300.pdf' '$work/part-%d.pdf'"
 unzip -q -o "$work/parts.zip" -d "$work/unpacked"
 for part in "$work"/unpacked/doc300_*.pdf; do
-  pages=$(pdfinfo "$part" | awk '/^Pages:/ { print $2 }')
+  pages=$(page_count "$part")
   [[ $pages == 100 ]] || { echo "$part has $pages pages, not 100" >&2; exit 1; }
 done
 

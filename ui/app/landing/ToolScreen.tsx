@@ -1,31 +1,48 @@
 import type { ReactNode } from 'react';
 import { useAppContext } from '../state';
-import { ToolLandingPage } from './ToolLandingPage';
-import { useOpenDocument } from './useOpenDocument';
+import { ToolLandingPage, type ToolLandingPageProps } from './ToolLandingPage';
+import { useOpenDocument, type OpenDocumentOptions } from './useOpenDocument';
 import { useToolScreenLayout } from './useToolScreenLayout';
+
+/** What opening a document offers the landing page: its errors, their dismissal and the retry. */
+export type DocumentOpening = ReturnType<typeof useOpenDocument>;
 
 export interface ToolScreenProps {
   /** Identifier the landing content is looked up by ("merge-documents", "straighten", ...). */
   landingToolId: string;
   /** The tool's own screen once a document is open. */
   workspace: ReactNode;
+  /** The workspace waits for this too (a tool store that has not taken up the opened file yet). */
+  isWorkspaceReady?: boolean;
+  openOptions?: OpenDocumentOptions;
+  /**
+   * How the landing page shows a failed opening; by default the friendly message with the
+   * failure's own text beneath it.
+   */
+  landing?: (opening: DocumentOpening) => Partial<ToolLandingPageProps>;
+  /** Laid over the landing page. */
+  landingOverlay?: ReactNode;
 }
 
 /** A tool route: the landing page until a document is open, then the tool's workspace. */
-export function ToolScreen({ landingToolId, workspace }: ToolScreenProps) {
+export function ToolScreen({ landingToolId, workspace, isWorkspaceReady = true, openOptions, landing, landingOverlay }: ToolScreenProps) {
   const { state } = useAppContext();
-  const { openDocument, error, errorDetails, clearError } = useOpenDocument();
+  const opening = useOpenDocument(openOptions);
   useToolScreenLayout();
 
-  if (state.pdfFile && state.pdfDocument) return workspace;
+  if (state.pdfFile && state.pdfDocument && isWorkspaceReady) return workspace;
   return (
-    <ToolLandingPage
-      toolId={landingToolId}
-      onFileSelect={openDocument}
-      isProcessing={state.isProcessing}
-      error={error}
-      errorDetails={errorDetails}
-      onErrorDismiss={clearError}
-    />
+    <>
+      <ToolLandingPage
+        toolId={landingToolId}
+        onFileSelect={opening.openDocument}
+        isProcessing={state.isProcessing}
+        error={opening.error}
+        errorDetails={opening.errorDetails}
+        onErrorDismiss={opening.clearError}
+        {...landing?.(opening)}
+      />
+      {landingOverlay}
+    </>
   );
 }

@@ -7,6 +7,7 @@ export type { BoundStore, StoreApi, SetState, GetState, StoreListener } from './
 export { resetAllToolStores } from './resetAllToolStores';
 export { useResetToolStoresOnFileChange } from './useResetToolStoresOnFileChange';
 export { useReleaseReplacedHandles } from './useReleaseReplacedHandles';
+export { useFileSession, type FileSessionStore } from './useFileSession';
 export * from './toolStores/cropSettingsStore';
 export * from './toolStores/pageOrderStore';
 export * from './toolStores/splitPointStore';

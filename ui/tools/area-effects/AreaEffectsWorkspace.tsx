@@ -1,19 +1,16 @@
 import { useCallback, useMemo, useState } from 'react';
 import { BatchApplyButton, BatchProcessingModal, useBatchApply } from '../../app/batch';
-import { DownloadOptionsDialog, suggestedFileName } from '../../app/download';
-import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
-import type { OpenedFile, PdfDocumentHandle } from '../../app/state';
-import { usePdfProxy } from '../../render/documents';
+import type { PdfDocumentHandle } from '../../app/state';
+import { ToolWorkspaceFrame, useToolWorkspace } from '../../app/workspace';
 import { LoadingIndicator } from '../../render/pages';
 import { pdfService } from '../../render/pdfService';
-import { PDFViewer } from '../../render/viewer';
 import type { AreaStore } from './areaStores';
 import { AreaPageView, type PageBox } from './AreaPageView';
 import type { EffectToolConfig, ViewMode } from './effectToolConfigs';
 import { SettingsPanel } from './SettingsPanel';
 import { toolIconFor } from './toolIcon';
-import { useAreaEffectsProcessing } from './useAreaEffectsProcessing';
+import { useAreaEffectsProduction } from './useAreaEffectsProduction';
 
 /** Every area tool reports itself as "hide" to downloads and chaining. */
 const CHAIN_TOOL_ID = 'hide';
@@ -21,8 +18,8 @@ const CHAIN_TOOL_ID = 'hide';
 export interface AreaEffectsWorkspaceProps {
   config: EffectToolConfig;
   useStore: AreaStore;
-  file: OpenedFile;
   document: PdfDocumentHandle;
+  /** What "Upload New" clears besides the opened document. */
   onUploadNew: () => void;
 }
 
@@ -35,9 +32,16 @@ function readPageBoxes(document: PdfDocumentHandle): PageBox[] {
 }
 
 /** An open document in an area tool: the pages with their editors and previews, and the panel. */
-export function AreaEffectsWorkspace({ config, useStore, file, document, onUploadNew }: AreaEffectsWorkspaceProps) {
+export function AreaEffectsWorkspace({ config, useStore, document, onUploadNew }: AreaEffectsWorkspaceProps) {
   const store = useStore();
-  const { proxy } = usePdfProxy(document);
+  const [isRunning, setIsRunning] = useState(false);
+  const workspace = useToolWorkspace({
+    toolId: CHAIN_TOOL_ID,
+    produce: useAreaEffectsProduction(useStore, config.redactsUnderAreas ?? false),
+    busyFlag: { value: isRunning, set: setIsRunning },
+    requiresFlattening: true,
+  });
+  const { proxy } = workspace;
   const pageBoxes = useMemo(() => readPageBoxes(document), [document]);
   const pageSizes = useMemo(() => pageBoxes.map(({ width, height }) => ({ width, height })), [pageBoxes]);
   const viewerSizes = useMemo(
@@ -45,11 +49,7 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
     [pageBoxes],
   );
   const [viewMode, setViewMode] = useState<ViewMode>(config.defaultViewMode);
-  const [isDownloadOpen, setIsDownloadOpen] = useState(false);
   const [isConfigOpen, setIsConfigOpen] = useState(false);
-
-  const { processOperation, applyOperation, isProcessing, progress } = useAreaEffectsProcessing(file, useStore, config.redactsUnderAreas ?? false);
-  const chain = useApplyAndProceed({ currentToolId: CHAIN_TOOL_ID, processOperation: applyOperation, requiresFlattening: true });
 
   const wholePage = store.applicationMode === 'whole-page';
   const currentSettings = useStore.getState;
@@ -85,52 +85,31 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
   }
 
   return (
-    <>
-      <PDFViewer
-        inputDocument={document}
-        pdfProxy={proxy}
-        renderPage={renderPage}
-        pageCount={document.pageCount}
-        pageDimensions={viewerSizes}
-        allowSplitView={(config.allowSplitView ?? true) && !wholePage}
-        viewMode={wholePage ? 'single' : viewMode}
-        onViewModeChange={setViewMode}
-        toolInfo={{ Icon: toolIconFor(config.title), title: config.title, description: config.description }}
-        headerActions={
-          <ToolHeaderActions
-            leadingActions={
-              config.batchApplyTitle && (
-                <BatchApplyButton title={config.batchApplyTitle} onClick={() => void batch.pickFiles()} />
-              )
-            }
-            onUploadNew={onUploadNew}
-            onApply={chain.handleApplyAndProceed}
-            onDownload={() => setIsDownloadOpen(true)}
-            isProcessing={isProcessing || chain.isApplying}
-            processingProgress={progress}
-            applyLabel="Apply and proceed"
-            downloadLabel="Download"
-            showProgress={!isDownloadOpen}
-          />
-        }
-        rightPanelContent={<SettingsPanel config={config} store={store} onShowProcessingConfig={() => setIsConfigOpen(true)} />}
-        initialRightSidebarOpen
-      />
-
-      <ToolChainSelection chain={chain} currentToolId={CHAIN_TOOL_ID} />
-      {isDownloadOpen && (
-        <DownloadOptionsDialog
-          isOpen
-          onClose={() => setIsDownloadOpen(false)}
-          onDownload={() => undefined}
-          isProcessing={isProcessing}
-          processingProgress={progress}
-          toolType={CHAIN_TOOL_ID}
-          standardDownloadRedacts={config.redactsUnderAreas ?? false}
-          suggestedFileName={suggestedFileName(CHAIN_TOOL_ID, file.name)}
-          processOperation={processOperation}
-        />
-      )}
+    <ToolWorkspaceFrame
+      workspace={workspace}
+      toolInfo={{ Icon: toolIconFor(config.title), title: config.title, description: config.description }}
+      viewer={{
+        renderPage,
+        pageCount: document.pageCount,
+        pageDimensions: viewerSizes,
+        allowSplitView: (config.allowSplitView ?? true) && !wholePage,
+        viewMode: wholePage ? 'single' : viewMode,
+        onViewModeChange: setViewMode,
+        rightPanelContent: <SettingsPanel config={config} store={store} onShowProcessingConfig={() => setIsConfigOpen(true)} />,
+        initialRightSidebarOpen: true,
+      }}
+      header={{
+        leadingActions: config.batchApplyTitle && (
+          <BatchApplyButton title={config.batchApplyTitle} onClick={() => void batch.pickFiles()} />
+        ),
+        applyLabel: 'Apply and proceed',
+        downloadLabel: 'Download',
+        showProgress: !workspace.download.isOpen,
+      }}
+      onUploadNew={onUploadNew}
+      // Downloads are not told the chain; Hide Content's standard download says what it removes.
+      download={{ workflowMetadata: undefined, standardDownloadRedacts: config.redactsUnderAreas ?? false }}
+    >
       {batch.modalProps && <BatchProcessingModal {...batch.modalProps} />}
       <ProcessingConfigModal
         isOpen={isConfigOpen}
@@ -138,6 +117,6 @@ export function AreaEffectsWorkspace({ config, useStore, file, document, onUploa
         config={currentConfig()}
         onLoadConfig={store.loadConfig}
       />
-    </>
+    </ToolWorkspaceFrame>
   );
 }

@@ -14,7 +14,7 @@ export interface RectEffectEngineProps {
 /** The screen shared by Hide Content, Save Toner and Add Text, driven by the tool's record. */
 export function RectEffectEngine({ config, useStore }: RectEffectEngineProps) {
   const { state } = useAppContext();
-  const { openFile, uploadNew, localError, clearLocalError } = useAreaToolDocument(config, useStore);
+  const { openFile, clearTool, localError, clearLocalError } = useAreaToolDocument(config, useStore);
   useToolScreenLayout();
   useEffect(() => {
     window.scrollTo(0, 0);
@@ -25,9 +25,8 @@ export function RectEffectEngine({ config, useStore }: RectEffectEngineProps) {
       <AreaEffectsWorkspace
         config={config}
         useStore={useStore}
-        file={state.pdfFile}
         document={state.pdfDocument}
-        onUploadNew={uploadNew}
+        onUploadNew={clearTool}
       />
     );
   }

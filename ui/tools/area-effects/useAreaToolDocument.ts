@@ -48,11 +48,11 @@ export function useAreaToolDocument(config: EffectToolConfig, store: AreaStore) 
     [config, dispatch, store],
   );
 
-  const uploadNew = useCallback(() => {
-    dispatch({ type: 'RESET_APP' });
+  /** What "Upload New" clears besides the opened document: the areas and the last failure. */
+  const clearTool = useCallback(() => {
     store.getState().reset(toolDefaults(config));
     setLocalError(null);
-  }, [config, dispatch, store]);
+  }, [config, store]);
 
-  return { openFile, uploadNew, localError, clearLocalError: () => setLocalError(null) };
+  return { openFile, clearTool, localError, clearLocalError: () => setLocalError(null) };
 }

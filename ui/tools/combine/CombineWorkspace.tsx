@@ -1,14 +1,9 @@
 import { Squares2X2Icon } from '@heroicons/react/24/outline';
-import { useCallback, useMemo, useState } from 'react';
-import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
-import { ErrorAlert } from '../../app/errors';
-import { ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
+import { useMemo, useState } from 'react';
 import { ProcessingConfigModal } from '../../app/processing-config';
-import { appendWorkflowStep, useAppContext } from '../../app/state';
-import { ToolSelectionDialog } from '../../app/tool-selection';
+import { ApplicationErrorAlert, ToolWorkspaceFrame, useToolWorkspace } from '../../app/workspace';
 import { LoadingIndicator } from '../../render/pages';
 import { pdfService } from '../../render/pdfService';
-import { PDFViewer } from '../../render/viewer';
 import { combineFile } from './combineEngine';
 import {
   buildCombineProcessingConfig,
@@ -20,13 +15,19 @@ import { CombineSettingsPanel } from './CombineSettingsPanel';
 import { SheetPreview } from './SheetPreview';
 import { useSheetPlan } from './useSheetPlan';
 
-const TOOL_ID = 'combine';
 const TOOL_INFO = { Icon: Squares2X2Icon, title: 'Combine Pages', description: 'Merge multiple pages onto a single sheet.' };
 
 /** The combine tool once a document is open: a live preview of every sheet, settings, and the way out. */
 export function CombineWorkspace() {
-  const { state, dispatch } = useAppContext();
-  const { pdfFile, pdfDocument, totalPages, isProcessing, workflowMetadata } = state;
+  const workspace = useToolWorkspace({
+    toolId: 'combine',
+    produce: ({ state: { pdfFile }, flatten, options, onProgress }) => {
+      if (!pdfFile) throw new Error('No PDF data available');
+      return combineFile(pdfFile.fileId, combineConfigOf(useCombineSettingsStore.getState()), flatten, options, onProgress);
+    },
+    opensProxy: false,
+  });
+  const { pdfDocument, totalPages, isProcessing } = workspace.state;
   const settings = useCombineSettingsStore();
   const { layoutMode, pageCrop, pagePadding, borderSize, spacingMode, decorations } = settings;
   const config = useMemo(
@@ -35,8 +36,6 @@ export function CombineWorkspace() {
   );
   const planned = useSheetPlan(pdfDocument, config);
   const [showGuides, setShowGuides] = useState(false);
-  const [progress, setProgress] = useState(0);
-  const [isDownloadOpen, setIsDownloadOpen] = useState(false);
   const [isConfigOpen, setIsConfigOpen] = useState(false);
 
   // The preview's sheet is the first page's size, as it is (the output rounds it).
@@ -48,27 +47,6 @@ export function CombineWorkspace() {
     () => Array.from({ length: sheetCount }, () => ({ width: sheetWidth, height: sheetHeight })),
     [sheetCount, sheetWidth, sheetHeight],
   );
-
-  const processOperation = useCallback<ProcessingOperation>(
-    async (flatten, options) => {
-      if (!pdfFile) throw new Error('No PDF data available');
-      dispatch({ type: 'SET_PROCESSING', payload: true });
-      setProgress(0);
-      try {
-        return await combineFile(pdfFile.fileId, combineConfigOf(useCombineSettingsStore.getState()), flatten, options, setProgress);
-      } finally {
-        dispatch({ type: 'SET_PROCESSING', payload: false });
-        setProgress(0);
-      }
-    },
-    [pdfFile, dispatch],
-  );
-  const applyWithoutFlattening = useCallback<ProcessingOperation>(
-    (_flatten, options) => processOperation(false, options),
-    [processOperation],
-  );
-  const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyWithoutFlattening });
-  const busy = isProcessing || chain.isApplying;
 
   const renderSheet = (position: number, _isVisible: boolean, scale: number) => (
     <SheetPreview
@@ -85,68 +63,39 @@ export function CombineWorkspace() {
     />
   );
 
-  const headerActions = (
-    <ToolHeaderActions
-      onUploadNew={() => {
-        dispatch({ type: 'RESET_APP' });
-        settings.reset();
-      }}
-      onApply={chain.handleApplyAndProceed}
-      onDownload={() => setIsDownloadOpen(true)}
-      isProcessing={busy}
-      processingProgress={progress}
-    />
-  );
-
   return (
-    <>
-      <PDFViewer
-        renderPage={renderSheet}
-        pageCount={sheetCount}
-        pageDimensions={pageDimensions}
-        headerActions={headerActions}
-        rightPanelContent={
+    <ToolWorkspaceFrame
+      workspace={workspace}
+      toolInfo={TOOL_INFO}
+      viewer={{
+        // The viewer shows the sheets, not the document's pages.
+        inputDocument: undefined,
+        renderPage: renderSheet,
+        pageCount: sheetCount,
+        pageDimensions,
+        rightPanelContent: (
           <CombineSettingsPanel showGuides={showGuides} onShowGuidesChange={setShowGuides} onShowConfig={() => setIsConfigOpen(true)} />
-        }
-        toolInfo={TOOL_INFO}
-        enableLeftSidebar={false}
-        viewMode="single"
-      />
-
-      {state.error && (
-        <div className="fixed left-1/2 top-16 z-50 w-full max-w-xl -translate-x-1/2 px-4">
-          <ErrorAlert title="Application Error" message={state.error} onDismiss={() => dispatch({ type: 'SET_ERROR', payload: null })} />
-        </div>
-      )}
-
-      {/* The download dialog shows its own progress and must keep its Cancel button reachable. */}
-      {isProcessing && !isDownloadOpen && <LoadingIndicator overlay size="lg" message="Processing..." progress={progress} />}
-
-      <DownloadOptionsDialog
-        isOpen={isDownloadOpen}
-        onClose={() => setIsDownloadOpen(false)}
-        onDownload={() => undefined}
-        isProcessing={isProcessing}
-        processingProgress={progress}
-        toolType={TOOL_ID}
-        suggestedFileName={pdfFile ? `combined_${pdfFile.name}` : 'combined.pdf'}
-        processOperation={processOperation}
-        workflowMetadata={appendWorkflowStep(workflowMetadata, TOOL_ID, false, pdfFile?.name ?? 'combined.pdf')}
-      />
-
-      <ToolSelectionDialog
-        isOpen={chain.isToolSelectionOpen}
-        onClose={chain.handleCancelSelection}
-        onToolSelected={(toolId) => void chain.handleToolSelected(toolId)}
-        currentToolId={TOOL_ID}
-      />
-
+        ),
+        enableLeftSidebar: false,
+        viewMode: 'single',
+      }}
+      onUploadNew={settings.reset}
+      overlays={
+        <>
+          <ApplicationErrorAlert />
+          {/* The download dialog shows its own progress and must keep its Cancel button reachable. */}
+          {isProcessing && !workspace.download.isOpen && (
+            <LoadingIndicator overlay size="lg" message="Processing..." progress={workspace.progress} />
+          )}
+        </>
+      }
+    >
       <ProcessingConfigModal
         isOpen={isConfigOpen}
         onClose={() => setIsConfigOpen(false)}
         config={buildCombineProcessingConfig(settings)}
         onLoadConfig={(loaded) => settings.loadConfig(loaded as CombineProcessingConfig)}
       />
-    </>
+    </ToolWorkspaceFrame>
   );
 }

@@ -1,13 +1,9 @@
 import { TrashIcon } from '@heroicons/react/24/outline';
-import { useCallback, useMemo, useState } from 'react';
-import { DownloadOptionsDialog, suggestedFileName, type ProcessingOperation } from '../../app/download';
+import { useState } from 'react';
 import { useErrorHandler } from '../../app/errors';
-import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
-import { appendWorkflowStep, useAppContext } from '../../app/state';
-import { visualSize } from '../../areas/geometry/frame';
-import { usePdfProxy } from '../../render/documents';
-import { pdfService } from '../../render/pdfService';
-import { PDFViewer } from '../../render/viewer';
+import { FloatingAlert, ToolWorkspaceFrame, useToolWorkspace } from '../../app/workspace';
+import { useDisplayedPageSizes } from '../../render/documents';
+import { FALLBACK_PAGE_SIZE } from '../../render/viewer';
 import { DeleteErrorStrip } from './DeleteErrorStrip';
 import { DeletePagesPanel } from './DeletePagesPanel';
 import { DeletePageView } from './DeletePageView';
@@ -16,68 +12,38 @@ import { pagesToKeep, useDeletionStore } from './deletionStore';
 import { clampSensitivity, DEFAULT_SENSITIVITY } from './sensitivity';
 import { useEmptyPageDetection } from './useEmptyPageDetection';
 
-/** The identifier of the action bar, downloads and the workflow. */
-const TOOL_ID = 'delete';
 const TOOL_INFO = { Icon: TrashIcon, title: 'Delete Pages', description: 'Select pages to remove from your document.' };
-/** Shown for a page whose size is not known yet. */
-const FALLBACK_PAGE_SIZE = { width: 600, height: 800 };
 
 /** The delete tool once a document is open: pages to mark, the counts, and the way out. */
 export function DeletePagesWorkspace() {
-  const { state, dispatch } = useAppContext();
-  const { pdfFile, pdfDocument, totalPages, workflowMetadata } = state;
-  const { proxy } = usePdfProxy(pdfDocument);
   const deletedPages = useDeletionStore((store) => store.deletedPages);
   const isDeletingPages = useDeletionStore((store) => store.isDeletingPages);
+  const workspace = useToolWorkspace({
+    toolId: 'delete',
+    produce: ({ state: { pdfDocument, totalPages }, flatten, options, onProgress }) => {
+      if (!pdfDocument) throw new Error('No PDF document available');
+      return downloadDeletion(pdfDocument, totalPages, useDeletionStore.getState().deletedPages, flatten, options, onProgress);
+    },
+    busyFlag: { value: isDeletingPages, set: (busy) => useDeletionStore.getState().setIsDeletingPages(busy) },
+    // The chain takes the kept pages as they are: nothing to flatten, no progress to show.
+    applyOperation: () => (_flatten, { abortSignal }) =>
+      applyDeletion(pdfDocument, totalPages, useDeletionStore.getState().deletedPages, abortSignal),
+  });
+  const { dispatch, proxy } = workspace;
+  const { pdfDocument, totalPages } = workspace.state;
   const errors = useErrorHandler();
   const [sensitivity, setSensitivity] = useState(DEFAULT_SENSITIVITY);
   const detection = useEmptyPageDetection(sensitivity, errors);
-  const [progress, setProgress] = useState(0);
-  const [isDownloadOpen, setIsDownloadOpen] = useState(false);
 
   // Pages are shown as displayed, turned by their rotation.
-  const pageDimensions = useMemo(
-    () =>
-      pdfDocument
-        ? Array.from({ length: totalPages }, (_, index) => visualSize(pdfService.getPageDimensions(pdfDocument, index + 1)))
-        : [],
-    [pdfDocument, totalPages],
-  );
-
-  const downloadOperation = useCallback<ProcessingOperation>(
-    async (flatten, options) => {
-      if (!pdfDocument) throw new Error('No PDF document available');
-      const store = useDeletionStore.getState();
-      store.setIsDeletingPages(true);
-      setProgress(0);
-      try {
-        return await downloadDeletion(pdfDocument, totalPages, store.deletedPages, flatten, options, setProgress);
-      } finally {
-        useDeletionStore.getState().setIsDeletingPages(false);
-        setProgress(0);
-      }
-    },
-    [pdfDocument, totalPages],
-  );
-  const applyOperation = useCallback<ProcessingOperation>(
-    (_flatten, { abortSignal }) =>
-      applyDeletion(pdfDocument, totalPages, useDeletionStore.getState().deletedPages, abortSignal),
-    [pdfDocument, totalPages],
-  );
-  const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyOperation });
-  const busy = isDeletingPages || chain.isApplying;
+  const pageDimensions = useDisplayedPageSizes(pdfDocument, totalPages);
 
   const openDownload = () => {
     if (pagesToKeep(totalPages, useDeletionStore.getState().deletedPages).length === 0) {
       dispatch({ type: 'SET_ERROR', payload: NO_PAGE_LEFT_ON_DOWNLOAD });
       return;
     }
-    setIsDownloadOpen(true);
-  };
-
-  const uploadNew = () => {
-    dispatch({ type: 'RESET_APP' });
-    useDeletionStore.getState().reset();
+    workspace.download.open();
   };
 
   const renderPage = (pageNumber: number, _isVisible: boolean, scale: number) => (
@@ -106,48 +72,26 @@ export function DeletePagesWorkspace() {
   );
 
   return (
-    <>
-      <PDFViewer
-        inputDocument={pdfDocument}
-        pdfProxy={proxy}
-        renderPage={renderPage}
-        pageCount={totalPages}
-        pageDimensions={pageDimensions}
-        headerActions={
-          <ToolHeaderActions
-            onUploadNew={uploadNew}
-            onApply={chain.handleApplyAndProceed}
-            onDownload={openDownload}
-            applyLabel="Apply and proceed"
-            isProcessing={busy}
-            processingProgress={progress}
+    <ToolWorkspaceFrame
+      workspace={workspace}
+      toolInfo={TOOL_INFO}
+      viewer={{
+        renderPage,
+        pageDimensions,
+        rightPanelContent: panel,
+      }}
+      header={{ applyLabel: 'Apply and proceed' }}
+      onUploadNew={() => useDeletionStore.getState().reset()}
+      onDownload={openDownload}
+      overlays={
+        <FloatingAlert>
+          <DeleteErrorStrip
+            localError={errors.error}
+            onDismissLocal={errors.clearError}
+            onRetry={() => void errors.retry(() => undefined)}
           />
-        }
-        rightPanelContent={panel}
-        toolInfo={TOOL_INFO}
-      />
-
-      <div className="fixed left-1/2 top-16 z-50 w-full max-w-xl -translate-x-1/2 px-4">
-        <DeleteErrorStrip
-          localError={errors.error}
-          onDismissLocal={errors.clearError}
-          onRetry={() => void errors.retry(() => undefined)}
-        />
-      </div>
-
-      <DownloadOptionsDialog
-        isOpen={isDownloadOpen}
-        onClose={() => setIsDownloadOpen(false)}
-        onDownload={() => undefined}
-        isProcessing={isDeletingPages}
-        processingProgress={progress}
-        toolType={TOOL_ID}
-        suggestedFileName={suggestedFileName(TOOL_ID, pdfFile?.name)}
-        processOperation={downloadOperation}
-        workflowMetadata={appendWorkflowStep(workflowMetadata, TOOL_ID, false, pdfFile?.name ?? 'document.pdf')}
-      />
-
-      <ToolChainSelection chain={chain} currentToolId={TOOL_ID} />
-    </>
+        </FloatingAlert>
+      }
+    />
   );
 }

@@ -3,10 +3,10 @@ import { useCallback, useMemo, useState } from 'react';
 import { DownloadOptionsDialog, isCancellation, type ProcessingOperation } from '../../app/download';
 import { ErrorAlert } from '../../app/errors';
 import { openPageFiles } from '../../app/files';
-import { ActionBar, useApplyAndProceed } from '../../app/landing';
+import { ActionBar, ToolChainSelection, useApplyAndProceed } from '../../app/landing';
 import { appendWorkflowStep } from '../../app/state';
-import { ToolSelectionDialog } from '../../app/tool-selection';
-import { PDFViewer } from '../../render/viewer';
+import { FloatingAlert } from '../../app/workspace';
+import { FALLBACK_PAGE_SIZE, PDFViewer } from '../../render/viewer';
 import { DocumentQueue } from './DocumentQueue';
 import { mergeQueuedDocuments } from './mergeProcessing';
 import { downloadRefusal, resolveCombinedPage, TOO_FEW_DOCUMENTS, type QueueEntry } from './mergeQueue';
@@ -15,7 +15,6 @@ import type { useMergeQueue } from './useMergeQueue';
 
 const TOOL_ID = 'merge';
 const TOOL_INFO = { Icon: DocumentDuplicateIcon, title: 'Merge PDFs', description: 'Combine multiple PDF files into one document.' };
-const FALLBACK_PAGE_SIZE = { width: 600, height: 800 };
 const SUGGESTED_NAME = 'combined-document.pdf';
 
 type MergeQueueState = ReturnType<typeof useMergeQueue>;
@@ -129,9 +128,9 @@ export function MergeWorkspace({ queue }: { queue: MergeQueueState }) {
 
       {/* The notes of a later addition or a refused download, where they are seen with the queue open. */}
       {error && (
-        <div className="fixed left-1/2 top-16 z-50 w-full max-w-xl -translate-x-1/2 px-4">
+        <FloatingAlert>
           <ErrorAlert type="error" title="Error" message={error} onDismiss={() => setError(null)} />
-        </div>
+        </FloatingAlert>
       )}
 
       <DownloadOptionsDialog
@@ -149,12 +148,7 @@ export function MergeWorkspace({ queue }: { queue: MergeQueueState }) {
         workflowMetadata={appendWorkflowStep(null, TOOL_ID, false, 'merged.pdf')}
       />
 
-      <ToolSelectionDialog
-        isOpen={chain.isToolSelectionOpen}
-        onClose={chain.handleCancelSelection}
-        onToolSelected={(toolId) => void chain.handleToolSelected(toolId)}
-        currentToolId={TOOL_ID}
-      />
+      <ToolChainSelection chain={chain} currentToolId={TOOL_ID} />
     </>
   );
 }

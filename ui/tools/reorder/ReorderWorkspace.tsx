@@ -1,13 +1,10 @@
 import { ArrowsUpDownIcon } from '@heroicons/react/24/outline';
-import { useCallback, useEffect, useMemo, useState } from 'react';
-import { DownloadOptionsDialog, suggestedFileName, type ProcessingOperation } from '../../app/download';
+import { useEffect, useMemo, useState } from 'react';
 import { ErrorAlert } from '../../app/errors';
-import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
-import { appendWorkflowStep, fileKey, useAppContext, usePageOrderStore } from '../../app/state';
-import { visualSize } from '../../areas/geometry/frame';
-import { usePdfProxy } from '../../render/documents';
-import { pdfService } from '../../render/pdfService';
-import { PDFViewer } from '../../render/viewer';
+import { fileKey, usePageOrderStore } from '../../app/state';
+import { FloatingAlert, ToolWorkspaceFrame, useToolWorkspace } from '../../app/workspace';
+import { useDisplayedPageSizes } from '../../render/documents';
+import { FALLBACK_PAGE_SIZE } from '../../render/viewer';
 import { canMove, identityOrder, movePage, type MoveDirection } from './pageOrder';
 import { reorderDocument } from './pageNumberDetectionService';
 import { ReorderPageView } from './ReorderPageView';
@@ -15,21 +12,23 @@ import { ReorderPanel } from './ReorderPanel';
 import { ScanProgressModal } from './ScanProgressModal';
 import { useAutoDetect } from './useAutoDetect';
 
-const TOOL_ID = 'reorder';
 const TOOL_INFO = { Icon: ArrowsUpDownIcon, title: 'Reorder Pages', description: 'Drag and drop or use arrows to rearrange pages.' };
-/** Shown for a page whose size is not known yet. */
-const FALLBACK_PAGE_SIZE = { width: 600, height: 800 };
 
 /** The reorder tool once a document is open: pages with arrows, the automatic ordering, the result. */
 export function ReorderWorkspace() {
-  const { state, dispatch } = useAppContext();
-  const { pdfFile, pdfDocument, totalPages, isProcessing, workflowMetadata } = state;
-  const { proxy } = usePdfProxy(pdfDocument);
+  const workspace = useToolWorkspace({
+    toolId: 'reorder',
+    produce: ({ state, flatten, options }) =>
+      reorderDocument(state.pdfDocument, usePageOrderStore.getState().pageOrder, flatten, options),
+    // Until the proxy is open the stored order may still be another document's.
+    applyOperation: (processOperation) => (_flatten, options) =>
+      proxy ? processOperation(false, options) : Promise.reject(new Error('No PDF document available')),
+  });
+  const { state, dispatch, proxy } = workspace;
+  const { pdfFile, pdfDocument, totalPages } = state;
   const storedOrder = usePageOrderStore((store) => store.pageOrder);
   const autoDetect = useAutoDetect(proxy ? pdfDocument : null);
   const [forcedPage, setForcedPage] = useState<number | undefined>();
-  const [progress, setProgress] = useState(0);
-  const [isDownloadOpen, setIsDownloadOpen] = useState(false);
 
   // A new document starts in its own order; coming back to the same one keeps the arrangement.
   useEffect(() => {
@@ -37,13 +36,7 @@ export function ReorderWorkspace() {
   }, [proxy, pdfFile, totalPages]);
   const pageOrder = storedOrder.length === totalPages ? storedOrder : identityOrder(totalPages);
 
-  const pageSizes = useMemo(
-    () =>
-      pdfDocument
-        ? Array.from({ length: totalPages }, (_, index) => visualSize(pdfService.getPageDimensions(pdfDocument, index + 1)))
-        : [],
-    [pdfDocument, totalPages],
-  );
+  const pageSizes = useDisplayedPageSizes(pdfDocument, totalPages);
   const positionSizes = useMemo(() => pageOrder.map((index) => pageSizes[index] ?? FALLBACK_PAGE_SIZE), [pageOrder, pageSizes]);
   const viewerOrder = useMemo(() => pageOrder.map((index) => index + 1), [pageOrder]);
 
@@ -53,28 +46,6 @@ export function ReorderWorkspace() {
     usePageOrderStore.getState().setPageOrder(moved.order);
     setForcedPage(moved.shownPosition);
   };
-
-  const processOperation = useCallback<ProcessingOperation>(
-    async (flatten, options) => {
-      dispatch({ type: 'SET_PROCESSING', payload: true });
-      setProgress(0);
-      try {
-        return await reorderDocument(pdfDocument, usePageOrderStore.getState().pageOrder, flatten, options);
-      } finally {
-        dispatch({ type: 'SET_PROCESSING', payload: false });
-        setProgress(0);
-      }
-    },
-    [pdfDocument, dispatch],
-  );
-  const applyWithoutFlattening = useCallback<ProcessingOperation>(
-    (_flatten, options) => {
-      if (!proxy) return Promise.reject(new Error('No PDF document available'));
-      return processOperation(false, options);
-    },
-    [proxy, processOperation],
-  );
-  const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyWithoutFlattening });
 
   const renderPage = (position: number, _isVisible: boolean, scale: number) => {
     const pageIndex = pageOrder[position - 1];
@@ -94,66 +65,42 @@ export function ReorderWorkspace() {
   };
 
   return (
-    <>
-      <PDFViewer
-        inputDocument={pdfDocument}
-        pdfProxy={proxy}
-        renderPage={renderPage}
-        pageCount={totalPages}
-        pageDimensions={positionSizes}
-        pageOrder={viewerOrder}
-        forcedPage={forcedPage}
+    <ToolWorkspaceFrame
+      workspace={workspace}
+      toolInfo={TOOL_INFO}
+      viewer={{
+        renderPage,
+        pageDimensions: positionSizes,
+        pageOrder: viewerOrder,
+        forcedPage,
         // A page the user went to elsewhere must not block the next move's scroll to the same place.
-        onPageChange={() => setForcedPage(undefined)}
-        headerActions={
-          <ToolHeaderActions
-            onUploadNew={() => dispatch({ type: 'RESET_APP' })}
-            onApply={chain.handleApplyAndProceed}
-            onDownload={() => setIsDownloadOpen(true)}
-            isProcessing={isProcessing || chain.isApplying}
-            processingProgress={progress}
-          />
-        }
-        rightPanelContent={
+        onPageChange: () => setForcedPage(undefined),
+        rightPanelContent: (
           <ReorderPanel
             canScan={Boolean(proxy)}
             isScanning={autoDetect.isScanning}
             status={autoDetect.status}
             onAutoDetect={() => void autoDetect.run()}
           />
-        }
-        toolInfo={TOOL_INFO}
-        viewMode="single"
-      />
-
-      {autoDetect.isScanning && (
-        <ScanProgressModal status={autoDetect.status} current={autoDetect.progress.current} total={autoDetect.progress.total} />
-      )}
-
-      <DownloadOptionsDialog
-        isOpen={isDownloadOpen}
-        onClose={() => setIsDownloadOpen(false)}
-        onDownload={() => undefined}
-        isProcessing={isProcessing}
-        processingProgress={progress}
-        toolType={TOOL_ID}
-        suggestedFileName={suggestedFileName(TOOL_ID, pdfFile?.name)}
-        processOperation={processOperation}
-        workflowMetadata={appendWorkflowStep(workflowMetadata, TOOL_ID, false, pdfFile?.name ?? 'document.pdf')}
-      />
-
-      <ToolChainSelection chain={chain} currentToolId={TOOL_ID} />
-
+        ),
+        viewMode: 'single',
+      }}
+      overlays={
+        autoDetect.isScanning && (
+          <ScanProgressModal status={autoDetect.status} current={autoDetect.progress.current} total={autoDetect.progress.total} />
+        )
+      }
+    >
       {state.error !== null && (
-        <div className="fixed bottom-6 left-1/2 z-50 w-full max-w-xl -translate-x-1/2 px-4">
+        <FloatingAlert placement="bottom">
           <ErrorAlert
             type="error"
             title="Error"
             message={state.error || 'Unknown error'}
             onDismiss={() => dispatch({ type: 'SET_ERROR', payload: null })}
           />
-        </div>
+        </FloatingAlert>
       )}
-    </>
+    </ToolWorkspaceFrame>
   );
 }

@@ -1,14 +1,12 @@
 import { PencilSquareIcon } from '@heroicons/react/24/outline';
 import { useCallback, useMemo, useState } from 'react';
 import { BatchApplyButton, BatchProcessingModal, useBatchApply } from '../../app/batch';
-import { DownloadOptionsDialog, type ProcessingOperation } from '../../app/download';
-import { ToolChainSelection, ToolHeaderActions, useApplyAndProceed } from '../../app/landing';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
-import { useAppContext, useSignatureStore, type SignConfig } from '../../app/state';
+import { useSignatureStore, type SignConfig } from '../../app/state';
+import { ToolWorkspaceFrame, useToolWorkspace } from '../../app/workspace';
 import { visualSize, type PageDimensions } from '../../areas/geometry/frame';
 import { pdfService } from '../../render/pdfService';
-import { PDFViewer, type ViewMode } from '../../render/viewer';
-import { usePdfProxy } from '../../render/documents';
+import type { ViewMode } from '../../render/viewer';
 import { stampedPlacement } from './placement';
 import { SignaturePad } from './SignaturePad';
 import { SignatureSettingsPanel } from './SignatureSettingsPanel';
@@ -22,15 +20,22 @@ const FALLBACK_DIMENSIONS: PageDimensions = { width: 600, height: 800, rotation:
 
 /** The sign tool once a document is open: the pages with their signatures, and the pad. */
 export function SignWorkspace() {
-  const { state, dispatch } = useAppContext();
-  const { pdfFile, pdfDocument, totalPages, currentPage, isProcessing } = state;
-  const { proxy } = usePdfProxy(pdfDocument);
+  const workspace = useToolWorkspace({
+    toolId: TOOL_ID,
+    produce: ({ state, flatten, options }) => {
+      const { signatures: placed, signatureSettings } = useSignatureStore.getState();
+      return signDocument({ fileId: state.pdfFile?.fileId ?? null, signatures: placed, settings: signatureSettings }, flatten, options);
+    },
+    busyFlag: 'none',
+    requiresFlattening: true,
+  });
+  const { state, dispatch, proxy } = workspace;
+  const { pdfDocument, totalPages, currentPage } = state;
   const signatures = useSignatureStore((s) => s.signatures);
   const settings = useSignatureStore((s) => s.signatureSettings);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [viewMode, setViewMode] = useState<ViewMode>('single');
   const [isPadOpen, setIsPadOpen] = useState(false);
-  const [isDownloadOpen, setIsDownloadOpen] = useState(false);
   const [isConfigOpen, setIsConfigOpen] = useState(false);
 
   // The editor works on the unrotated page and its rotation; the viewer lays out the page as seen.
@@ -43,19 +48,6 @@ export function SignWorkspace() {
   );
   const displayedSizes = useMemo(() => pageDimensions.map((page) => visualSize(page)), [pageDimensions]);
 
-  const processOperation = useCallback<ProcessingOperation>(
-    (flatten, options) => {
-      const { signatures: placed, signatureSettings } = useSignatureStore.getState();
-      return signDocument({ fileId: pdfFile?.fileId ?? null, signatures: placed, settings: signatureSettings }, flatten, options);
-    },
-    [pdfFile],
-  );
-  const applyWithoutFlattening = useCallback<ProcessingOperation>(
-    (_flatten, options) => processOperation(false, options),
-    [processOperation],
-  );
-  const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyWithoutFlattening, requiresFlattening: true });
-  const busy = isProcessing || chain.isApplying;
   const currentConfig = useCallback(() => {
     const { signatures: placed, signatureSettings } = useSignatureStore.getState();
     return buildProcessingConfig(
@@ -75,12 +67,6 @@ export function SignWorkspace() {
     setSelectedId(placement.id);
   };
 
-  const uploadNew = () => {
-    dispatch({ type: 'RESET_APP' });
-    useSignatureStore.getState().setSignatures([]);
-    setSelectedId(null);
-  };
-
   const renderPage = (pageNumber: number, _isVisible: boolean, scale: number) => (
     <SignPageView
       proxy={proxy}
@@ -93,57 +79,41 @@ export function SignWorkspace() {
     />
   );
 
-  const headerActions = (
-    <ToolHeaderActions
-      leadingActions={
-        <BatchApplyButton title="Apply current signature to multiple files" onClick={() => void batch.pickFiles()} />
-      }
-      onUploadNew={uploadNew}
-      onApply={chain.handleApplyAndProceed}
-      onDownload={() => setIsDownloadOpen(true)}
-      isProcessing={busy}
-    />
-  );
-
   return (
-    <>
-      <PDFViewer
-        inputDocument={pdfDocument}
-        pdfProxy={proxy}
-        renderPage={renderPage}
-        pageCount={totalPages}
-        pageDimensions={displayedSizes}
-        onPageChange={(page) => dispatch({ type: 'SET_CURRENT_PAGE', payload: page })}
-        headerActions={headerActions}
-        rightPanelContent={
+    <ToolWorkspaceFrame
+      workspace={workspace}
+      toolInfo={TOOL_INFO}
+      viewer={{
+        renderPage,
+        pageDimensions: displayedSizes,
+        onPageChange: (page) => dispatch({ type: 'SET_CURRENT_PAGE', payload: page }),
+        rightPanelContent: (
           <SignatureSettingsPanel onOpenPad={() => setIsPadOpen(true)} onStamp={stamp} onShowConfig={() => setIsConfigOpen(true)} />
-        }
-        toolInfo={TOOL_INFO}
-        allowSplitView
-        viewMode={viewMode}
-        onViewModeChange={setViewMode}
-      />
-
-      <SignaturePad
-        isOpen={isPadOpen}
-        onClose={() => setIsPadOpen(false)}
-        existing={settings.path ? { path: settings.path, aspectRatio: settings.aspectRatio } : null}
-        onAccept={({ path, aspectRatio }) => useSignatureStore.getState().updateSettings({ path, aspectRatio })}
-      />
-
-      <DownloadOptionsDialog
-        isOpen={isDownloadOpen}
-        onClose={() => setIsDownloadOpen(false)}
-        onDownload={() => undefined}
-        isProcessing={false}
-        processingProgress={0}
-        toolType={TOOL_ID}
-        suggestedFileName={pdfFile ? `signed_${pdfFile.name}` : 'signed.pdf'}
-        processOperation={processOperation}
-      />
-
-      <ToolChainSelection chain={chain} currentToolId={TOOL_ID} />
-
+        ),
+        allowSplitView: true,
+        viewMode,
+        onViewModeChange: setViewMode,
+      }}
+      header={{
+        leadingActions: (
+          <BatchApplyButton title="Apply current signature to multiple files" onClick={() => void batch.pickFiles()} />
+        ),
+      }}
+      onUploadNew={() => {
+        useSignatureStore.getState().setSignatures([]);
+        setSelectedId(null);
+      }}
+      // Signing reports no progress, and its dialog is given no workflow: earlier steps of a chain do not force flattening here.
+      download={{ isProcessing: false, processingProgress: 0, workflowMetadata: undefined }}
+      overlays={
+        <SignaturePad
+          isOpen={isPadOpen}
+          onClose={() => setIsPadOpen(false)}
+          existing={settings.path ? { path: settings.path, aspectRatio: settings.aspectRatio } : null}
+          onAccept={({ path, aspectRatio }) => useSignatureStore.getState().updateSettings({ path, aspectRatio })}
+        />
+      }
+    >
       {batch.modalProps && <BatchProcessingModal {...batch.modalProps} />}
       <ProcessingConfigModal
         isOpen={isConfigOpen}
@@ -155,6 +125,6 @@ export function SignWorkspace() {
         )}
         onLoadConfig={(config) => useSignatureStore.getState().loadConfig(config as SignConfig)}
       />
-    </>
+    </ToolWorkspaceFrame>
   );
 }

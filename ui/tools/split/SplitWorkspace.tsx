@@ -3,16 +3,15 @@ import { useState } from 'react';
 import { LocalErrorAlert, useErrorHandler } from '../../app/errors';
 import { BusyOverlay, UploadNewButton } from '../../app/landing';
 import { useAppContext, useSplitPointStore } from '../../app/state';
+import { FloatingAlert } from '../../app/workspace';
 import { useDisplayedPageSizes, usePdfProxy } from '../../render/documents';
-import { PDFViewer } from '../../render/viewer';
+import { FALLBACK_PAGE_SIZE, PDFViewer } from '../../render/viewer';
 import { saveSplitArchive } from './splitArchive';
 import { canToggleSplitPoint } from './splitOutputs';
 import { SplitOutputList } from './SplitOutputList';
 import { SplitPageView } from './SplitPageView';
 
 const TOOL_INFO = { Icon: DocumentDuplicateIcon, title: 'Split PDF', description: 'Click pages to split document at custom points.' };
-/** Shown for a page whose size is not known yet. */
-const FALLBACK_PAGE_SIZE = { width: 600, height: 800 };
 
 /** The split tool once a document is open: pages to click, the outputs, and the archive. */
 export function SplitWorkspace() {
@@ -95,9 +94,9 @@ export function SplitWorkspace() {
       />
 
       {error && (
-        <div className="fixed left-1/2 top-16 z-50 w-full max-w-xl -translate-x-1/2 px-4">
+        <FloatingAlert>
           <LocalErrorAlert error={error} onDismiss={clearError} />
-        </div>
+        </FloatingAlert>
       )}
 
       {isSplitting && (
