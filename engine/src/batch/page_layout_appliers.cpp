@@ -10,12 +10,12 @@ namespace vellora::engine {
 
 std::vector<std::uint8_t> applyCombineConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                              const ApplyOptions& options) {
-    return combinePDF(*loadPDF(pdf), combineConfigFromProcessingConfig(config), {.cancel = options.cancel});
+    return combinePDF(*loadPDF(pdf), combineConfigFromProcessingConfig(config), {.cancel = options.cancel, .progress = {}});
 }
 
 std::vector<std::uint8_t> applyPageNumberConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                                 const ApplyOptions& options) {
-    return addPageNumbers(*loadPDF(pdf), pageNumberSettingsFromConfig(config), {.cancel = options.cancel});
+    return addPageNumbers(*loadPDF(pdf), pageNumberSettingsFromConfig(config), {.cancel = options.cancel, .progress = {}});
 }
 
 }  // namespace vellora::engine

@@ -1,10 +1,10 @@
 #include "reorder/digit_recogniser.hpp"
 
-#include <tesseract/baseapi.h>
-
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "reorder/tesseract_library.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -25,38 +25,47 @@ std::vector<std::uint8_t> greyOf(const Raster& image) {
 
 }  // namespace
 
-DigitRecogniser::DigitRecogniser() : api_(std::make_unique<tesseract::TessBaseAPI>()) {
+DigitRecogniser::DigitRecogniser() {
+    const TesseractLibrary* tesseract = tesseractLibrary();
+    if (!tesseract) throw EngineError("Could not start the recogniser");
+    api_ = tesseract->create();
     // Set at start-up so that nothing is written even while the models load.
-    std::vector<std::string> names{"debug_file"};
-    std::vector<std::string> values{"/dev/null"};
-    if (api_->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0) {
-        api_.reset();
+    char debugFile[] = "debug_file";
+    char nowhere[] = "/dev/null";
+    char* names[] = {debugFile};
+    char* values[] = {nowhere};
+    if (tesseract->init(api_, nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, names, values, 1, FALSE) != 0) {
+        tesseract->destroy(api_);
         throw EngineError("Could not start the recogniser");
     }
-    api_->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-    api_->SetVariable("tessedit_char_whitelist", "0123456789");
+    tesseract->setPageSegMode(api_, tesseract::PSM_SINGLE_BLOCK);
+    tesseract->setVariable(api_, "tessedit_char_whitelist", "0123456789");
 }
 
 DigitRecogniser::~DigitRecogniser() {
-    if (api_) api_->End();
+    const TesseractLibrary* tesseract = tesseractLibrary();
+    tesseract->end(api_);
+    tesseract->destroy(api_);
 }
 
 DigitRecogniser::Reading DigitRecogniser::read(const Raster& image) {
     if (image.width <= 0 || image.height <= 0) throw EngineError("Nothing to read");
+    const TesseractLibrary* tesseract = tesseractLibrary();
     const auto grey = greyOf(image);
-    api_->SetImage(grey.data(), image.width, image.height, 1, image.width);
-    api_->SetSourceResolution(kStripDpi);
-    std::unique_ptr<char[]> text(api_->GetUTF8Text());
+    tesseract->setImage(api_, grey.data(), image.width, image.height, 1, image.width);
+    tesseract->setSourceResolution(api_, kStripDpi);
+    const std::unique_ptr<char, decltype(tesseract->deleteText)> text(tesseract->getUtf8Text(api_),
+                                                                      tesseract->deleteText);
     if (!text) {
-        api_->Clear();
+        tesseract->clear(api_);
         throw EngineError("The recogniser failed");
     }
     // The engine ends every line with a line break; breaks and spaces between digits stay.
     std::string_view read = text.get();
     const auto first = read.find_first_not_of(" \n\r\t\f");
     read = first == std::string_view::npos ? std::string_view() : read.substr(first, read.find_last_not_of(" \n\r\t\f") - first + 1);
-    Reading reading{std::string(read), static_cast<double>(api_->MeanTextConf())};
-    api_->Clear();
+    Reading reading{std::string(read), static_cast<double>(tesseract->meanTextConf(api_))};
+    tesseract->clear(api_);
     return reading;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "vellora/engine/core/raster.hpp"
@@ -16,6 +15,9 @@ namespace vellora::engine {
 // measured on rendered footers, the single-block mode read single digits from 10 to 30 points
 // and multi-digit numbers, where the automatic layout analysis found nothing in most strips and
 // the single-line mode missed some single digits. Released when destroyed. One thread at a time.
+//
+// Tesseract and the twenty libraries it brings are loaded when the first recogniser starts, not
+// with the program: only page-number detection needs them, and every start would pay for them.
 class DigitRecogniser {
 public:
     struct Reading {
@@ -33,7 +35,7 @@ public:
     Reading read(const Raster& image);
 
 private:
-    std::unique_ptr<tesseract::TessBaseAPI> api_;
+    tesseract::TessBaseAPI* api_ = nullptr;
 };
 
 }  // namespace vellora::engine
