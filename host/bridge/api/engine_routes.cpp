@@ -63,6 +63,12 @@ Response EngineRoutes::handle(const Request& request) {
   throw notFound("Unknown route: " + request.path);
 }
 
+nlohmann::json EngineRoutes::handleCounts() {
+  auto counts = sessions_.handleCounts();
+  counts["jobs"] = jobs_.size();
+  return counts;
+}
+
 Response EngineRoutes::requests(const Call& call) {
   if (!call.is("POST", 3, "cancel")) throw notFound("Unknown route: " + call.request.path);
   call.session->requests.cancel(call.segments[1]);
