@@ -121,12 +121,12 @@ std::vector<std::uint8_t> contentBomb() {
     return pdf.bytes();
 }
 
-// An image whose samples inflate to kBombInflatedSize bytes (65,536 x 65,536 grey), drawn over
+// An image whose samples inflate to kBombInflatedSize bytes (65,536 x 20,480 grey), drawn over
 // the page.
 std::vector<std::uint8_t> imageBomb() {
     RawPdf pdf = onePage("q 200 0 0 200 0 0 cm /Im0 Do Q", "<< /XObject << /Im0 5 0 R >> >>");
     pdf.addStream(5,
-                  "/Type /XObject /Subtype /Image /Width 65536 /Height 65536 /ColorSpace /DeviceGray "
+                  "/Type /XObject /Subtype /Image /Width 65536 /Height 20480 /ColorSpace /DeviceGray "
                   "/BitsPerComponent 8 " + kBombFilter,
                   bombData());
     return pdf.bytes();
@@ -303,8 +303,8 @@ std::vector<std::uint8_t> millionPages() {
 
 const std::vector<HostileCase>& hostileCases() {
     static const std::vector<HostileCase> cases{
-        {"content stream inflating to 4 GiB", contentBomb},
-        {"image inflating to 4 GiB", imageBomb},
+        {"content stream inflating to 1.25 GiB", contentBomb},
+        {"image inflating to 1.25 GiB", imageBomb},
         {"image declaring 10^9 x 10^9 pixels", imageDeclaredHuge},
         {"forms nested 100,000 deep", [] { return nestedForms(100'000); }},
         {"form drawing itself", selfDrawingForm},

@@ -17,7 +17,9 @@ struct HostileCase {
 // Every hostile document, by name.
 const std::vector<HostileCase>& hostileCases();
 
-// How far the inflating streams of the cases above expand: 4 GiB.
-inline constexpr std::uint64_t kBombInflatedSize = 4ull << 30;
+// How far the inflating streams of the cases above expand: 1.25 GiB, more than the hostile
+// input test lets a process have, so that reading one whole fails there. (Poppler and QPDF's
+// writer take time in proportion, about 15 s per GiB here, so larger ones only slow the test.)
+inline constexpr std::uint64_t kBombInflatedSize = 1280ull << 20;
 
 }  // namespace vellora::engine::testing

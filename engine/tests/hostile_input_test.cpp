@@ -37,9 +37,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Far above what any operation here needs on a sound document, far below the 4 GiB a bomb
-// inflates to.
-constexpr rlim_t kMemoryCap = 3ull << 30;
+// Several times what any operation here needs on a sound document (peaks stay under 200 MiB
+// resident), below the 1.25 GiB a bomb inflates to.
+constexpr rlim_t kMemoryCap = 1ull << 30;
 
 const ByteSink kDiscard = [](const std::uint8_t*, std::size_t) {};
 
@@ -155,6 +155,7 @@ TEST_P(HostileInput, EveryOperationEndsWithinTheMemoryCapWithAResultOrAClearMess
         // The figures of each run, for the record.
         std::printf("[hostile] %s | %s | %s | %.2f s | %ld MiB\n", hostile.name.c_str(), operation.name,
                     outcome.report.c_str(), outcome.seconds, outcome.peakKib / 1024);
+        std::fflush(stdout);
         EXPECT_TRUE(outcome.exited) << operation.name << ": " << outcome.report;
         EXPECT_TRUE(readable(outcome.report)) << operation.name << ": " << outcome.report;
     }

@@ -19,12 +19,15 @@ const cli = path.join(repo, 'build/bin/vellora-cli');
 const maker = path.join(repo, 'build/bin/make_text_pdf');
 
 const CONCURRENCY = 8; // sessions running at once
-const WARM_UP_SESSIONS = 16;
-const LOAD_SESSIONS = 64;
+// The warm-up is the same work as the measured round: the allocator's arenas, Poppler's and
+// fontconfig's caches and the thread pools reach their size in it, so what the measured round
+// adds is what it keeps.
+const WARM_UP_SESSIONS = 48;
+const LOAD_SESSIONS = 48;
 const PAGES = 6;
 // Resident memory may stay above its warmed-up level by this much: freed memory that the
-// allocator keeps for reuse (one arena per thread that worked) is not a leak, and 64 sessions
-// that each leaked a document would exceed it.
+// allocator keeps for reuse moves between its arenas from round to round, which is not a leak;
+// 48 sessions that each kept their document's bytes and a rendered page would exceed it.
 const RSS_MARGIN_KIB = 48 * 1024;
 const SETTLE_MS = 20000; // longest wait for cancelled work and idle connections to end
 

@@ -15,7 +15,7 @@
 
 #include "core/poppler_document.hpp"
 #include "core/serial_worker.hpp"
-#include "core/structure_depth.hpp"
+#include "core/structure_limits.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
@@ -82,7 +82,7 @@ std::vector<int> pageRotations(const std::uint8_t* data, std::size_t size) {
         QPDF qpdf;
         qpdf.setSuppressWarnings(true);
         qpdf.processMemoryFile("rotations", reinterpret_cast<const char*>(data), size);
-        refuseDeepNesting(qpdf);
+        refuseHostileStructure(qpdf);
         for (auto& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
             auto rotate = page.getAttribute("/Rotate", false);
             const long turn = rotate.isNumber() ? std::lround(rotate.getNumericValue()) : 0;

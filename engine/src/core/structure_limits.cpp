@@ -1,4 +1,4 @@
-#include "core/structure_depth.hpp"
+#include "core/structure_limits.hpp"
 
 #include <set>
 #include <utility>
@@ -13,7 +13,8 @@ namespace vellora::engine {
 
 namespace {
 
-// The page objects, found without recursion; throws when the tree is nested too deeply.
+// The page objects, found without recursion; throws when the tree is nested too deeply or holds
+// too many pages.
 std::vector<QPDFObjectHandle> pagesOf(QPDF& qpdf) {
     std::vector<QPDFObjectHandle> pages;
     std::set<QPDFObjGen> seenNodes;
@@ -25,6 +26,7 @@ std::vector<QPDFObjectHandle> pagesOf(QPDF& qpdf) {
         auto kids = node.getKey("/Kids");
         if (!kids.isArray()) {
             pages.push_back(node);
+            if (pages.size() > static_cast<std::size_t>(kMaxPages)) throw EngineError(kTooManyPagesReason);
             continue;
         }
         if (node.isIndirect() && !seenNodes.insert(node.getObjGen()).second) continue;
@@ -75,7 +77,7 @@ void refuseDeepObjects(const QPDFObjectHandle& page) {
 
 }  // namespace
 
-void refuseDeepNesting(QPDF& qpdf) {
+void refuseHostileStructure(QPDF& qpdf) {
     for (const auto& page : pagesOf(qpdf)) refuseDeepObjects(page);
 }
 
