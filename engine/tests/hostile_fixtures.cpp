@@ -100,14 +100,24 @@ private:
 
 std::string ref(int number) { return std::to_string(number) + " 0 R"; }
 
-// Catalogue 1, page tree 2 holding page 3, whose content (object 4) is `content` and whose
-// resources are `resources`.
-RawPdf onePage(const std::string& content, const std::string& resources = "<< >>") {
+// Catalogue 1, page tree root 2 with `rootEntries`, and object 4: the content pages draw.
+RawPdf pageTree(const std::string& rootEntries, const std::string& content = "0 g 10 10 50 50 re f") {
     RawPdf pdf;
     pdf.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources " + resources + " /Contents 4 0 R >>");
+    pdf.add(2, "<< /Type /Pages " + rootEntries + " >>");
     pdf.addStream(4, "", content);
+    return pdf;
+}
+
+std::string pageUnder(int parent, const std::string& resources = "<< >>") {
+    return "<< /Type /Page /Parent " + ref(parent) + " /MediaBox [0 0 200 200] /Resources " + resources +
+           " /Contents 4 0 R >>";
+}
+
+// One page (object 3) drawing `content` with `resources`.
+RawPdf onePage(const std::string& content, const std::string& resources = "<< >>") {
+    RawPdf pdf = pageTree("/Kids [3 0 R] /Count 1", content);
+    pdf.add(3, pageUnder(2, resources));
     return pdf;
 }
 
@@ -171,42 +181,32 @@ std::vector<std::uint8_t> resourcesLoop() {
     return pdf.bytes();
 }
 
-// A page tree nested `depth` intermediate nodes deep above its one page.
+// A page tree `depth` nodes deep (the root, then objects 5, 6, ...) above its one page.
 std::vector<std::uint8_t> deepPageTree(int depth) {
-    RawPdf pdf;
-    pdf.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    const int first = 2;
-    const int page = first + depth;
-    for (int level = 0; level < depth; ++level) {
-        const int number = first + level;
-        const std::string parent = level == 0 ? "" : " /Parent " + ref(number - 1);
-        pdf.add(number, "<< /Type /Pages /Kids [" + ref(number + 1) + "] /Count 1" + parent + " >>");
+    constexpr int kFirstNode = 5;
+    RawPdf pdf = pageTree("/Kids [" + ref(kFirstNode) + "] /Count 1");
+    int parent = 2;
+    for (int number = kFirstNode; number < kFirstNode + depth - 1; parent = number++) {
+        pdf.add(number, "<< /Type /Pages /Kids [" + ref(number + 1) + "] /Count 1 /Parent " + ref(parent) + " >>");
     }
-    pdf.add(page, "<< /Type /Page /Parent " + ref(page - 1) + " /MediaBox [0 0 200 200] /Contents " + ref(page + 1) + " >>");
-    pdf.addStream(page + 1, "", "0 g 10 10 50 50 re f");
+    pdf.add(kFirstNode + depth - 1, pageUnder(parent));
     return pdf.bytes();
 }
 
 // Two real pages; a node of the tree lists its own ancestor as a kid.
 std::vector<std::uint8_t> kidsLoop() {
-    RawPdf pdf;
-    pdf.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 3 >>");
-    pdf.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
-    pdf.addStream(4, "", "0 g 10 10 50 50 re f");
+    RawPdf pdf = pageTree("/Kids [3 0 R 5 0 R] /Count 3");
+    pdf.add(3, pageUnder(2));
     pdf.add(5, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 2 0 R 5 0 R] /Count 2 >>");
-    pdf.add(6, "<< /Type /Page /Parent 5 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+    pdf.add(6, pageUnder(5));
     return pdf.bytes();
 }
 
 // A page whose /Parent chain goes round in a circle and never reaches a media box: every
 // inherited attribute is looked up along it.
 std::vector<std::uint8_t> parentLoop() {
-    RawPdf pdf;
-    pdf.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    RawPdf pdf = pageTree("/Kids [3 0 R] /Count 1");
     pdf.add(3, "<< /Type /Page /Parent 5 0 R /Contents 4 0 R >>");
-    pdf.addStream(4, "", "0 g 10 10 50 50 re f");
     pdf.add(5, "<< /Type /Pages /Parent 6 0 R >>");
     pdf.add(6, "<< /Type /Pages /Parent 5 0 R >>");
     return pdf.bytes();
@@ -214,12 +214,9 @@ std::vector<std::uint8_t> parentLoop() {
 
 // Two real pages under a root claiming ten million.
 std::vector<std::uint8_t> countLie() {
-    RawPdf pdf;
-    pdf.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 10000000 >>");
-    pdf.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
-    pdf.addStream(4, "", "0 g 10 10 50 50 re f");
-    pdf.add(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+    RawPdf pdf = pageTree("/Kids [3 0 R 5 0 R] /Count 10000000");
+    pdf.add(3, pageUnder(2));
+    pdf.add(5, pageUnder(2));
     return pdf.bytes();
 }
 
