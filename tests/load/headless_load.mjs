@@ -26,8 +26,9 @@ const WARM_UP_SESSIONS = 48;
 const LOAD_SESSIONS = 48;
 const PAGES = 6;
 // Resident memory may stay above its warmed-up level by this much: freed memory that the
-// allocator keeps for reuse moves between its arenas from round to round, which is not a leak;
-// 48 sessions that each kept their document's bytes and a rendered page would exceed it.
+// allocator keeps for reuse between two trims (each session end hands it back) is not a leak;
+// 48 sessions that each kept one page raster (8 MB at scale 2) or one rasteriser document would
+// exceed it. A handle kept is caught by the counts themselves.
 const RSS_MARGIN_KIB = 48 * 1024;
 const SETTLE_MS = 20000; // longest wait for cancelled work and idle connections to end
 
