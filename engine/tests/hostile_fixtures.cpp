@@ -152,6 +152,13 @@ std::vector<std::uint8_t> imageDeclaredHuge() {
     return pdf.bytes();
 }
 
+// A page 100,000 points square: at any usual scale its raster is billions of pixels.
+std::vector<std::uint8_t> hugePage() {
+    RawPdf pdf = pageTree("/Kids [3 0 R] /Count 1");
+    pdf.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100000 100000] /Contents 4 0 R >>");
+    return pdf.bytes();
+}
+
 // Forms 10, 11, ...: each draws the next, `depth` levels deep; the last fills a square.
 std::vector<std::uint8_t> nestedForms(int depth) {
     RawPdf pdf = onePage("/X Do", "<< /XObject << /X 10 0 R >> >>");
@@ -303,6 +310,7 @@ const std::vector<HostileCase>& hostileCases() {
         {"content stream inflating to 1.25 GiB", contentBomb},
         {"image inflating to 1.25 GiB", imageBomb},
         {"image declaring 10^9 x 10^9 pixels", imageDeclaredHuge},
+        {"page 100,000 points square", hugePage},
         {"forms nested 100,000 deep", [] { return nestedForms(100'000); }},
         {"form drawing itself", selfDrawingForm},
         {"resources containing themselves", resourcesLoop},
