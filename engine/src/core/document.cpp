@@ -8,6 +8,7 @@
 
 #include "core/page_geometry.hpp"
 #include "core/pdf_writing.hpp"
+#include "core/structure_limits.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
@@ -22,6 +23,7 @@ std::unique_ptr<QPDF> parse(const std::vector<std::uint8_t>& bytes) {
     qpdf->setSuppressWarnings(true);
     try {
         qpdf->processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        refuseHostileStructure(*qpdf);
         // Walk the page tree now so a damaged document fails here, not on first use.
         QPDFPageDocumentHelper(*qpdf).getAllPages();
     } catch (const QPDFExc& error) {

@@ -13,8 +13,10 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include "core/pixel_budget.hpp"
 #include "core/poppler_document.hpp"
 #include "core/serial_worker.hpp"
+#include "core/structure_limits.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
@@ -81,6 +83,7 @@ std::vector<int> pageRotations(const std::uint8_t* data, std::size_t size) {
         QPDF qpdf;
         qpdf.setSuppressWarnings(true);
         qpdf.processMemoryFile("rotations", reinterpret_cast<const char*>(data), size);
+        refuseHostileStructure(qpdf);
         for (auto& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
             auto rotate = page.getAttribute("/Rotate", false);
             const long turn = rotate.isNumber() ? std::lround(rotate.getNumericValue()) : 0;
@@ -147,6 +150,13 @@ void drawPage(PopplerPage* page, cairo_surface_t* target, const cairo_matrix_t& 
 }
 
 }  // namespace
+
+void refuseOverPixelBudget(int width, int height) {
+    if (static_cast<long long>(width) * height > kMaxRasterPixels) {
+        throw EngineError("The page is too large to render at this scale (" + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels; the limit is 100 million)");
+    }
+}
 
 PixelRect viewportPixels(const ViewportSize& atScaleOne, double scale) {
     return {0, 0, wholePixels(atScaleOne.width * scale), wholePixels(atScaleOne.height * scale)};
@@ -240,10 +250,7 @@ struct PdfProxy::Impl {
     static Raster draw(PopplerPage* popplerPage, double scale, const PixelRect& region, const CancelToken& cancel) {
         const int width = region.width;
         const int height = region.height;
-        if (static_cast<long long>(width) * height > kMaxRasterPixels) {
-            throw EngineError("The page is too large to render at this scale (" + std::to_string(width) + " x " +
-                              std::to_string(height) + " pixels; the limit is 100 million)");
-        }
+        refuseOverPixelBudget(width, height);
         if (width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide) {
             throw EngineError("Failed to get canvas 2D context");
         }

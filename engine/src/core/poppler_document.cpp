@@ -1,5 +1,6 @@
 #include "core/poppler_document.hpp"
 
+#include "core/structure_limits.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
@@ -13,6 +14,7 @@ GObjectPtr<PopplerDocument> openPopplerDocument(GBytes* bytes) {
         if (error) g_error_free(error);
         throw EngineError(encrypted ? kEncryptedReason : kDamagedReason);
     }
+    if (poppler_document_get_n_pages(document.get()) > kMaxPages) throw EngineError(kTooManyPagesReason);
     return document;
 }
 

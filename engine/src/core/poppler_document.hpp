@@ -22,6 +22,8 @@ using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
 // Opens the bytes (Poppler keeps its own reference to them). Fails with EngineError: the
 // encrypted reason, or the damaged one for anything else Poppler refuses; Poppler's own texts
 // differ from the object model's for the same file, so they are said as loading says them.
+// A document of more than kMaxPages pages fails with kTooManyPagesReason, as loading does:
+// Poppler keeps every page it reaches, and whole-document work would reach them all.
 GObjectPtr<PopplerDocument> openPopplerDocument(GBytes* bytes);
 
 }  // namespace vellora::engine

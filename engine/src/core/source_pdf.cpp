@@ -9,6 +9,7 @@
 #include "core/ordered_work.hpp"
 
 #include "core/file_read_source.hpp"
+#include "core/structure_limits.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -62,6 +63,7 @@ void SourcePdf::parse() {
             qpdf_->processInputSource(std::make_shared<FileReadSource>(path_));
         }
         if (qpdf_->isEncrypted()) throw EngineError("The document is encrypted");
+        refuseHostileStructure(*qpdf_);
         // Walking the page tree now makes a damaged document fail here, not halfway through a copy.
         pageCount_ = static_cast<int>(QPDFPageDocumentHelper(*qpdf_).getAllPages().size());
     } catch (...) {

@@ -11,6 +11,8 @@ inline constexpr const char* kEmptyFileReason = "the file is empty";
 inline constexpr const char* kNotAPdfReason = "the file is not a PDF";
 inline constexpr const char* kDamagedReason = "the file is damaged and cannot be repaired";
 inline constexpr const char* kEncryptedReason = "The document is encrypted";
+inline constexpr const char* kDeepNestingReason = "the file nests its parts too deeply";
+inline constexpr const char* kTooManyPagesReason = "the file has more than 100,000 pages";
 
 // Throws EngineError with the reason when the bytes cannot be a PDF at all: nothing in them, or
 // no "%PDF-" header where readers look for one. Bytes that pass may still be damaged.

@@ -1,4 +1,5 @@
 #include "area_raster.hpp"
+#include "core/pixel_budget.hpp"
 
 #include <algorithm>
 
@@ -38,6 +39,7 @@ Raster processedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, co
 
 Raster composedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, const PixelRect& pixels, double scale,
                     const CancelToken& cancel) {
+    refuseOverPixelBudget(pixels.width, pixels.height);
     Raster picture(pixels.width, pixels.height, 255);
     if (area.method != "cutout") drawOver(picture, processedArea(proxy, pageNumber, area, pixels, scale, cancel), 0, 0);
     if (area.showBorder) strokeEffectBorder(picture, 0, 0, pixels.width, pixels.height);

@@ -1,4 +1,5 @@
 #include "area_raster.hpp"
+#include "core/pixel_budget.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/effects/effects.hpp"
 #include "vellora/engine/pipeline/rect_effect_service.hpp"
@@ -24,6 +25,7 @@ OverlayImage processPage(PdfProxy& proxy, int pageNumber, const std::vector<Effe
         const ViewportSize size = proxy.viewportSize(pageNumber);
         const PageFrame frame = frameOfViewport(size);
         const PixelRect whole = viewportPixels(size, options.scale);
+        refuseOverPixelBudget(whole.width, whole.height);
         Raster overlay(whole.width, whole.height, 0);  // transparent
         for (const auto& listed : areas) {
             if (listed.page != pageNumber - 1) continue;

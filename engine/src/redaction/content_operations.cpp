@@ -2,10 +2,11 @@
 
 #include <libdeflate.h>
 
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/Pl_Concatenate.hh>
+#include <qpdf/Pipeline.hh>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 #include "core/pdf_writing.hpp"
 #include "vellora/engine/redaction/redact_page.hpp"
@@ -58,7 +59,42 @@ private:
     bool inlineImage_ = false;
 };
 
+// Collects decoded data up to a limit; past it the decoding is stopped.
+class BoundedBuffer : public Pipeline {
+public:
+    BoundedBuffer(std::string& data, std::size_t limit) : Pipeline("bounded buffer", nullptr), data_(data), limit_(limit) {}
+
+    void write(unsigned char const* data, size_t length) override {
+        if (length > limit_ - data_.size()) {
+            overflowed = true;
+            throw std::length_error("decoded data over the limit");
+        }
+        data_.append(reinterpret_cast<const char*>(data), length);
+    }
+    void finish() override {}
+
+    bool overflowed = false;
+
+private:
+    std::string& data_;
+    std::size_t limit_;
+};
+
 }  // namespace
+
+std::string decodedData(QPDFObjectHandle stream, qpdf_stream_decode_level_e level, std::size_t limit,
+                        const std::string& what) {
+    std::string data;
+    BoundedBuffer buffer(data, limit);
+    bool decoded = false;
+    try {
+        decoded = stream.pipeStreamData(&buffer, 0, level, true);
+    } catch (const std::length_error&) {
+    }
+    if (buffer.overflowed) throw UnsafeContent(what + " that decodes to more than " + std::to_string(limit >> 20) + " MiB");
+    if (!decoded) throw UnsafeContent(what + " that cannot be decoded");
+    return data;
+}
 
 std::string contentData(QPDFObjectHandle streamOrArray) {
     std::vector<QPDFObjectHandle> streams;
@@ -72,12 +108,8 @@ std::string contentData(QPDFObjectHandle streamOrArray) {
     std::string data;
     for (auto& stream : streams) {
         if (!stream.isStream()) throw UnsafeContent("contents that are not a stream");
-        Pl_Buffer buffer("content");
-        if (!stream.pipeStreamData(&buffer, 0, qpdf_dl_generalized, true)) {
-            throw UnsafeContent("a content stream that cannot be decoded");
-        }
-        auto bytes = buffer.getBufferSharedPointer();
-        data.append(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
+        const std::size_t left = kMaxContentBytes - std::min(data.size(), kMaxContentBytes);
+        data += decodedData(stream, qpdf_dl_generalized, left, "a content stream");
         data += '\n';  // streams join as if separated by white space
     }
     return data;

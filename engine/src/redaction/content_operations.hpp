@@ -19,8 +19,19 @@ struct Operation {
     std::size_t end = 0;    // just after the operator
 };
 
+// The most decoded data redaction reads from one page's or form's content, and from one image:
+// a stream of a few kilobytes can inflate to gigabytes. Far beyond what any page draws with.
+inline constexpr std::size_t kMaxContentBytes = 64u << 20;
+inline constexpr std::size_t kMaxImageBytes = 256u << 20;
+
+// The stream's data decoded at `level`. Throws UnsafeContent, naming `what`, when it cannot be
+// decoded or would be longer than `limit` bytes (decoding stops there).
+std::string decodedData(QPDFObjectHandle stream, qpdf_stream_decode_level_e level, std::size_t limit,
+                        const std::string& what);
+
 // The decoded data of a content stream or of an array of them, joined as viewers join them.
-// Throws UnsafeContent when a stream cannot be decoded.
+// Throws UnsafeContent when a stream cannot be decoded or all of them would decode to more than
+// kMaxContentBytes.
 std::string contentData(QPDFObjectHandle streamOrArray);
 
 // The operations of content data. Throws UnsafeContent on anything the parser had to guess at

@@ -1,7 +1,5 @@
 #include "image_redaction.hpp"
 
-#include <qpdf/Pl_Buffer.hh>
-
 #include <algorithm>
 #include <cmath>
 
@@ -86,12 +84,16 @@ QPDFObjectHandle paintedOutImage(QPDF& qpdf, QPDFObjectHandle image, const Matri
     if (width <= 0 || height <= 0 || components <= 0 || (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)) {
         throw UnsafeContent("an image the engine cannot size");
     }
-    Pl_Buffer buffer("image");
-    if (!image.pipeStreamData(&buffer, 0, qpdf_dl_all, true)) throw UnsafeContent("an image the engine cannot decode");
-    auto decoded = buffer.getBufferSharedPointer();
-    std::string data(reinterpret_cast<const char*>(decoded->getBuffer()), decoded->getSize());
+    // Sizes checked before they are multiplied: a declared 10^9 x 10^9 image overflows.
+    const long long maxSamples = static_cast<long long>(kMaxImageBytes) * 8 / bits;
+    if (width > maxSamples / components || height > maxSamples / (width * components)) {
+        throw UnsafeContent("an image larger than " + std::to_string(kMaxImageBytes >> 20) + " MiB");
+    }
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * components * bits + 7) / 8;
-    if (data.size() < rowBytes * static_cast<std::size_t>(height)) throw UnsafeContent("an image shorter than its size");
+    const std::size_t size = rowBytes * static_cast<std::size_t>(height);
+    // Data past the declared size is never drawn; a stream inflating far beyond it is refused.
+    std::string data = decodedData(image, qpdf_dl_all, size + rowBytes + 1024, "an image");
+    if (data.size() < size) throw UnsafeContent("an image shorter than its size");
 
     // The image's unit square maps to the page through the CTM; its first row is the top.
     const auto toPixels = Matrix{1.0 / width, 0, 0, -1.0 / height, 0, 1}.then(ctm).inverse();

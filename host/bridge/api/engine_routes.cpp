@@ -1,5 +1,7 @@
 #include "bridge/api/engine_routes.hpp"
 
+#include <malloc.h>
+
 #include <optional>
 
 #include "bridge/http/http_error.hpp"
@@ -63,6 +65,12 @@ Response EngineRoutes::handle(const Request& request) {
   throw notFound("Unknown route: " + request.path);
 }
 
+nlohmann::json EngineRoutes::handleCounts() {
+  auto counts = sessions_.handleCounts();
+  counts["jobs"] = jobs_.size();
+  return counts;
+}
+
 Response EngineRoutes::requests(const Call& call) {
   if (!call.is("POST", 3, "cancel")) throw notFound("Unknown route: " + call.request.path);
   call.session->requests.cancel(call.segments[1]);
@@ -81,6 +89,10 @@ Response EngineRoutes::endSession(const Request& request) {
   const std::string id = checkedSessionId(it != request.query.end() ? it->second : request.header("x-vellora-session"));
   jobs_.endSession(id);
   sessions_.end(id);
+  // The allocator keeps what a session freed (page rasters, document bytes) in the arenas of the
+  // threads that used it, for reuse: hundreds of megabytes after a busy session. A page going
+  // away is the moment to hand it back to the system.
+  malloc_trim(0);
   return jsonResponse(nullptr);
 }
 

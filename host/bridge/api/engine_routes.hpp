@@ -25,6 +25,9 @@ class EngineRoutes {
 
   Response handle(const Request& request);
 
+  // What the sessions hold (see SessionRegistry::handleCounts) and the jobs not yet released.
+  nlohmann::json handleCounts();
+
   // Ends the job status long polls at once (see JobRegistry::stopWaiting).
   void stopWaiting() { jobs_.stopWaiting(); }
 

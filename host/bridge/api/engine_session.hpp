@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "bridge/api/handle_table.hpp"
 #include "bridge/api/request_cancellation.hpp"
 #include "vellora/engine/compare/compare_documents.hpp"
@@ -54,6 +56,9 @@ class SessionRegistry {
   // The session, created on first use.
   std::shared_ptr<EngineSession> get(const std::string& id);
   void end(const std::string& id);
+
+  // How many sessions there are and how many handles of each kind they hold together.
+  nlohmann::json handleCounts();
 
  private:
   std::mutex mutex_;

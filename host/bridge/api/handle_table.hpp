@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -30,6 +31,11 @@ class HandleTable {
     auto it = values_.find(id);
     if (it == values_.end()) throw notFound("Unknown " + kind_ + ": " + id);
     return it->second;
+  }
+
+  std::size_t size() const {
+    std::lock_guard lock(mutex_);
+    return values_.size();
   }
 
   // Throws HttpError 404 for an unknown id.

@@ -144,6 +144,11 @@ void JobRegistry::release(const std::string& session, const std::string& jobId) 
   jobs_.erase(jobId);
 }
 
+std::size_t JobRegistry::size() const {
+  std::lock_guard lock(mutex_);
+  return jobs_.size();
+}
+
 void JobRegistry::endSession(const std::string& session) {
   std::lock_guard lock(mutex_);
   for (auto it = jobs_.begin(); it != jobs_.end();) {

@@ -55,6 +55,9 @@ class JobRegistry {
   // Cancels and forgets the session's jobs.
   void endSession(const std::string& session);
 
+  // The jobs not yet released, running or ended.
+  std::size_t size() const;
+
   // Ends every status wait at once, and later ones do not wait: the door is closing and its
   // threads must not sit out a long poll.
   void stopWaiting();

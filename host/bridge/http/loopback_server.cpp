@@ -31,6 +31,7 @@ constexpr const char* kLoopbackAddress = "127.0.0.1";
 constexpr const char* kCookieName = "vellora_token";
 constexpr const char* kDialogScriptPath = "/__test/dialogs";
 constexpr const char* kLaunchPath = "/__test/launch";
+constexpr const char* kHandlesPath = "/__test/handles";
 // Long-polls hold a thread each, so keep more threads than cores.
 constexpr std::size_t kServerThreads = 32;
 
@@ -177,8 +178,21 @@ struct LoopbackServer::State {
     answer(out, Response::json("null"));
   }
 
+  // What the engine holds and the process's open file descriptors, for leak checks under load.
+  void handles(httplib::Response& out) {
+    auto counts = router.handleCounts();
+    std::error_code error;
+    std::size_t descriptors = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error); !error && it != decltype(it)(); it.increment(error)) {
+      ++descriptors;
+    }
+    counts["openDescriptors"] = descriptors;
+    answer(out, Response::json(counts.dump()));
+  }
+
   void serve(const httplib::Request& in, httplib::Response& out) {
     if (in.method == "POST" && splitTarget(in.target).first == kLaunchPath) return launch(in, out);
+    if (in.method == "GET" && splitTarget(in.target).first == kHandlesPath) return handles(out);
     if (in.method == "POST" && splitTarget(in.target).first == kDialogScriptPath) {
       const auto script = nlohmann::json::parse(in.body, nullptr, false);
       try {

@@ -13,7 +13,9 @@ namespace vellora::bridge {
 // `X-Vellora-Token`) and a Host header naming 127.0.0.1 or localhost with the bound port
 // (against DNS rebinding); otherwise 403. No CORS headers. `POST /__test/dialogs` queues the
 // answers of the scripted dialogs; `POST /__test/launch` with {"args", "cwd"} hands the router
-// a later start's command line, as the desktop program's single-instance guard does.
+// a later start's command line, as the desktop program's single-instance guard does;
+// `GET /__test/handles` counts what the engine holds (sessions, files, documents, proxies, images,
+// comparisons, jobs) and the process's open descriptors.
 class LoopbackServer {
  public:
   // Binds at once (port 0 = any free port); throws std::runtime_error when it cannot.

@@ -82,6 +82,8 @@ Response Router::handle(const Request& request) noexcept {
   }
 }
 
+nlohmann::json Router::handleCounts() { return state_->engine.handleCounts(); }
+
 void Router::openFiles(const std::vector<std::filesystem::path>& paths) {
   if (paths.empty()) return;
   std::vector<std::filesystem::path> opened;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "assets/asset_table.hpp"
 #include "bridge/services/app_dirs.hpp"
 #include "bridge/http/http_message.hpp"
@@ -45,6 +47,9 @@ class Router {
   // folder joins the file-system scope for the run, the paths wait for the page's
   // `launch/take`, and an "open-files" event tells a page that is already running.
   void openFiles(const std::vector<std::filesystem::path>& paths);
+
+  // The engine's handles and live objects (EngineRoutes::handleCounts), for leak checks.
+  nlohmann::json handleCounts();
 
   // Answers every open long poll (`event/next`, job status waits) at once, and later ones no
   // longer wait: called when a door stops, so that its threads end without sitting out a poll.

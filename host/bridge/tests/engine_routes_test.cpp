@@ -8,6 +8,7 @@
 
 #include "api_page.hpp"
 #include "fixtures.hpp"
+#include "hostile_fixtures.hpp"
 #include "pdf_inspection.hpp"
 #include "test_support.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
@@ -113,6 +114,26 @@ TEST(EngineRoutes, DroppedFilesAndFailures) {
 
   Request noSession = testing::post("/api/documents", {{"fileId", fileId}});
   EXPECT_EQ(sandbox.router().handle(noSession).status, 400);
+}
+
+// Documents nested deeply enough to overflow QPDF's recursion once took the whole program down;
+// now they fail as any unreadable file does, and the router goes on serving.
+TEST(EngineRoutes, DeeplyNestedDocumentsFailToLoadAndTheRouterGoesOn) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  for (const auto& hostile : engine::testing::hostileCases()) {
+    if (hostile.name.find("deep") == std::string::npos) continue;
+    const std::string fileId = bodyJson(page.upload(hostile.build(), "hostile.pdf", "0"))["fileId"];
+    const Response failed = page.call("POST", "documents", {{"fileId", fileId}});
+    EXPECT_EQ(failed.status, 422) << hostile.name;
+    EXPECT_EQ(bodyJson(failed)["error"], "Failed to load PDF: the file nests its parts too deeply") << hostile.name;
+    const Response split = page.call("POST", "jobs/split", {{"fileId", fileId}, {"splitPoints", {2}}});
+    const json status = page.waitForJob(bodyJson(split)["jobId"]);
+    EXPECT_EQ(status["state"], "failed") << hostile.name;
+    EXPECT_TRUE(status["error"].get<std::string>().ends_with("the file nests its parts too deeply")) << status.dump();
+  }
+  EXPECT_EQ(page.call("POST", "documents", {{"fileId", bodyJson(page.upload(buildPdf(1), "a.pdf", "0"))["fileId"]}}).status,
+            200);
 }
 
 TEST(EngineRoutes, OpensProxiesFromFilesAndRawBytes) {

@@ -27,7 +27,9 @@ public:
     // Parses the bytes with QPDF's default options. Encrypted, damaged and
     // non-PDF input fails with "Failed to load PDF: <reason>", the reason in
     // plain words: "the file is empty", "the file is not a PDF", "the file is
-    // damaged and cannot be repaired", "The document is encrypted".
+    // damaged and cannot be repaired", "The document is encrypted", and for files made to
+    // exhaust a reader "the file nests its parts too deeply", "the file has more than 100,000
+    // pages".
     static std::shared_ptr<Document> load(std::vector<std::uint8_t> bytes);
 
     Document(const Document&) = delete;

@@ -1,0 +1,84 @@
+#include "core/structure_limits.hpp"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include "core/unreadable_pdf.hpp"
+#include "vellora/engine/core/error.hpp"
+
+namespace vellora::engine {
+
+namespace {
+
+// The page objects, found without recursion; throws when the tree is nested too deeply or holds
+// too many pages.
+std::vector<QPDFObjectHandle> pagesOf(QPDF& qpdf) {
+    std::vector<QPDFObjectHandle> pages;
+    std::set<QPDFObjGen> seenNodes;
+    std::vector<std::pair<QPDFObjectHandle, int>> pending{{qpdf.getRoot().getKey("/Pages"), 1}};
+    while (!pending.empty()) {
+        auto [node, depth] = std::move(pending.back());
+        pending.pop_back();
+        if (!node.isDictionary()) continue;
+        auto kids = node.getKey("/Kids");
+        if (!kids.isArray()) {
+            pages.push_back(node);
+            if (pages.size() > static_cast<std::size_t>(kMaxPages)) throw EngineError(kTooManyPagesReason);
+            continue;
+        }
+        if (node.isIndirect() && !seenNodes.insert(node.getObjGen()).second) continue;
+        if (depth > kMaxPageTreeDepth) throw EngineError(kDeepNestingReason);
+        for (auto& kid : kids.aitems()) pending.emplace_back(kid, depth + 1);
+    }
+    return pages;
+}
+
+// The deepest recursion of QPDF's copy of `page` into another document: a depth-first walk in
+// the same order, with the same stops.
+void refuseDeepObjects(const QPDFObjectHandle& page) {
+    struct Frame {
+        std::vector<QPDFObjectHandle> children;
+        std::size_t next = 0;
+    };
+    std::set<QPDFObjGen> seen;
+    std::vector<Frame> path;
+    auto enter = [&](QPDFObjectHandle object, bool top) {
+        if (object.isPagesObject()) return;
+        if (object.isIndirect()) {
+            if (!seen.insert(object.getObjGen()).second) return;
+            if (!top && object.isPageObject()) return;
+        }
+        Frame frame;
+        if (object.isStream()) {
+            frame.children.push_back(object.getDict());
+        } else if (object.isArray()) {
+            for (auto& item : object.aitems()) frame.children.push_back(item);
+        } else if (object.isDictionary()) {
+            for (auto& [key, value] : object.ditems()) frame.children.push_back(value);
+        } else {
+            return;
+        }
+        if (static_cast<int>(path.size()) >= kMaxObjectDepth) throw EngineError(kDeepNestingReason);
+        path.push_back(std::move(frame));
+    };
+    enter(page, true);
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        if (frame.next == frame.children.size()) {
+            path.pop_back();
+            continue;
+        }
+        enter(frame.children[frame.next++], false);
+    }
+}
+
+}  // namespace
+
+void refuseHostileStructure(QPDF& qpdf) {
+    for (const auto& page : pagesOf(qpdf)) refuseDeepObjects(page);
+}
+
+}  // namespace vellora::engine
