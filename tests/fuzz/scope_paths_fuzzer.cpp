@@ -80,8 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!scope.inside(resolved)) fault(input, "let out " + resolved.string());
     // The system stops reading a path at its first NUL: that path must be inside too.
     const std::string asSystemReadsIt = resolved.c_str();
-    if (!scope.inside(bridge::canonicalise(asSystemReadsIt))) {
-        fault(input, "lets the system reach " + asSystemReadsIt);
+    fs::path reached;
+    try {
+        reached = bridge::canonicalise(asSystemReadsIt);
+    } catch (const fs::filesystem_error&) {
+        return 0;  // a path the system cannot follow either
     }
+    if (!scope.inside(reached)) fault(input, "lets the system reach " + asSystemReadsIt);
     return 0;
 }

@@ -69,7 +69,7 @@ std::vector<PageNumberResult> scan(const std::vector<std::uint8_t>& pdf, const P
         if (options.onProgress) options.onProgress(pageIndex + 1, pageCount);
         const auto reading = work.take(pageIndex);
         options.cancel.throwIfCancelled();
-        PageNumberResult result{pageIndex};
+        PageNumberResult result{.pageIndex = pageIndex};
         if (reading) {
             result.text = reading->text;
             result.confidence = reading->confidence;
