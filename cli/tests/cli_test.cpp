@@ -312,6 +312,9 @@ TEST_F(CliTest, ApplyNamesWhatIsWrongWithAConfiguration) {
         {"{\"tool\": ", "Invalid JSON in " + config + ": parse error at line 1, column 10: "},
         {"{\n  \"tool\": \"hide\",\n  \"areas\": [}\n", "Invalid JSON in " + config + ": parse error at line 3, column 13: "},
         {"[1, 2]", "Invalid JSON format"},
+        // A number no double holds is the parser's out_of_range, not a parse_error (found by fuzzing).
+        {R"({"tool": "crop", "cropBaseBounds": {"left": 33E333}})",
+         "Invalid JSON in " + config + ": parse error: number overflow parsing '33E333'\n"},
         {R"({"version": 1})", "Missing tool identifier in config"},
         {R"({"tool": "no-such-tool"})", "A \"no-such-tool\" configuration cannot be applied to files"},
         {R"({"tool": "combine"})", "Invalid combine configuration: \"combineConfig\" is missing"},
