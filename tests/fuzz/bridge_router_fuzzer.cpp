@@ -153,6 +153,18 @@ SessionHandles openSample(bridge::Router& router, const std::string& session) {
     return handles;
 }
 
+// Cancels the job and waits until it has ended (at most about 30 s: longer is a hang).
+void finish(bridge::Router& router, const std::string& session, const std::string& job) {
+    Request cancel = bridge::testing::post("/api/jobs/" + job + "/cancel", json::object());
+    cancel.headers["x-vellora-session"] = session;
+    router.handle(cancel);
+    Request status = bridge::testing::get("/api/jobs/" + job);
+    status.headers["x-vellora-session"] = session;
+    status.query["wait"] = "50";
+    for (int poll = 0; poll < 600 && field(router.handle(status), "state") == "running"; ++poll) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -166,17 +178,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        {"{proxy}", opened.proxy},     {"{session}", session},
                        {"{home}", box.home().string()}, {"{outside}", box.outside().string()},
                        {"{job}", "job-0"},            {"{result}", "file-0"}};
+    std::set<std::string> jobs;
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     for (std::size_t count = 0; count < kMostRequests && !rest.empty(); ++count) {
         const auto end = rest.find(kSeparator);
         const Request request = requestOf(withHandles(rest.substr(0, end), handles), session);
         const Response response = router.handle(request);
         checkAnswer(request, response);
-        if (const std::string job = field(response, "jobId"); !job.empty()) handles["{job}"] = job;
+        if (const std::string job = field(response, "jobId"); !job.empty()) {
+            handles["{job}"] = job;
+            jobs.insert(job);
+        }
         if (const std::string file = field(response, "fileId"); !file.empty()) handles["{result}"] = file;
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + kSeparator.size());
     }
-    // The page goes away: everything of its session is freed, running jobs are cancelled.
+    // Jobs this script started end before the next script runs (and before the process exits),
+    // so that each input is checked for leaks on its own.
+    for (const std::string& job : jobs) finish(router, session, job);
+    // The page goes away: everything of its session is freed.
     Request end = bridge::testing::post("/api/session/end", json::object());
     end.query["session"] = session;
     router.handle(end);
