@@ -623,7 +623,8 @@ TEST_F(CliTest, DeskewStraightensTheDetectedOrTheListedPages) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(nlohmann::json::parse(result.out)["output"], path("straight.pdf"));
     result = run("deskew '" + path("straight.pdf") + "' --detect");
-    for (const auto& angle : nlohmann::json::parse(result.out)["angles"]) EXPECT_NEAR(angle.get<double>(), 0, 0.05);
+    const nlohmann::json detected = nlohmann::json::parse(result.out);  // outlives the loop over its member
+    for (const auto& angle : detected["angles"]) EXPECT_NEAR(angle.get<double>(), 0, 0.05);
 
     result = run("deskew '" + path("scan.pdf") + "' --angles 2:3.1 -o '" + path("second.pdf") + "'");
     ASSERT_EQ(result.exitCode, 0) << result.err;
