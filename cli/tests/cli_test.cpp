@@ -312,6 +312,9 @@ TEST_F(CliTest, ApplyNamesWhatIsWrongWithAConfiguration) {
         {"{\"tool\": ", "Invalid JSON in " + config + ": parse error at line 1, column 10: "},
         {"{\n  \"tool\": \"hide\",\n  \"areas\": [}\n", "Invalid JSON in " + config + ": parse error at line 3, column 13: "},
         {"[1, 2]", "Invalid JSON format"},
+        // A number no double holds is the parser's out_of_range, not a parse_error (found by fuzzing).
+        {R"({"tool": "crop", "cropBaseBounds": {"left": 33E333}})",
+         "Invalid JSON in " + config + ": parse error: number overflow parsing '33E333'\n"},
         {R"({"version": 1})", "Missing tool identifier in config"},
         {R"({"tool": "no-such-tool"})", "A \"no-such-tool\" configuration cannot be applied to files"},
         {R"({"tool": "combine"})", "Invalid combine configuration: \"combineConfig\" is missing"},
@@ -620,7 +623,8 @@ TEST_F(CliTest, DeskewStraightensTheDetectedOrTheListedPages) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(nlohmann::json::parse(result.out)["output"], path("straight.pdf"));
     result = run("deskew '" + path("straight.pdf") + "' --detect");
-    for (const auto& angle : nlohmann::json::parse(result.out)["angles"]) EXPECT_NEAR(angle.get<double>(), 0, 0.05);
+    const nlohmann::json detected = nlohmann::json::parse(result.out);  // outlives the loop over its member
+    for (const auto& angle : detected["angles"]) EXPECT_NEAR(angle.get<double>(), 0, 0.05);
 
     result = run("deskew '" + path("scan.pdf") + "' --angles 2:3.1 -o '" + path("second.pdf") + "'");
     ASSERT_EQ(result.exitCode, 0) << result.err;

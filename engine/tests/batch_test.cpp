@@ -316,5 +316,18 @@ TEST(StreamZipper, StoresEntriesCompressedUnderUtf8Names) {
     EXPECT_THROW(zipper.addFile("late.pdf", repetitive), EngineError);
 }
 
+// An abandoned archive (a cancelled split or batch) writes no more to its sink and frees the
+// writer's buffers: the sanitised run found them leaked when the archive was only freed.
+TEST(StreamZipper, AnUnfinishedArchiveWritesNothingMoreWhenAbandoned) {
+    std::vector<std::uint8_t> zip;
+    std::size_t writtenBeforeAbandoning = 0;
+    {
+        StreamZipper zipper([&](const std::uint8_t* data, std::size_t size) { zip.insert(zip.end(), data, data + size); });
+        zipper.addFile("part_1.pdf", std::vector<std::uint8_t>(50000, 'x'));
+        writtenBeforeAbandoning = zip.size();
+    }
+    EXPECT_EQ(zip.size(), writtenBeforeAbandoning);
+}
+
 }  // namespace
 }  // namespace vellora::engine

@@ -232,7 +232,7 @@ TEST(CombinePages, RotatedPagesArePlacedAsDisplayed) {
     }
     // The sheet takes the displayed size, and so does the preview's when the first page is turned.
     const auto fourUpSheets = combined(pdf, fourUp());
-    const Box& sheet = readSheets(fourUpSheets)[0].mediaBox;
+    const Box sheet = readSheets(fourUpSheets)[0].mediaBox;
     EXPECT_EQ(sheet.urx - sheet.llx, 600);
     EXPECT_EQ(sheet.ury - sheet.lly, 800);
     const auto preview = combinePreview(*Document::load(buildPdf({pages[1]})), fourUp());

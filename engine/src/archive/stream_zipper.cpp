@@ -45,13 +45,19 @@ StreamZipper::StreamZipper(ByteSink sink) : sink_(std::move(sink)), archive_(arc
 }
 
 StreamZipper::~StreamZipper() {
-    // An archive that was never finished stays unfinished: its sink is being thrown away.
-    if (!finished_) archive_write_fail(archive_);
+    // An archive that was never finished stays unfinished: its sink is being thrown away, so
+    // what closing writes (the central directory) goes nowhere. It is closed all the same:
+    // closing is what frees the writer's buffers, which freeing alone skips.
+    if (!finished_) {
+        discarding_ = true;
+        archive_write_close(archive_);
+    }
     archive_write_free(archive_);
 }
 
 long StreamZipper::writeToSink(archive*, void* self, const void* data, std::size_t size) {
     auto* zipper = static_cast<StreamZipper*>(self);
+    if (zipper->discarding_) return static_cast<long>(size);
     try {
         zipper->sink_(static_cast<const std::uint8_t*>(data), size);
         return static_cast<long>(size);

@@ -8,12 +8,14 @@ nlohmann::json parseProcessingConfig(std::string_view text) {
     nlohmann::json config;
     try {
         config = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // The parser's text after its "[json.exception.parse_error.N] " tag: "parse error at
-        // line 3, column 12: syntax error ...".
+    } catch (const nlohmann::json::exception& error) {
+        // The parser's text after its "[json.exception.<kind>.N] " tag: "parse error at line 3,
+        // column 12: syntax error ...". A number no double holds is its out_of_range, not a
+        // parse_error, and says so without the words: "parse error: " goes in front.
         const std::string what = error.what();
         const auto tagEnd = what.find("] ");
-        throw EngineError(tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
+        const std::string text = tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
+        throw EngineError(text.starts_with("parse error") ? text : "parse error: " + text);
     }
     if (!config.is_object()) throw EngineError("Invalid JSON format");
     if (!config.contains("tool")) throw EngineError("Missing tool identifier in config");

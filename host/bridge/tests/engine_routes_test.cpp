@@ -419,7 +419,8 @@ TEST(DocumentJobs, AreaEffectsWithRedactTakeOutTheTextAndListFlattenedPages) {
   const auto [fileId, documentId] = page.openDocument(buildPdf(2));
   // Over "Vellora" of "Vellora test page" (24 points, from 72, 700) on both pages.
   const json area = {{"page", 0}, {"x", 60}, {"y", 690}, {"width", 90}, {"height", 30}, {"method", "blur"}, {"radius", 5}};
-  const auto runJob = [&](bool redact) {
+  // A structured binding is captured by copy: clang 14 (the sanitised build) cannot capture one.
+  const auto runJob = [&, fileId = fileId](bool redact) {
     const Response started = page.call("POST", "jobs/area-effects",
                                        {{"fileId", fileId}, {"areas", json::array({area})}, {"applyToAllPages", true},
                                         {"scale", 1}, {"redact", redact}});

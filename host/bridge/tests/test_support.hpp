@@ -97,14 +97,16 @@ inline nlohmann::json bodyJson(const Response& response) {
 // none of them.
 class RouterSandbox {
  public:
-  explicit RouterSandbox(std::chrono::milliseconds eventWait = std::chrono::milliseconds(2000))
+  explicit RouterSandbox(std::chrono::milliseconds eventWait = std::chrono::milliseconds(2000),
+                         std::chrono::milliseconds longestJobWait = std::chrono::milliseconds(25000))
       : home_("HOME", (root_.path() / "home").string()),
         tmp_("TMPDIR", (root_.path() / "tmp").string()),
         data_("XDG_DATA_HOME", (root_.path() / "home/.local/share").string()),
         config_("XDG_CONFIG_HOME", (root_.path() / "home/.config").string()),
         cache_("XDG_CACHE_HOME", (root_.path() / "home/.cache").string()),
         state_("XDG_STATE_HOME", (root_.path() / "home/.local/state").string()),
-        eventWait_(eventWait) {
+        eventWait_(eventWait),
+        longestJobWait_(longestJobWait) {
     for (const char* folder : {"home", "tmp", "outside"}) std::filesystem::create_directories(root_.path() / folder);
     restart();
   }
@@ -114,6 +116,7 @@ class RouterSandbox {
     router_.reset();
     RouterOptions options;
     options.eventWait = eventWait_;
+    options.longestJobWait = longestJobWait_;
     options.engineThreads = 2;
     router_ = std::make_unique<Router>(platform_, std::move(options));
   }
@@ -133,6 +136,7 @@ class RouterSandbox {
   TempDir root_;
   ScopedEnv home_, tmp_, data_, config_, cache_, state_;
   std::chrono::milliseconds eventWait_;
+  std::chrono::milliseconds longestJobWait_;
   ScriptedPlatform platform_;
   std::unique_ptr<Router> router_;
 };

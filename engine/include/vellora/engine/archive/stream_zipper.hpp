@@ -41,6 +41,7 @@ private:
     archive* archive_ = nullptr;
     std::set<std::string> names_;
     bool finished_ = false;
+    bool discarding_ = false;  // the archive is abandoned: nothing more reaches the sink
     std::exception_ptr sinkFailure_;
 };
 
