@@ -166,7 +166,7 @@ TEST_F(BatchTest, WholePageModeChangesFilesAsTheToolsDownloadDoes) {
     ASSERT_NE(result.entries.at(0).bytes, source);
     EXPECT_NE(testing::extractText(source).find("Vellora test page"), std::string::npos);
     for (int page = 1; page <= 2; ++page) {
-        const Raster raster = renderPage(*loadPDF(result.entries[0].bytes), page, RenderOptions{.scale = 0.5});
+        const Raster raster = renderPage(*loadPDF(result.entries[0].bytes), page, RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 0.5});
         for (int y = 0; y < raster.height; ++y) {
             for (int x = 0; x < raster.width; ++x) ASSERT_FALSE(testing::isBlack(raster, x, y));
         }
