@@ -196,6 +196,16 @@ read_position() { # sets x and y of the window's inner area on the screen
 at_position() { read_position; [ "$x" -eq "$1" ] && [ "$y" -eq "$2" ]; }
 moved_from_corner() { read_position; [ "$x" -ge 200 ] && [ "$y" -ge 140 ]; }
 not_maximised() { ! maximised; }
+# The window manager's key; pressed again when the page's start-up, restoring the saved state
+# just after the load, maximised the window once more.
+unmaximise() {
+  for _ in 1 2 3; do
+    timeout 20 xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool key super+Down
+    wait_for 5 not_maximised && return 0
+  done
+  return 1
+}
 at_size() { read_geometry; near "$width" "$1" && near "$height" "$2"; }
 window_state_checks() {
   local want_w=900 want_h=640
@@ -203,9 +213,7 @@ window_state_checks() {
   check "resize start: the window opens maximised" wait_for 10 maximised
   # The interface subscribes to window events once the page has loaded.
   wait_for 30 served '^vellora: page loaded vellora://app/$'
-  timeout 20 xdotool windowactivate --sync "$window" 2>/dev/null
-  xdotool key super+Down
-  check "the window can be un-maximised" wait_for 5 not_maximised
+  check "the window can be un-maximised" unmaximise
   timeout 20 xdotool windowsize --sync "$window" "$want_w" "$want_h"
   check "the window takes the new size ${want_w}x$want_h" wait_for 15 at_size "$want_w" "$want_h"
   timeout 20 xdotool windowmove --sync "$window" 210 140

@@ -49,7 +49,17 @@ async function dragNumber(page, n, pointsAbove, pageWidth) {
  */
 function resultInkBottom(page, n) {
   return page.getByTestId(`result-page-${n}`).getByRole('img', { name: `Page ${n} Result` }).evaluate(async (img) => {
-    await img.decode();
+    // After an edit the preview's picture is replaced, and one read while it changes cannot be
+    // decoded: read again what it then shows, or report nothing yet.
+    for (let attempt = 0; ; attempt += 1) {
+      try {
+        await img.decode();
+        break;
+      } catch (error) {
+        if (attempt === 10) return null;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }
     const canvas = document.createElement('canvas');
     canvas.width = img.naturalWidth;
     canvas.height = img.naturalHeight;
@@ -106,7 +116,8 @@ describe('page numbers screen', () => {
 
     // The result previews appear in split view; moving the number again regenerates them.
     await page.getByLabel('Show:').selectOption({ label: 'Original and Result' });
-    const before = await resultInkBottom(page, 1);
+    let before = null;
+    for (let attempt = 0; attempt < 50 && !before; attempt += 1) before = await resultInkBottom(page, 1);
     assert.ok(Math.abs(before.fromBottom - 2 * 100) < 4, JSON.stringify(before));
     await dragNumber(page, 1, 300, LETTER.width);
     const margin = (await readProcessingConfig(page)).pageNumberConfig.bottomMargin;
