@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fixtures.hpp"
+#include "hostile_fixtures.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
@@ -77,6 +78,22 @@ TEST(LoadPdf, TheRasteriserGivesTheSameReasons) {
         } catch (const EngineError& error) {
             EXPECT_STREQ(error.what(), input.reason);
         }
+    }
+}
+
+// Forms drawing forms multiply; past a million draws a page the rasteriser would never finish.
+TEST(LoadPdf, RefusesPagesDrawingFormsWithoutBound) {
+    const auto bounded = testing::fannedOutForms(5);  // 69,905 draws
+    EXPECT_EQ(getPageCount(*loadPDF(bounded)), 1);
+    EXPECT_NO_THROW(renderPage(*PdfProxy::open(bounded), 1));
+
+    const auto unbounded = testing::fannedOutForms(6);  // 1,118,481 draws
+    EXPECT_EQ(loadFailure(unbounded), "Failed to load PDF: a page draws its parts more than a million times");
+    try {
+        PdfProxy::open(unbounded);
+        ADD_FAILURE() << "opened";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "a page draws its parts more than a million times");
     }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "fixtures.hpp"
+#include "hostile_fixtures.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/flatten/flatten.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
@@ -193,6 +194,17 @@ TEST(FlattenPdf, WrapsOtherFailures) {
         ADD_FAILURE() << "no error";
     } catch (const EngineError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("Failed to flatten PDF: ", 0), 0u) << error.what();
+    }
+}
+
+// The rasteriser reads no page where the tree's count lies; that once gave a file without pages,
+// reported as a success.
+TEST(FlattenPdf, FailsWhenTheRasteriserFindsNoPage) {
+    try {
+        flattenPDF(testing::twoPagesClaimingTenMillion());
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Failed to flatten PDF: the file has no pages that can be shown");
     }
 }
 

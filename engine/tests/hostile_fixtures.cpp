@@ -219,14 +219,6 @@ std::vector<std::uint8_t> parentLoop() {
     return pdf.bytes();
 }
 
-// Two real pages under a root claiming ten million.
-std::vector<std::uint8_t> countLie() {
-    RawPdf pdf = pageTree("/Kids [3 0 R 5 0 R] /Count 10000000");
-    pdf.add(3, pageUnder(2));
-    pdf.add(5, pageUnder(2));
-    return pdf.bytes();
-}
-
 // A real tree of a million small pages sharing one content stream, 1,000 pages under each of
 // 1,000 nodes, every node and page packed into object streams behind a cross-reference stream
 // (written directly: building it through a PDF library takes a minute).
@@ -305,6 +297,28 @@ std::vector<std::uint8_t> millionPages() {
 
 }  // namespace
 
+std::vector<std::uint8_t> twoPagesClaimingTenMillion() {
+    RawPdf pdf = pageTree("/Kids [3 0 R 5 0 R] /Count 10000000");
+    pdf.add(3, pageUnder(2));
+    pdf.add(5, pageUnder(2));
+    return pdf.bytes();
+}
+
+std::vector<std::uint8_t> fannedOutForms(int depth) {
+    RawPdf pdf = onePage("/X Do", "<< /XObject << /X 10 0 R >> >>");
+    std::string sixteenDraws;
+    for (int i = 0; i < 16; ++i) sixteenDraws += "/X Do ";
+    for (int level = 0; level < depth; ++level) {
+        const int number = 10 + level;
+        if (level + 1 == depth) {
+            pdf.addStream(number, formDictionary(""), "0 0 0 rg 10 10 1 1 re f");
+        } else {
+            pdf.addStream(number, formDictionary("/X " + ref(number + 1)), sixteenDraws);
+        }
+    }
+    return pdf.bytes();
+}
+
 const std::vector<HostileCase>& hostileCases() {
     static const std::vector<HostileCase> cases{
         {"content stream inflating to 1.25 GiB", contentBomb},
@@ -312,12 +326,13 @@ const std::vector<HostileCase>& hostileCases() {
         {"image declaring 10^9 x 10^9 pixels", imageDeclaredHuge},
         {"page 100,000 points square", hugePage},
         {"forms nested 100,000 deep", [] { return nestedForms(100'000); }},
+        {"forms each drawing the next 16 times, over 12 levels", [] { return fannedOutForms(12); }},
         {"form drawing itself", selfDrawingForm},
         {"resources containing themselves", resourcesLoop},
         {"page tree 100,000 levels deep", [] { return deepPageTree(100'000); }},
         {"page tree whose kids loop", kidsLoop},
         {"page whose parents loop", parentLoop},
-        {"two pages claiming ten million", countLie},
+        {"two pages claiming ten million", twoPagesClaimingTenMillion},
         {"a million real pages", millionPages},
     };
     return cases;

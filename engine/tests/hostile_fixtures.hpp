@@ -17,6 +17,13 @@ struct HostileCase {
 // Every hostile document, by name.
 const std::vector<HostileCase>& hostileCases();
 
+// Two real pages under a page tree root claiming ten million.
+std::vector<std::uint8_t> twoPagesClaimingTenMillion();
+
+// One page drawing form 10; forms 10, 11, ... each draw the next sixteen times, `depth` forms in
+// all, the last filling a square: the page draws 1 + 16 + ... + 16^(depth - 1) forms.
+std::vector<std::uint8_t> fannedOutForms(int depth);
+
 // How far the inflating streams of the cases above expand: 1.25 GiB, more than the hostile
 // input test lets a process have, so that reading one whole fails there. (Poppler and QPDF's
 // writer take time in proportion, about 15 s per GiB here, so larger ones only slow the test.)

@@ -88,7 +88,8 @@ void expectRedacted(const std::vector<std::uint8_t>& input, const std::vector<st
     }
     EXPECT_GT(covered, 0) << "the area covers no word of the input";
     for (const auto& word : after) {
-        if (word.page == page) EXPECT_FALSE(meets(word, area)) << "\"" << word.text << "\" is still under the area " << word.xMin << "," << word.yMin << "," << word.xMax << "," << word.yMax << " area " << area.left << "," << area.top << "," << area.right << "," << area.bottom;
+        if (word.page != page) continue;
+        EXPECT_FALSE(meets(word, area)) << "\"" << word.text << "\" is still under the area " << word.xMin << "," << word.yMin << "," << word.xMax << "," << word.yMax << " area " << area.left << "," << area.top << "," << area.right << "," << area.bottom;
     }
     EXPECT_TRUE(testing::passesQpdfCheck(output));
 }

@@ -196,8 +196,7 @@ read_position() { # sets x and y of the window's inner area on the screen
 at_position() { read_position; [ "$x" -eq "$1" ] && [ "$y" -eq "$2" ]; }
 moved_from_corner() { read_position; [ "$x" -ge 200 ] && [ "$y" -ge 140 ]; }
 not_maximised() { ! maximised; }
-# The window manager's key; pressed again when the page's start-up, restoring the saved state
-# just after the load, maximised the window once more.
+# The window manager's key, pressed again when the window manager was slow to take it.
 unmaximise() {
   for _ in 1 2 3; do
     timeout 20 xdotool windowactivate --sync "$window" 2>/dev/null
@@ -211,8 +210,10 @@ window_state_checks() {
   local want_w=900 want_h=640
   start_app resize
   check "resize start: the window opens maximised" wait_for 10 maximised
-  # The interface subscribes to window events once the page has loaded.
-  wait_for 30 served '^vellora: page loaded vellora://app/$'
+  # The interface restores the window state (here: maximised, nothing being saved) before it
+  # draws, and subscribes to window events then; un-maximising earlier is undone by it.
+  wait_for 60 served '^vellora: startup page vellora:window-restored '
+  holds_for 1 maximised
   check "the window can be un-maximised" unmaximise
   timeout 20 xdotool windowsize --sync "$window" "$want_w" "$want_h"
   check "the window takes the new size ${want_w}x$want_h" wait_for 15 at_size "$want_w" "$want_h"
@@ -232,7 +233,7 @@ window_state_checks() {
   local start
   for start in 1 2 3; do
     start_app "restore-$start"
-    wait_for 30 served '^vellora: page loaded vellora://app/$'
+    wait_for 60 served '^vellora: startup page vellora:window-restored '
     check "restore start $start: the window opens at the saved size" wait_for 10 at_size "$want_w" "$want_h"
     check "restore start $start: the window's area is at $left_x,$left_y, where it was left" \
       wait_for 10 at_position "$left_x" "$left_y"
@@ -248,7 +249,7 @@ window_state_checks() {
   start_app invalid
   # The host itself opens the window maximised, so what counts is that it stays so once the
   # interface has read the record.
-  wait_for 30 served '^vellora: page loaded vellora://app/$'
+  wait_for 60 served '^vellora: startup page vellora:window-restored '
   check "invalid start: a saved width of 399 is ignored and the window stays maximised" \
     holds_for 3 maximised
   check "invalid start: SIGTERM ends the program" stop_app

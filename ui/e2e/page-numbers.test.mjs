@@ -130,7 +130,8 @@ describe('page numbers screen', () => {
       throw new Error('the result preview did not follow the number');
     });
 
-    // Moving the size from 12 to 14 asks once per page, after the last change.
+    // Moving the size from 12 to 14 asks once per page for 14, after the last change (a loaded
+    // machine may deliver the second press after the preview's pause, which asks for 13 first).
     await page.waitForTimeout(500);
     const asked = previews.length;
     const slider = page.getByRole('slider', { name: /Font Size/ });
@@ -140,8 +141,10 @@ describe('page numbers screen', () => {
     await page.getByText('Font Size: 14px').waitFor();
     await page.waitForTimeout(1000);
     const sized = previews.slice(asked);
-    assert.deepEqual(sized.map((request) => request.page).sort(), [1, 2, 3]);
-    assert.ok(sized.every((request) => request.pageNumberConfig.fontSize === 14));
+    const final = sized.filter((request) => request.pageNumberConfig.fontSize === 14);
+    assert.deepEqual(final.map((request) => request.page).sort(), [1, 2, 3]);
+    assert.ok(sized.every((request) => [13, 14].includes(request.pageNumberConfig.fontSize)));
+    assert.ok(sized.length <= 6, `${sized.length} previews for two presses`);
 
     // Saved: every page carries its number at the bottom centre as displayed.
     await page.getByRole('button', { name: 'Bold' }).click();

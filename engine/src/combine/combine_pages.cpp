@@ -119,7 +119,7 @@ void addSheet(QPDF& result, std::vector<QPDFPageObjectHelper>& sourcePages, cons
         QPDFObjectHandle form = formFromForeignPage(result, source);
         form.getDict().replaceKey(
             "/BBox", QPDFObjectHandle::newFromRectangle({box.llx, box.lly, box.llx + box.width, box.lly + box.height}));
-        const std::string name = "P" + std::to_string(slot.sourcePageIndex + 1);
+        const std::string name = std::string("P").append(std::to_string(slot.sourcePageIndex + 1));
         xobjects.replaceKey("/" + name, form);
         content += placeForm(name, box, slot);
     }

@@ -9,6 +9,7 @@
 #include "compare/utf8_text.hpp"
 #include "core/poppler_document.hpp"
 #include "core/ordered_work.hpp"
+#include "core/structure_limits.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
@@ -90,6 +91,7 @@ constexpr int kPagesAhead = 16;
 ExtractedDocument extractPdfContent(std::span<const std::uint8_t> bytes, const PageProgress& progress,
                                     const CancelToken& cancel) {
     refuseNonPdf(bytes);
+    parseRefusingHostileStructure(bytes);
     // Poppler reads the bytes in place; every worker's document shares them.
     GBytesPtr data(g_bytes_new_static(bytes.data(), bytes.size()));
     std::vector<GObjectPtr<PopplerDocument>> documents;

@@ -76,15 +76,13 @@ void cairoToRgba(Raster& raster) {
 
 // The turn of every page as displayed. Poppler applies it but does not tell
 // it; the object model reads it (inherited values included). A document only
-// the rasteriser can repair reads as unturned.
+// the rasteriser can repair reads as unturned; one refused as hostile is refused.
 std::vector<int> pageRotations(const std::uint8_t* data, std::size_t size) {
     std::vector<int> rotations;
+    const auto qpdf = parseRefusingHostileStructure({data, size});
+    if (!qpdf) return rotations;
     try {
-        QPDF qpdf;
-        qpdf.setSuppressWarnings(true);
-        qpdf.processMemoryFile("rotations", reinterpret_cast<const char*>(data), size);
-        refuseHostileStructure(qpdf);
-        for (auto& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
+        for (auto& page : QPDFPageDocumentHelper(*qpdf).getAllPages()) {
             auto rotate = page.getAttribute("/Rotate", false);
             const long turn = rotate.isNumber() ? std::lround(rotate.getNumericValue()) : 0;
             const int normalised = static_cast<int>(((turn % 360) + 360) % 360);

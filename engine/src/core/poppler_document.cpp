@@ -14,7 +14,11 @@ GObjectPtr<PopplerDocument> openPopplerDocument(GBytes* bytes) {
         if (error) g_error_free(error);
         throw EngineError(encrypted ? kEncryptedReason : kDamagedReason);
     }
-    if (poppler_document_get_n_pages(document.get()) > kMaxPages) throw EngineError(kTooManyPagesReason);
+    const int pages = poppler_document_get_n_pages(document.get());
+    if (pages > kMaxPages) throw EngineError(kTooManyPagesReason);
+    // Also when the page tree lies about its size, which the rasteriser answers with no pages:
+    // every use would otherwise write or show an empty document as if it were the file.
+    if (pages == 0) throw EngineError(kNoPagesReason);
     return document;
 }
 

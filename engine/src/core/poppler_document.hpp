@@ -23,7 +23,8 @@ using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
 // encrypted reason, or the damaged one for anything else Poppler refuses; Poppler's own texts
 // differ from the object model's for the same file, so they are said as loading says them.
 // A document of more than kMaxPages pages fails with kTooManyPagesReason, as loading does:
-// Poppler keeps every page it reaches, and whole-document work would reach them all.
+// Poppler keeps every page it reaches, and whole-document work would reach them all. One with
+// no page Poppler can read fails with kNoPagesReason.
 GObjectPtr<PopplerDocument> openPopplerDocument(GBytes* bytes);
 
 }  // namespace vellora::engine

@@ -6,6 +6,7 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include "core/form_draw_limit.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
@@ -13,25 +14,37 @@ namespace vellora::engine {
 
 namespace {
 
+struct PageNode {
+    QPDFObjectHandle page;
+    QPDFObjectHandle inheritedResources;  // the nearest ancestor's
+};
+
 // The page objects, found without recursion; throws when the tree is nested too deeply or holds
 // too many pages.
-std::vector<QPDFObjectHandle> pagesOf(QPDF& qpdf) {
-    std::vector<QPDFObjectHandle> pages;
+std::vector<PageNode> pagesOf(QPDF& qpdf) {
+    struct Pending {
+        QPDFObjectHandle node;
+        int depth;
+        QPDFObjectHandle inheritedResources;
+    };
+    std::vector<PageNode> pages;
     std::set<QPDFObjGen> seenNodes;
-    std::vector<std::pair<QPDFObjectHandle, int>> pending{{qpdf.getRoot().getKey("/Pages"), 1}};
+    std::vector<Pending> pending{{qpdf.getRoot().getKey("/Pages"), 1, QPDFObjectHandle::newNull()}};
     while (!pending.empty()) {
-        auto [node, depth] = std::move(pending.back());
+        auto [node, depth, inherited] = std::move(pending.back());
         pending.pop_back();
         if (!node.isDictionary()) continue;
         auto kids = node.getKey("/Kids");
         if (!kids.isArray()) {
-            pages.push_back(node);
+            pages.push_back({node, inherited});
             if (pages.size() > static_cast<std::size_t>(kMaxPages)) throw EngineError(kTooManyPagesReason);
             continue;
         }
         if (node.isIndirect() && !seenNodes.insert(node.getObjGen()).second) continue;
         if (depth > kMaxPageTreeDepth) throw EngineError(kDeepNestingReason);
-        for (auto& kid : kids.aitems()) pending.emplace_back(kid, depth + 1);
+        auto resources = node.getKey("/Resources");
+        if (resources.isDictionary()) inherited = resources;
+        for (auto& kid : kids.aitems()) pending.push_back({kid, depth + 1, inherited});
     }
     return pages;
 }
@@ -77,8 +90,25 @@ void refuseDeepObjects(const QPDFObjectHandle& page) {
 
 }  // namespace
 
+std::unique_ptr<QPDF> parseRefusingHostileStructure(std::span<const std::uint8_t> bytes) {
+    auto qpdf = std::make_unique<QPDF>();
+    qpdf->setSuppressWarnings(true);
+    try {
+        qpdf->processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        refuseHostileStructure(*qpdf);
+    } catch (const EngineError&) {
+        throw;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return qpdf;
+}
+
 void refuseHostileStructure(QPDF& qpdf) {
-    for (const auto& page : pagesOf(qpdf)) refuseDeepObjects(page);
+    const auto pages = pagesOf(qpdf);
+    for (const auto& node : pages) refuseDeepObjects(node.page);
+    FormDrawLimit formDraws;
+    for (const auto& node : pages) formDraws.refuse(node.page, node.inheritedResources);
 }
 
 }  // namespace vellora::engine

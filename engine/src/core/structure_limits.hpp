@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <span>
+
 #include <qpdf/QPDF.hh>
 
 namespace vellora::engine {
@@ -17,7 +21,12 @@ inline constexpr int kMaxPages = 100'000;
 // kMaxPageTreeDepth, or when copying a page would make QPDF recurse deeper than kMaxObjectDepth
 // (walked as QPDF walks: containers in order, each object once, not into other pages or page
 // tree nodes); EngineError(kTooManyPagesReason) as soon as more than kMaxPages pages are found.
-// Loops are left for QPDF to report. Call it before QPDF's first page-tree walk.
+// Loops are left for QPDF to report. Then refuses pages that draw forms without bound, as
+// FormDrawLimit says. Call it before QPDF's first page-tree walk.
 void refuseHostileStructure(QPDF& qpdf);
+
+// For bytes the rasteriser is about to open, which has no such limits: QPDF's parse of them,
+// refused as above, or null when QPDF cannot read them (the rasteriser may still repair them).
+std::unique_ptr<QPDF> parseRefusingHostileStructure(std::span<const std::uint8_t> bytes);
 
 }  // namespace vellora::engine

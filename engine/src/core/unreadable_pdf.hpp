@@ -13,6 +13,8 @@ inline constexpr const char* kDamagedReason = "the file is damaged and cannot be
 inline constexpr const char* kEncryptedReason = "The document is encrypted";
 inline constexpr const char* kDeepNestingReason = "the file nests its parts too deeply";
 inline constexpr const char* kTooManyPagesReason = "the file has more than 100,000 pages";
+inline constexpr const char* kNoPagesReason = "the file has no pages that can be shown";
+inline constexpr const char* kTooManyDrawsReason = "a page draws its parts more than a million times";
 
 // Throws EngineError with the reason when the bytes cannot be a PDF at all: nothing in them, or
 // no "%PDF-" header where readers look for one. Bytes that pass may still be damaged.

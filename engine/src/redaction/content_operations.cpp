@@ -2,12 +2,11 @@
 
 #include <libdeflate.h>
 
-#include <qpdf/Pipeline.hh>
-
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
 
+#include "core/bounded_stream_data.hpp"
 #include "core/pdf_writing.hpp"
 #include "vellora/engine/redaction/redact_page.hpp"
 
@@ -59,41 +58,20 @@ private:
     bool inlineImage_ = false;
 };
 
-// Collects decoded data up to a limit; past it the decoding is stopped.
-class BoundedBuffer : public Pipeline {
-public:
-    BoundedBuffer(std::string& data, std::size_t limit) : Pipeline("bounded buffer", nullptr), data_(data), limit_(limit) {}
-
-    void write(unsigned char const* data, size_t length) override {
-        if (length > limit_ - data_.size()) {
-            overflowed = true;
-            throw std::length_error("decoded data over the limit");
-        }
-        data_.append(reinterpret_cast<const char*>(data), length);
-    }
-    void finish() override {}
-
-    bool overflowed = false;
-
-private:
-    std::string& data_;
-    std::size_t limit_;
-};
-
 }  // namespace
 
 std::string decodedData(QPDFObjectHandle stream, qpdf_stream_decode_level_e level, std::size_t limit,
                         const std::string& what) {
     std::string data;
-    BoundedBuffer buffer(data, limit);
-    bool decoded = false;
-    try {
-        decoded = stream.pipeStreamData(&buffer, 0, level, true);
-    } catch (const std::length_error&) {
+    switch (decodeWithin(stream, level, limit, data)) {
+        case BoundedDecode::complete:
+            return data;
+        case BoundedDecode::overLimit:
+            throw UnsafeContent(what + " that decodes to more than " + std::to_string(limit >> 20) + " MiB");
+        case BoundedDecode::undecodable:
+            break;
     }
-    if (buffer.overflowed) throw UnsafeContent(what + " that decodes to more than " + std::to_string(limit >> 20) + " MiB");
-    if (!decoded) throw UnsafeContent(what + " that cannot be decoded");
-    return data;
+    throw UnsafeContent(what + " that cannot be decoded");
 }
 
 std::string contentData(QPDFObjectHandle streamOrArray) {

@@ -51,7 +51,7 @@ QPDFObjectHandle resource(const ContentResources& resources, const char* categor
 
 std::string polygon(const std::vector<Point>& points) {
     std::string path = number(points[0].x) + " " + number(points[0].y) + " m";
-    for (std::size_t i = 1; i < points.size(); ++i) path += " " + number(points[i].x) + " " + number(points[i].y) + " l";
+    for (std::size_t i = 1; i < points.size(); ++i) path.append(" ").append(number(points[i].x)).append(" ").append(number(points[i].y)).append(" l");
     return path + " h ";
 }
 

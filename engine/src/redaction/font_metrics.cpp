@@ -174,7 +174,7 @@ void FontMetrics::readEmbeddedCMap(QPDFObjectHandle cmap) {
         std::vector<std::string> tokens;
         const std::string body = (*it)[2];
         for (std::sregex_iterator t(body.begin(), body.end(), hex); t != end; ++t) {
-            tokens.push_back((*t)[1].matched ? "<" + (*t)[1].str() : (*t)[2].str());
+            tokens.push_back((*t)[1].matched ? std::string("<").append((*t)[1].str()) : (*t)[2].str());
         }
         const std::size_t width = kind == "begincidchar" ? 2 : kind == "begincidrange" ? 3 : 2;
         for (std::size_t i = 0; i + width <= tokens.size(); i += width) {

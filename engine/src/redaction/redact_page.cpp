@@ -56,7 +56,7 @@ void replacePageWithImage(QPDF& qpdf, QPDFPageObjectHelper& page, QPDFObjectHand
     resources.replaceKey("/XObject", xobjects);
     pageObject.replaceKey("/Resources", resources);
     std::string draw = "q";
-    for (double value : placement) draw += " " + number(value);
+    for (double value : placement) draw.append(" ").append(number(value));
     draw += " cm /VelloraPage Do Q\n";
     auto stream = qpdf.newStream();
     setFlateData(stream, draw);
