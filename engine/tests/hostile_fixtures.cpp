@@ -69,6 +69,7 @@ const std::string kBombFilter = "/Filter [/FlateDecode /FlateDecode]";
 class RawPdf {
 public:
     void add(int number, const std::string& body) { objects_[number] = body; }
+    void addToTrailer(const std::string& entries) { trailerEntries_ += " " + entries; }
     void addStream(int number, const std::string& dictionaryEntries, const std::string& data) {
         add(number, "<< " + dictionaryEntries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
                         "\nendstream");
@@ -89,13 +90,15 @@ public:
             std::snprintf(line, sizeof line, "%010zu %05d %c \n", offsets[number], 0, offsets[number] ? 'n' : 'f');
             out.append(line, 20);
         }
-        out += "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
+        out += "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R" + trailerEntries_ + " >>\nstartxref\n" +
+               std::to_string(xref) +
                "\n%%EOF\n";
         return {out.begin(), out.end()};
     }
 
 private:
     std::map<int, std::string> objects_;
+    std::string trailerEntries_;
 };
 
 std::string ref(int number) { return std::to_string(number) + " 0 R"; }
@@ -296,6 +299,12 @@ std::vector<std::uint8_t> millionPages() {
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> damagedDocumentId() {
+    RawPdf pdf = onePage("0 g 10 10 50 50 re f");
+    pdf.addToTrailer("/ID [null <00>]");
+    return pdf.bytes();
+}
 
 std::vector<std::uint8_t> twoPagesClaimingTenMillion() {
     RawPdf pdf = pageTree("/Kids [3 0 R 5 0 R] /Count 10000000");

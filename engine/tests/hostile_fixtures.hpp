@@ -17,6 +17,9 @@ struct HostileCase {
 // Every hostile document, by name.
 const std::vector<HostileCase>& hostileCases();
 
+// One page; the trailer's /ID is not two strings (QPDF reads it, then fails writing it out).
+std::vector<std::uint8_t> damagedDocumentId();
+
 // Two real pages under a page tree root claiming ten million.
 std::vector<std::uint8_t> twoPagesClaimingTenMillion();
 

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "fixtures.hpp"
+#include "hostile_fixtures.hpp"
 #include "pdf_inspection.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
@@ -131,6 +132,15 @@ TEST(ProcessPdf, WritesAuthorAndProducerWhenGiven) {
     auto info = qpdf.getTrailer().getKey("/Info");
     EXPECT_EQ(info.getKey("/Author").getUTF8Value(), "Vellora Batch Processor");
     EXPECT_EQ(info.getKey("/Producer").getUTF8Value(), "Vellora Batch Processor");
+}
+
+// Found by fuzzing: QPDF read the document, then stopped writing it with its own text
+// ("operation for string attempted on object of type null").
+TEST(ProcessPdf, ADamagedDocumentIdentifierIsReplaced) {
+    for (const bool redact : {false, true}) {
+        const auto output = processPDF(testing::damagedDocumentId(), {cutout(0, 0, 0, 10, 10)}, {.scale = 1, .redact = redact});
+        EXPECT_EQ(getPageCount(*loadPDF(output)), 1) << redact;
+    }
 }
 
 TEST(ProcessPdf, CancellationAndBadInput) {

@@ -16,6 +16,17 @@ namespace vellora::engine {
 
 namespace {
 
+// QPDF's writer reads the first /ID string of the input and fails with its own text when it is
+// not one; the document gets a new identifier instead.
+void dropDamagedId(QPDF& qpdf) {
+    auto trailer = qpdf.getTrailer();
+    auto id = trailer.getKey("/ID");
+    if (id.isNull()) return;
+    const bool sound = id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString() &&
+                       id.getArrayItem(1).isString();
+    if (!sound) trailer.removeKey("/ID");
+}
+
 std::unique_ptr<QPDF> parse(const std::vector<std::uint8_t>& bytes) {
     refuseNonPdf(bytes);
     auto qpdf = std::make_unique<QPDF>();
@@ -24,6 +35,7 @@ std::unique_ptr<QPDF> parse(const std::vector<std::uint8_t>& bytes) {
     try {
         qpdf->processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
         refuseHostileStructure(*qpdf);
+        dropDamagedId(*qpdf);
         // Walk the page tree now so a damaged document fails here, not on first use.
         QPDFPageDocumentHelper(*qpdf).getAllPages();
     } catch (const QPDFExc& error) {
