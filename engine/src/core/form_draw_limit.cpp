@@ -46,6 +46,21 @@ bool nestsForms(QPDFObjectHandle resources) {
     return false;
 }
 
+// The forms an annotation may show: its normal appearance, or each of its states (one is shown).
+std::vector<QPDFObjectHandle> normalAppearances(QPDFObjectHandle annotation) {
+    auto appearances = annotation.isDictionary() ? annotation.getKey("/AP") : QPDFObjectHandle::newNull();
+    auto normal = appearances.isDictionary() ? appearances.getKey("/N") : QPDFObjectHandle::newNull();
+    std::vector<QPDFObjectHandle> forms;
+    if (isForm(normal)) {
+        forms.push_back(normal);
+    } else if (normal.isDictionary()) {
+        for (auto& [state, form] : normal.ditems()) {
+            if (isForm(form)) forms.push_back(form);
+        }
+    }
+    return forms;
+}
+
 class DoCounter : public QPDFObjectHandle::ParserCallbacks {
 public:
     explicit DoCounter(std::map<std::string, long long>& counts) : counts_(counts) {}
@@ -115,15 +130,10 @@ long long FormDrawLimit::drawsInside(QPDFObjectHandle form, const Context& inher
                                 : inherited;
     const std::pair key{form.getObjGen(), context.key};
     if (auto known = drawsInsideForm_.find(key); known != drawsInsideForm_.end()) return known->second;
-    // A form named inside itself is not drawn again there.
+    // A form named inside itself is not drawn again there. (After a throw the counter is
+    // discarded, so what is left in drawing_ then does not matter.)
     if (!drawing_.insert(form.getObjGen()).second) return 0;
-    long long draws = 0;
-    try {
-        draws = drawsOf(form, context, depth);
-    } catch (...) {
-        drawing_.erase(form.getObjGen());
-        throw;
-    }
+    const long long draws = drawsOf(form, context, depth);
     drawing_.erase(form.getObjGen());
     drawsInsideForm_[key] = draws;
     return draws;
@@ -138,20 +148,8 @@ void FormDrawLimit::refuse(QPDFObjectHandle page, QPDFObjectHandle inheritedReso
     if (annotations.isArray()) {
         const Context none{QPDFObjectHandle::newNull(), QPDFObjGen()};
         for (auto& annotation : annotations.aitems()) {
-            if (!annotation.isDictionary()) continue;
-            auto appearances = annotation.getKey("/AP");
-            auto normal = appearances.isDictionary() ? appearances.getKey("/N") : QPDFObjectHandle::newNull();
-            // One appearance is shown: a form, or one of a dictionary of states.
-            std::vector<QPDFObjectHandle> states;
-            if (normal.isDictionary() && !normal.isStream()) {
-                for (auto& [state, form] : normal.ditems()) states.push_back(form);
-            } else {
-                states.push_back(normal);
-            }
             long long most = 0;
-            for (auto& form : states) {
-                if (isForm(form)) most = std::max(most, drawsInside(form, none, 1));
-            }
+            for (auto& form : normalAppearances(annotation)) most = std::max(most, drawsInside(form, none, 1));
             total = capped(total + most);
         }
     }

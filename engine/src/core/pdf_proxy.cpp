@@ -178,6 +178,7 @@ ScaleRule fitToWidth(int width) {
 }
 
 struct PdfProxy::Impl {
+    GBytesPtr data;  // the file, shared with proxies opened from this one
     GObjectPtr<PopplerDocument> document;  // used only on the worker thread
     int pageCount = 0;
     std::vector<int> rotations;  // by page index
@@ -285,6 +286,16 @@ std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes) {
     const auto* raw = static_cast<const std::uint8_t*>(g_bytes_get_data(data.get(), &size));
     impl->rotations = pageRotations(raw, size);
     impl->document = std::move(document);
+    impl->data = std::move(data);
+    return std::shared_ptr<PdfProxy>(new PdfProxy(std::move(impl)));
+}
+
+std::shared_ptr<PdfProxy> PdfProxy::openAnother() const {
+    auto impl = std::make_unique<Impl>();
+    impl->data.reset(g_bytes_ref(impl_->data.get()));
+    impl->document = openPopplerDocument(impl->data.get());
+    impl->pageCount = impl_->pageCount;
+    impl->rotations = impl_->rotations;
     return std::shared_ptr<PdfProxy>(new PdfProxy(std::move(impl)));
 }
 

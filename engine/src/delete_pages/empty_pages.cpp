@@ -27,7 +27,7 @@ std::vector<int> detect(const std::vector<std::uint8_t>& pdfBytes, const EmptyPa
     if (options.progress) options.progress(0);
     std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdfBytes)};
     const int pageCount = proxies.front()->pageCount();
-    while (proxies.size() < threadCount(options, pageCount)) proxies.push_back(PdfProxy::open(pdfBytes));
+    while (proxies.size() < threadCount(options, pageCount)) proxies.push_back(proxies.front()->openAnother());
 
     const CancelToken cancel = options.cancel;
     const auto threads = static_cast<unsigned>(proxies.size());

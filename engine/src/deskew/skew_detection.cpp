@@ -128,7 +128,7 @@ std::vector<double> detectDocumentSkew(const std::vector<std::uint8_t>& pdf, con
     std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdf)};
     const int pageCount = proxies.front()->pageCount();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    while (proxies.size() < std::min<std::size_t>(cores, std::max(pageCount, 1))) proxies.push_back(PdfProxy::open(pdf));
+    while (proxies.size() < std::min<std::size_t>(cores, std::max(pageCount, 1))) proxies.push_back(proxies.front()->openAnother());
 
     // While one page is measured the next one renders, so both the rasteriser and the passes
     // keep the cores busy.

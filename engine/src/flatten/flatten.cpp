@@ -30,7 +30,7 @@ void flatten(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, co
     const int pageCount = proxies.front()->pageCount();
     std::vector<ViewportSize> sizes;
     for (int n = 1; n <= pageCount; ++n) sizes.push_back(proxies.front()->viewportSize(n));
-    while (proxies.size() < threadCount(options, pageCount)) proxies.push_back(PdfProxy::open(pdfBytes));
+    while (proxies.size() < threadCount(options, pageCount)) proxies.push_back(proxies.front()->openAnother());
 
     const CancelToken cancel = options.cancel;
     // Each thread renders through a rasteriser document of its own; a few pages ahead at most.

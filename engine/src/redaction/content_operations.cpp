@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 #include "core/bounded_stream_data.hpp"
 #include "core/pdf_writing.hpp"

@@ -59,6 +59,9 @@ public:
     // can touch the document yet). Fails with the reason loading gives, in the same words
     // ("the file is not a PDF", ...), without the "Failed to load PDF: " in front.
     static std::shared_ptr<PdfProxy> open(std::vector<std::uint8_t> bytes);
+    // Another rasteriser document on the same bytes, to render on another thread: the bytes
+    // are shared, and what open() read and checked with the object model is not read again.
+    std::shared_ptr<PdfProxy> openAnother() const;
 
     PdfProxy(const PdfProxy&) = delete;
     PdfProxy& operator=(const PdfProxy&) = delete;
