@@ -156,6 +156,52 @@ TEST_F(BatchTest, AddTextOnAllPagesMovesTheBoxToTheNearestEdgesOfEveryPageSize) 
     EXPECT_EQ(producerOf(result.entries[1].bytes), kBatchProcessorName);
 }
 
+// Add Text boxes at the same place on the given pages (0-based) of every file.
+json addTextOnPages(std::initializer_list<int> pages) {
+    json areas = json::array();
+    for (const int page : pages) {
+        areas.push_back({{"id", "t" + std::to_string(page)}, {"page", page}, {"x", 500}, {"y", 700}, {"width", 100},
+                         {"height", 80}, {"method", "add-text"}, {"radius", 5}, {"text", "DRAFT"}, {"fontSize", 12},
+                         {"clearBackground", true}, {"showBorder", false}});
+    }
+    return {{"tool", "add-text"}, {"version", 1}, {"applicationMode", "draw-areas"}, {"areas", areas}};
+}
+
+TEST_F(BatchTest, AreasOnPagesAShorterFileLacksAreSkippedThere) {
+    const auto result = run(addTextOnPages({0, 2}), {input("three.pdf", testing::buildPdf(3)),
+                                                     input("two.pdf", testing::buildPdf(2))});
+    ASSERT_EQ(result.outcome.state.status, BatchStatus::Completed) << result.outcome.state.error.value_or("");
+    ASSERT_EQ(namesOf(result.entries), (std::vector<std::string>{"three.pdf", "two.pdf"}));
+    const auto boxed = [](const testing::PageFacts& page) {
+        return page.content.find("q 100 0 0 80 500 700 cm") != std::string::npos;
+    };
+    const auto three = testing::inspectPages(result.entries[0].bytes);
+    EXPECT_EQ((std::vector<bool>{boxed(three[0]), boxed(three[1]), boxed(three[2])}), (std::vector<bool>{true, false, true}));
+    const auto two = testing::inspectPages(result.entries[1].bytes);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ((std::vector<bool>{boxed(two[0]), boxed(two[1])}), (std::vector<bool>{true, false}));
+
+    // One file alone, as `apply` runs it, still refuses the area it lacks.
+    const auto twoPages = testing::buildPdf(2);
+    try {
+        applyAreaToolConfig(twoPages, addTextOnPages({0, 2}), {});
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Invalid area 2 (\"t2\"): page 3 is not in the document, which has 2 pages");
+    }
+}
+
+TEST_F(BatchTest, AFileThatHasNoneOfTheAreasFailsAsUnchangedAfterTheFilesBefore) {
+    const auto result = run(addTextOnPages({2}), {input("three.pdf", testing::buildPdf(3)),
+                                                  input("one.pdf", testing::buildPdf(1)),
+                                                  input("four.pdf", testing::buildPdf(4))});
+    const auto& state = result.outcome.state;
+    EXPECT_EQ(state.status, BatchStatus::Error);
+    EXPECT_EQ(state.error, "The file would be unchanged: no area is on its 1 page");
+    EXPECT_EQ(state.currentFileName, "one.pdf");
+    EXPECT_EQ(namesOf(result.entries), std::vector<std::string>{"three.pdf"});
+}
+
 TEST_F(BatchTest, WholePageModeChangesFilesAsTheToolsDownloadDoes) {
     // Save toner over whole pages with no areas drawn: k = 1 without outlines whitens all ink.
     const json config = json::parse(R"({"tool": "save-toner", "effectMethod": "inner-outline", "factor": 1.0,

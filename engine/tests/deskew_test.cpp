@@ -33,6 +33,16 @@ PageSpec skewedPage(double angle) {
     return spec;
 }
 
+// The "cm" operands of the page's drawing of its content form, as written.
+std::vector<double> drawnMatrix(const std::string& content) {
+    std::smatch match;
+    const std::regex pattern(R"(q\n(\S+) (\S+) (\S+) (\S+) (\S+) (\S+) cm\n/StraightenedContent Do\nQ)");
+    if (!std::regex_search(content, match, pattern)) return {};
+    std::vector<double> values;
+    for (int i = 1; i <= 6; ++i) values.push_back(std::stod(match[i]));
+    return values;
+}
+
 TEST(DetectSkewAngle, FindsTheCorrectionOfTurnedTextLinesAndZeroForLevelOnes) {
     EXPECT_NEAR(detectSkewAngle(*pageOf(skewedPage(0)), 1), 0, 1e-9);
     for (double angle : {2.37, -4.81, 0.66, -0.13, 8.2}) {
@@ -63,6 +73,19 @@ TEST(ScanAxisProjection, EqualVariancesKeepTheSmallerAngle) {
     EXPECT_DOUBLE_EQ(scan.variance, 1.0 / 6 - 1.0 / 36);
 }
 
+TEST(ScanAxisProjection, ATenthFoundIsExactlyATenthSoTheFileIsTurnedAsTheScreenShows) {
+    // -1 + 9 x 0.1 is -0.09999999999999998 in binary: inside the straightening's dead band,
+    // while every screen shows -0.1.
+    const auto source = buildPdf({skewedPage(-0.1)});
+    auto proxy = PdfProxy::open(source);
+    const Raster page = renderPageThumbnail(*proxy, 1, 2400);
+    const InkMask mask = buildInkMask(page.pixels.data(), page.width, page.height, 200);
+    const double found = scanAxisProjection(mask, 0, 1, 0.1).angle;
+    EXPECT_EQ(found, -0.1);
+    const auto straightened = straightenPDF(*loadPDF(source), {{0, found}});
+    EXPECT_EQ(drawnMatrix(inspectPages(straightened)[0].content).size(), 6u);
+}
+
 TEST(ScanAxisProjection, ChoosesTheAngleThePixelByPixelReferenceChooses) {
     // The fast passes add neighbouring weights before they reach the bins; the angles they
     // choose must be those of the plain computation, one pixel after another.
@@ -75,7 +98,7 @@ TEST(ScanAxisProjection, ChoosesTheAngleThePixelByPixelReferenceChooses) {
         for (auto [range, step] : {std::pair{10.0, 1.0}, {1.0, 0.1}, {0.2, 0.01}}) {
             AxisScan best{reference, -1};
             for (int k = 0; k <= static_cast<int>(std::floor(2 * range / step)); ++k) {
-                const double candidate = reference - range + k * step;
+                const double candidate = std::round((reference - range + k * step) * 1e8) / 1e8;
                 const double variance = calculateVariance(mask, candidate);
                 if (variance > best.variance) best = {candidate, variance};
             }
@@ -97,16 +120,6 @@ TEST(CalculateSkewFromPixelData, ASingleSearchWhenRangeAndStepAreGiven) {
     options.scanRange = 4;
     options.stepSize = 0.5;
     EXPECT_EQ(calculateSkewFromPixelData(page.pixels.data(), page.width, page.height, options), 2.5);
-}
-
-// The "cm" operands of the page's drawing of its content form, as written.
-std::vector<double> drawnMatrix(const std::string& content) {
-    std::smatch match;
-    const std::regex pattern(R"(q\n(\S+) (\S+) (\S+) (\S+) (\S+) (\S+) cm\n/StraightenedContent Do\nQ)");
-    if (!std::regex_search(content, match, pattern)) return {};
-    std::vector<double> values;
-    for (int i = 1; i <= 6; ++i) values.push_back(std::stod(match[i]));
-    return values;
 }
 
 TEST(StraightenPDF, TheDeadBandLeavesExactCopiesAndPointOneTurns) {

@@ -5,7 +5,7 @@ import { AppRoutes } from './frame/AppRoutes';
 import { LayoutModeProvider } from './frame/LayoutModeContext';
 import { useLaunchFiles } from './launch';
 import { usePageMetadata } from './frame/usePageMetadata';
-import { useReleaseReplacedHandles, useResetToolStoresOnFileChange } from './state';
+import { resetToolSettings, useReleaseReplacedHandles, useResetToolStoresOnFileChange } from './state';
 
 function RoutedApp() {
   usePageMetadata();
@@ -19,7 +19,7 @@ export function App() {
   useReleaseReplacedHandles();
   useIgnoreStrayDrops();
   return (
-    <ErrorBoundary>
+    <ErrorBoundary onReset={resetToolSettings}>
       <BrowserRouter>
         <LayoutModeProvider>
           <RoutedApp />

@@ -78,6 +78,43 @@ describe('Batch Apply', () => {
     assert.deepEqual(errors, []);
   });
 
+  test('a shorter file skips the areas it lacks, and a failed file is named with what the archive holds', async (t) => {
+    const folder = path.join(app.server.home, 'batch-shorter');
+    await mkdir(folder, { recursive: true });
+    const threePages = [LETTER, LETTER, LETTER];
+    const opened = await writePdf(path.join(folder, 'template.pdf'), threePages);
+    const long = await writePdf(path.join(folder, 'long.pdf'), threePages);
+    const short = await writePdf(path.join(folder, 'short.pdf'), [LETTER, LETTER]);
+    const plain = await writePdf(path.join(folder, 'plain.pdf'), [LETTER]);
+    const encrypted = path.join(folder, 'encrypted.pdf');
+    await exec('qpdf', ['--encrypt', 'user', 'owner', '256', '--', plain, encrypted]);
+    const archive = path.join(folder, 'batch_processed.zip');
+
+    const { page, errors } = await openInTool(app, t, '/add-text', opened);
+    await drawArea(page, 1, { left: 300, top: 300, right: 500, bottom: 360 });
+    await page.getByLabel('Text Content').fill('FIRST');
+    await page.locator('[data-testid="region-overlay"][data-page="3"]').first().scrollIntoViewIfNeeded();
+    await drawArea(page, 3, { left: 300, top: 300, right: 500, bottom: 360 });
+    await page.getByLabel('Text Content').fill('THIRD');
+
+    await queueDialogs(app.server, { open: [[long, short, encrypted]], save: [archive] });
+    await page.getByRole('button', { name: 'Batch Apply' }).click();
+    const dialog = page.getByRole('dialog');
+    const alert = dialog.getByRole('alert');
+    await alert.waitFor({ timeout: 60_000 });
+    assert.match(await alert.textContent(), /^Processing failed2 of 3 files saved; encrypted\.pdf: (Failed to load PDF: )?The document is encrypted$/);
+
+    assert.deepEqual(await zipEntries(archive), ['long.pdf', 'short.pdf']);
+    for (const [name, pages] of [['long.pdf', [1, 3]], ['short.pdf', [1]]]) {
+      const { stdout } = await exec('unzip', ['-p', archive, name], { encoding: 'buffer', maxBuffer: 64 << 20 });
+      const result = path.join(folder, `result-${name}`);
+      await writeFile(result, stdout);
+      assert.deepEqual((await listImages(result)).map((image) => image.page), pages, name);
+    }
+    await dialog.getByRole('button', { name: 'Close' }).click();
+    assert.deepEqual(errors, []);
+  });
+
   test('cancelling the save dialog starts nothing and writes nothing', async (t) => {
     const folder = path.join(app.server.home, 'batch-cancelled');
     await mkdir(folder, { recursive: true });

@@ -58,9 +58,13 @@ constexpr std::string_view kEffectMethods[] = {"blur", "pixelate", "cutout", "in
     throw engine::EngineError(name + ": " + problem);
 }
 
+std::string pagesText(int pageCount) { return std::to_string(pageCount) + (pageCount == 1 ? " page" : " pages"); }
+
 // Refuses the areas that would be skipped without a word: an unknown method, or a page the
-// document does not have when each area stays on its own page.
-void checkAreas(const std::vector<engine::EffectArea>& areas, bool applyToAllPages, int pageCount) {
+// document does not have when each area stays on its own page (unless such areas are to be
+// skipped, as a batch does: then they are left out here).
+void checkAreas(std::vector<engine::EffectArea>& areas, bool applyToAllPages, bool skipOffTheDocument, int pageCount) {
+    std::vector<engine::EffectArea> onTheDocument;
     for (std::size_t i = 0; i < areas.size(); ++i) {
         const auto& area = areas[i];
         if (std::find(std::begin(kEffectMethods), std::end(kEffectMethods), area.method) == std::end(kEffectMethods)) {
@@ -68,11 +72,19 @@ void checkAreas(const std::vector<engine::EffectArea>& areas, bool applyToAllPag
             for (const auto method : kEffectMethods) known += (known.empty() ? "" : ", ") + std::string(method);
             invalidArea(i, area, "unknown method \"" + area.method + "\" (known: " + known + ")");
         }
-        if (!applyToAllPages && (area.page < 0 || area.page >= pageCount)) {
+        const bool onAPage = applyToAllPages || (area.page >= 0 && area.page < pageCount);
+        if (onAPage) {
+            onTheDocument.push_back(area);
+        } else if (!skipOffTheDocument) {
             invalidArea(i, area, "page " + std::to_string(area.page + 1) + " is not in the document, which has " +
-                                     std::to_string(pageCount) + (pageCount == 1 ? " page" : " pages"));
+                                     pagesText(pageCount));
         }
     }
+    // Handing back a file with none of the areas would look like a result.
+    if (!areas.empty() && onTheDocument.empty()) {
+        throw engine::EngineError("The file would be unchanged: no area is on its " + pagesText(pageCount));
+    }
+    areas = std::move(onTheDocument);
 }
 
 }  // namespace
@@ -88,7 +100,7 @@ std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& p
     }
     ProcessPdfOptions run;
     run.applyToAllPages = wholePage || setting<bool>(config, "applyToAllPages", false);
-    checkAreas(areas, run.applyToAllPages, engine::getPageCount(*engine::loadPDF(pdf)));
+    checkAreas(areas, run.applyToAllPages, options.skipAreasOffTheDocument, engine::getPageCount(*engine::loadPDF(pdf)));
     run.scale = options.scale;
     run.author = options.author;
     run.producer = options.producer;

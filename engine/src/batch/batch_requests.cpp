@@ -47,6 +47,7 @@ std::vector<std::uint8_t> applyProcessingConfigRequest(const std::vector<std::ui
     options.author = kBatchProcessorName;
     options.producer = kBatchProcessorName;
     options.cancel = cancel;
+    options.skipAreasOffTheDocument = true;
     return applierFor(request.config)(pdf, request.config, options);
 }
 

@@ -29,7 +29,9 @@ AxisScan scanPoints(const InkPoints& points, double centre, double range, double
     const auto steps = static_cast<int>(std::floor(2 * range / step));
     const int count = steps + 1;
     std::vector<double> angles(count);
-    for (int k = 0; k < count; ++k) angles[k] = centre - range + k * step;
+    // Rounded to hundred-millionths: -1 + 9 x 0.1 is -0.09999999999999998 in binary, which the
+    // straightening's dead band of 0.1 would leave unturned while every screen shows -0.1.
+    for (int k = 0; k < count; ++k) angles[k] = std::round((centre - range + k * step) * 1e8) / 1e8;
 
     // Each candidate is computed whole by one thread, so its variance is the same on any core
     // count; only the choice below depends on the order.

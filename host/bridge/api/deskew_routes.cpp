@@ -57,7 +57,11 @@ JobRegistry::Task deskewTask(std::shared_ptr<EngineSession> session, const json&
 // `{page, threshold?, resolution?}`.
 engine::SkewDetectionOptions detectionOptionsOf(const json& body) {
   engine::SkewDetectionOptions options;
-  if (const auto threshold = optionalNumber(body, "threshold")) options.threshold = static_cast<int>(*threshold);
+  if (const auto threshold = optionalNumber(body, "threshold")) {
+    // A grey level: beyond it every pixel is ink, and far beyond it no whole number holds it.
+    if (!(*threshold >= 0 && *threshold <= 255)) throw badRequest("Field \"threshold\" must be a grey level from 0 to 255");
+    options.threshold = static_cast<int>(*threshold);
+  }
   if (const auto resolution = optionalNumber(body, "resolution")) {
     if (!(*resolution >= 1 && *resolution <= 10000)) throw badRequest("Field \"resolution\" must be 1 to 10000 pixels");
     options.resolution = static_cast<int>(*resolution);

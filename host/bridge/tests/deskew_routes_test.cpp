@@ -39,6 +39,19 @@ TEST(DeskewRoutes, DetectsAPageThroughTheDocumentOrItsProxy) {
   }
 }
 
+TEST(DeskewRoutes, RefusesAnInkThresholdThatIsNoGreyLevel) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildPdf({tilted(-3.4)}));
+  for (const double threshold : {-1.0, 256.0, 1e300}) {
+    const Response refused = page.call("POST", "documents/" + documentId + "/detect-skew", {{"page", 1}, {"threshold", threshold}});
+    EXPECT_EQ(refused.status, 400) << threshold;
+    EXPECT_EQ(bodyJson(refused)["error"], "Field \"threshold\" must be a grey level from 0 to 255") << threshold;
+  }
+  const Response edge = page.call("POST", "documents/" + documentId + "/detect-skew", {{"page", 1}, {"threshold", 255}});
+  EXPECT_EQ(edge.status, 200) << bodyText(edge);
+}
+
 TEST(DeskewRoutes, StraightensAFreshCopyAndLeavesTheOpenDocumentAsItWas) {
   RouterSandbox sandbox;
   Page page(sandbox.router(), "page-1");

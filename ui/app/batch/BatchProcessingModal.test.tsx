@@ -98,13 +98,21 @@ describe('BatchProcessingModal', { timeout: 20_000 }, () => {
     expect(screen.queryByRole('alert')).toBeNull();
   });
 
-  it('shows a failed file as "Processing failed" with its message', async () => {
+  it('shows a failed file as "Processing failed", naming the file and what the archive holds', async () => {
     const job = scriptedJob([
       { state: 'failed', progress: 33, error: 'Failed to load PDF: damaged', detail: detail(1, 'error', 'Failed to load PDF: damaged') },
     ]);
     renderModal();
     await job.next();
-    expect(screen.getByRole('alert').textContent).toBe('Processing failedFailed to load PDF: damaged');
+    expect(screen.getByRole('alert').textContent).toBe('Processing failed1 of 3 files saved; report.pdf: Failed to load PDF: damaged');
+  });
+
+  it('shows a request refused before any file with its message alone', async () => {
+    stubFetch(async (call: RecordedCall) =>
+      call.url === '/api/jobs/batch' ? jsonResponse({ error: 'Missing processing configuration' }, 400) : jsonResponse(null),
+    );
+    renderModal();
+    await waitFor(() => expect(screen.getByRole('alert').textContent).toBe('Processing failedMissing processing configuration'));
   });
 
   it('releasing the worker stops and forgets its batches', async () => {

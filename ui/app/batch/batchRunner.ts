@@ -35,6 +35,17 @@ export interface BatchRunner {
 
 const POLL_MS = 10_000;
 
+/**
+ * A file's failure as the dialog states it: what the archive holds, then the file and its
+ * reason ("2 of 3 files saved; encrypted.pdf: The document is encrypted"). Every file before the
+ * failed one is in the archive, none after it.
+ */
+export function failureSummary(state: BatchState, message: string): string {
+  if (state.currentFileName === null) return message;
+  const files = state.totalFiles === 1 ? 'file' : 'files';
+  return `${state.currentFileIndex} of ${state.totalFiles} ${files} saved; ${state.currentFileName}: ${message}`;
+}
+
 /** The batch state as the engine reports it in the job's detail. */
 function isBatchState(value: unknown): value is BatchState {
   return typeof value === 'object' && value !== null && 'status' in value && 'currentFileIndex' in value;
@@ -62,9 +73,13 @@ export function createBatchRunner(worker: BatchWorker): BatchRunner {
         case 'cancelled':
           store.setState({ status: 'cancelled' });
           return;
-        case 'failed':
-          store.setState({ status: cancelRequested ? 'cancelled' : 'error', error: status.error || 'Unknown error' });
+        case 'failed': {
+          const message = status.error || 'Unknown error';
+          if (cancelRequested) store.setState({ status: 'cancelled', error: message });
+          // Only a batch that reached its files names one; a refused request has no detail.
+          else store.setState({ status: 'error', error: detail?.status === 'error' ? failureSummary(detail, message) : message });
           return;
+        }
       }
     }
   };

@@ -6,6 +6,11 @@ export interface ErrorBoundaryProps {
   /** Replacement for the failure card. */
   fallback?: ReactNode;
   onError?: (error: Error, errorInfo: ErrorInfo) => void;
+  /**
+   * Called by "Try Again" before the screen is drawn again: clears what may have broken it, so
+   * that a failure caused by a state is not met again at once.
+   */
+  onReset?: () => void;
 }
 
 interface ErrorBoundaryState {
@@ -24,7 +29,10 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
     this.props.onError?.(error, errorInfo);
   }
 
-  private readonly tryAgain = () => this.setState({ error: null });
+  private readonly tryAgain = () => {
+    this.props.onReset?.();
+    this.setState({ error: null });
+  };
 
   render() {
     if (!this.state.error) return this.props.children;

@@ -5,6 +5,7 @@ export { fileKey } from './fileKey';
 export { createStore } from './createStore';
 export type { BoundStore, StoreApi, SetState, GetState, StoreListener } from './createStore';
 export { resetAllToolStores } from './resetAllToolStores';
+export { registerToolSettingsReset, resetToolSettings } from './toolSettingsResets';
 export { useResetToolStoresOnFileChange } from './useResetToolStoresOnFileChange';
 export { useReleaseReplacedHandles } from './useReleaseReplacedHandles';
 export { useFileSession, type FileSessionStore } from './useFileSession';

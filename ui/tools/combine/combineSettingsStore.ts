@@ -1,4 +1,5 @@
-import { createStore } from '../../app/state';
+import { createStore, registerToolSettingsReset } from '../../app/state';
+import { ConfigReader } from '../../app/processing-config/configReader';
 
 /** Four lengths in points, one per side. */
 export interface Sides {
@@ -8,8 +9,10 @@ export interface Sides {
   bottom: number;
 }
 
-export type LayoutMode = '2up' | '4up';
-export type SpacingMode = 'evenly' | 'minimize' | 'maximize';
+export const LAYOUT_MODES = ['2up', '4up'] as const;
+export const SPACING_MODES = ['evenly', 'minimize', 'maximize'] as const;
+export type LayoutMode = (typeof LAYOUT_MODES)[number];
+export type SpacingMode = (typeof SPACING_MODES)[number];
 
 export interface CombineDecorations {
   drawPageOutline: boolean;
@@ -30,6 +33,7 @@ export interface CombineConfig {
 export interface CombineProcessingConfig {
   tool: string;
   version?: number;
+  /** As typed by the user when loaded: read through `combineConfigFromConfig`. */
   combineConfig?: CombineConfig;
 }
 
@@ -46,7 +50,10 @@ export interface CombineSettingsStore extends CombineConfig {
   reset: () => void;
   /** Defaults for a file other than the one the settings belong to; the same file keeps them. */
   initializeSession: (fileKey: string) => void;
-  /** Takes a "combine" configuration's fields as they are; ranges are checked when combining. */
+  /**
+   * Takes a "combine" configuration (see `combineConfigFromConfig`); ranges are checked when
+   * combining. Other tools' configurations are ignored.
+   */
   loadConfig: (config: CombineProcessingConfig) => void;
 }
 
@@ -69,6 +76,34 @@ export function combineConfigOf(settings: CombineConfig): CombineConfig {
   return { layoutMode, pageCrop, pagePadding, borderSize, spacingMode, decorations };
 }
 
+function sidesFrom(sides: ConfigReader): Sides {
+  return { left: sides.number('left', 0), right: sides.number('right', 0), top: sides.number('top', 0), bottom: sides.number('bottom', 0) };
+}
+
+/**
+ * The settings of a "combine" configuration, or null for another tool's. Missing fields (the
+ * whole `combineConfig` included) take their defaults; a value of the wrong kind, or a mode the
+ * tool does not have, fails naming the field. Lengths are taken whatever their size: the
+ * combining reports the ones out of range.
+ */
+export function combineConfigFromConfig(config: CombineProcessingConfig): CombineConfig | null {
+  if (config.tool !== 'combine') return null;
+  const fields = ConfigReader.nested(config.combineConfig, 'combineConfig');
+  const defaults = defaultCombineConfig();
+  const decorations = fields.record('decorations');
+  return {
+    layoutMode: fields.choice('layoutMode', LAYOUT_MODES, defaults.layoutMode),
+    pageCrop: sidesFrom(fields.record('pageCrop')),
+    pagePadding: sidesFrom(fields.record('pagePadding')),
+    borderSize: sidesFrom(fields.record('borderSize')),
+    spacingMode: fields.choice('spacingMode', SPACING_MODES, defaults.spacingMode),
+    decorations: {
+      drawPageOutline: decorations.boolean('drawPageOutline', defaults.decorations.drawPageOutline),
+      drawSeparators: decorations.boolean('drawSeparators', defaults.decorations.drawSeparators),
+    },
+  };
+}
+
 export function buildCombineProcessingConfig(settings: CombineConfig): Required<CombineProcessingConfig> {
   return { tool: 'combine', version: 1, combineConfig: combineConfigOf(settings) };
 }
@@ -88,7 +123,9 @@ export const useCombineSettingsStore = createStore<CombineSettingsStore>((set, g
     set({ ...defaultCombineConfig(), currentFileId: fileKey });
   },
   loadConfig: (config) => {
-    if (config.tool !== 'combine' || !config.combineConfig) return;
-    set(combineConfigOf(config.combineConfig));
+    const loaded = combineConfigFromConfig(config);
+    if (loaded) set(loaded);
   },
 }));
+
+registerToolSettingsReset(() => useCombineSettingsStore.getState().reset());

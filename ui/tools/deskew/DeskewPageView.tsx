@@ -2,7 +2,7 @@ import type { DocumentHandle, ProxyHandle } from '../../bridge';
 import { Spinner } from '../../app/landing';
 import { PageCanvas, PreviewPlaceholder } from '../../render/pages';
 import { useDeskewStore } from './deskewStore';
-import { angleOf, badgeText, detectedAngleOf, isLevel, pageActionFor } from './pageAngles';
+import { angleOf, badgeText, detectedAngleOf, isLevel, pageActionFor, previewTurn } from './pageAngles';
 
 export interface DeskewPageViewProps {
   document: DocumentHandle;
@@ -26,7 +26,7 @@ const GRID_BACKGROUND = {
 const AXIS_DOT = 8;
 
 /**
- * One page turned on screen by its correction angle. The current page carries a ring, the angle
+ * One page turned on screen by its correction angle, where the saved file turns it too. The current page carries a ring, the angle
  * badge and its action, and optionally a fixed grid and the detection axis.
  */
 export function DeskewPageView({ document, proxy, pageNumber, scale, pageSize, isCurrent, onDetect }: DeskewPageViewProps) {
@@ -41,12 +41,13 @@ export function DeskewPageView({ document, proxy, pageNumber, scale, pageSize, i
   const height = pageSize.height * scale;
   const detected = detectedAngleOf(axis);
   const action = pageActionFor(angle, detected, isDetecting);
+  const turn = previewTurn(angle);
 
   return (
     <div className="relative" style={{ width, height }} data-testid={`deskew-page-${pageNumber}`} data-angle={angle}>
       <div
         className="bg-white shadow"
-        style={{ width, height, transform: `rotate(${angle}deg)`, transition: 'transform 0.1s linear' }}
+        style={{ width, height, transform: `rotate(${turn}deg)`, transition: 'transform 0.1s linear' }}
         data-testid={`deskew-page-turn-${pageNumber}`}
       >
         {proxy ? (
@@ -62,7 +63,7 @@ export function DeskewPageView({ document, proxy, pageNumber, scale, pageSize, i
           {showGrid && <div className="pointer-events-none absolute inset-0" style={GRID_BACKGROUND} data-testid="deskew-grid" />}
           {showDetectionAxis && axis !== undefined && (
             <div className="pointer-events-none absolute inset-0 overflow-hidden" data-testid="deskew-axis">
-              <div className="absolute inset-0" style={{ transform: `rotate(${angle}deg)` }}>
+              <div className="absolute inset-0" style={{ transform: `rotate(${turn}deg)` }}>
                 <div className="absolute inset-0" style={{ transform: `rotate(${axis}deg)` }}>
                   <div className="absolute bg-red-500 opacity-50" style={{ left: -width / 2, top: height / 2, width: width * 2, height: 1 }} />
                   <div className="absolute bg-red-500 opacity-50" style={{ top: -height / 2, left: width / 2, height: height * 2, width: 1 }} />

@@ -1,13 +1,27 @@
 import { describe, expect, test } from 'vitest';
-import { badgeText, isLevel, nudged, pageActionFor } from './pageAngles';
+import { badgeText, isLevel, nudged, pageActionFor, previewTurn } from './pageAngles';
 
 describe('page angles', () => {
   test.each([
-    [2.34, '+2.3°'],
-    [-0.44, '-0.4°'],
-    [0, '0.0°'],
+    [2.345, '+2.35°'],
+    [-0.44, '-0.44°'],
+    [0.05, '+0.05°'],
+    [0.099, '+0.10°'],
+    [0, '0.00°'],
   ])('the badge of %s reads %s', (angle, text) => {
     expect(badgeText(angle)).toBe(text);
+  });
+
+  // The saved file leaves pages under 0.1 degrees unturned; the screen must show them so.
+  test.each([
+    [0.05, 0],
+    [0.099, 0],
+    [-0.099, 0],
+    [0.1, 0.1],
+    [-0.1, -0.1],
+    [2.5, 2.5],
+  ])('a page at %s degrees is shown turned by %s', (angle, turn) => {
+    expect(previewTurn(angle)).toBe(turn);
   });
 
   test('a step lands on the tenth the angle shows, so 0.1 reached by steps is corrected', () => {

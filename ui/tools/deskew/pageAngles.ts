@@ -25,9 +25,25 @@ export function nudged(angle: number, direction: 1 | -1): number {
   return Math.round((angle + direction * ANGLE_STEP) * 1e8) / 1e8;
 }
 
-/** "+1.3°", "-0.4°", "0.0°": the badge on the current page. */
+/**
+ * Angles smaller than this in magnitude leave the page as it is in the saved file (0.1 itself
+ * is corrected), so the screen turns only the pages the file will turn.
+ */
+export const STRAIGHTEN_DEAD_BAND = 0.1;
+
+/** "+1.25°", "-0.44°", "0.00°": the badge on the current page, as precise as the "Angle" value. */
 export function badgeText(angle: number): string {
-  return `${angle > 0 ? '+' : ''}${angle.toFixed(1)}°`;
+  return `${angle > 0 ? '+' : ''}${angle.toFixed(2)}°`;
+}
+
+/** Whether the saved file turns the page: the angle is outside the dead band. */
+export function isCorrected(angle: number): boolean {
+  return Math.abs(angle) >= STRAIGHTEN_DEAD_BAND;
+}
+
+/** The turn the page is shown with: its angle where the file turns it, else none. */
+export function previewTurn(angle: number): number {
+  return isCorrected(angle) ? angle : 0;
 }
 
 export function isLevel(angle: number): boolean {

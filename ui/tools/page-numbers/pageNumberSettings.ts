@@ -1,4 +1,4 @@
-import { createStore } from '../../app/state';
+import { createStore, registerToolSettingsReset } from '../../app/state';
 import type { ProcessingConfig } from '../../app/processing-config';
 
 /** How the numbers look and where they sit; the same for every page. */
@@ -87,6 +87,8 @@ export const usePageNumberSettingsStore = createStore<PageNumberSettingsStore>((
   },
   reset: () => set(DEFAULT_PAGE_NUMBER_CONFIG),
 }));
+
+registerToolSettingsReset(() => usePageNumberSettingsStore.getState().reset());
 
 /** The plain settings out of the store's record. */
 export function currentSettings(store: PageNumberConfig): PageNumberConfig {

@@ -1,4 +1,5 @@
 import { EFFECT_METHODS, type EffectArea, type EffectMethod } from '../../../areas/geometry/effectArea';
+import { ConfigReader } from '../../processing-config/configReader';
 import { createStore } from '../createStore';
 
 export type { EffectArea, EffectMethod };
@@ -78,44 +79,67 @@ export function defaultAreaSettings(): AreaSettings {
   };
 }
 
-const isNumber = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
-const isBoolean = (value: unknown): value is boolean => typeof value === 'boolean';
-const isMethod = (value: unknown): value is EffectMethod => (EFFECT_METHODS as readonly unknown[]).includes(value);
-const isMode = (value: unknown): value is ApplicationMode => value === 'draw-areas' || value === 'whole-page';
+const APPLICATION_MODES: readonly ApplicationMode[] = ['draw-areas', 'whole-page'];
 
-const RECT_FIELDS = ['page', 'x', 'y', 'width', 'height'] as const;
-
-/** An entry of a configuration's `areas` that names a rectangle on a page; other entries are dropped. */
-function isAreaRecord(value: unknown): value is EffectArea {
-  if (typeof value !== 'object' || value === null) return false;
-  const record = value as Record<string, unknown>;
-  return typeof record.id === 'string' && RECT_FIELDS.every((field) => isNumber(record[field]));
+/**
+ * One entry of a configuration's `areas`: its rectangle and page must be there; the effect
+ * fields it leaves out come from the configuration's own settings, as a newly drawn area takes
+ * the store's.
+ */
+function areaFromConfig(area: ConfigReader, settings: AreaSettings): EffectArea {
+  // A whole-page area takes its rectangle from the page.
+  const fullPage = area.boolean('fullPage', false);
+  const rectangle = (field: string) => area.number(field, fullPage ? 0 : undefined);
+  return {
+    id: area.string('id'),
+    page: area.index('page'),
+    x: rectangle('x'),
+    y: rectangle('y'),
+    width: rectangle('width'),
+    height: rectangle('height'),
+    method: area.choice('method', EFFECT_METHODS, settings.effectMethod),
+    radius: area.number('radius', settings.effectRadius),
+    showBorder: area.boolean('showBorder', settings.showBorder),
+    factor: area.number('factor', settings.factor),
+    balance: area.number('balance', settings.balance),
+    drawOutline: area.boolean('drawOutline', settings.drawOutline),
+    retainColors: area.boolean('retainColors', settings.retainColors),
+    text: area.string('text', ''),
+    fontSize: area.number('fontSize', 24),
+    clearBackground: area.boolean('clearBackground', true),
+    ...(fullPage && { fullPage }),
+  };
 }
 
 /**
- * The settings a configuration carries. Configurations are edited by hand as JSON, so a field
- * that is missing or of the wrong kind keeps the current value rather than breaking the store.
+ * The settings a configuration carries. Fields it leaves out take the tool's defaults; a value
+ * of the wrong kind fails naming the field (see ConfigReader), and the store is left as it was.
  */
-function settingsFromConfig(config: AreaConfigInput, current: AreaSettings): Partial<AreaSettings> {
-  const pick = <K extends keyof AreaSettings>(field: K, valid: (value: unknown) => boolean): AreaSettings[K] =>
-    valid(config[field]) ? (config[field] as AreaSettings[K]) : current[field];
-  return {
-    effectMethod: pick('effectMethod', isMethod),
-    effectRadius: pick('effectRadius', isNumber),
-    factor: pick('factor', isNumber),
-    balance: pick('balance', isNumber),
-    drawOutline: pick('drawOutline', isBoolean),
-    retainColors: pick('retainColors', isBoolean),
-    showBorder: pick('showBorder', isBoolean),
-    applyToAllPages: pick('applyToAllPages', isBoolean),
-    applicationMode: pick('applicationMode', isMode),
-    rectEffectAreas: Array.isArray(config.areas) ? config.areas.filter(isAreaRecord) : current.rectEffectAreas,
-    selectedAreaId: null,
+function settingsFromConfig(config: AreaConfigInput, defaults: AreaSettings): Partial<AreaSettings> {
+  const fields = ConfigReader.of(config);
+  const settings: AreaSettings = {
+    ...defaults,
+    effectMethod: fields.choice('effectMethod', EFFECT_METHODS, defaults.effectMethod),
+    effectRadius: fields.number('effectRadius', defaults.effectRadius),
+    factor: fields.number('factor', defaults.factor),
+    balance: fields.number('balance', defaults.balance),
+    drawOutline: fields.boolean('drawOutline', defaults.drawOutline),
+    retainColors: fields.boolean('retainColors', defaults.retainColors),
+    showBorder: fields.boolean('showBorder', defaults.showBorder),
+    applyToAllPages: fields.boolean('applyToAllPages', defaults.applyToAllPages),
+    applicationMode: fields.choice('applicationMode', APPLICATION_MODES, defaults.applicationMode),
   };
+  const { currentFileId: _file, ...loaded } = settings;
+  return { ...loaded, rectEffectAreas: fields.list('areas', (area) => areaFromConfig(area, settings)), selectedAreaId: null };
 }
 
 export function createAreaSettingsStore() {
   return createStore<AreaSettingsStore>((set, get) => {
+    // The tool's own defaults (its method and mode), given when a session starts or is reset:
+    // what a configuration's missing fields take.
+    let toolOverrides: Partial<AreaSettings> = {};
+    const toolDefaults = (): AreaSettings => ({ ...defaultAreaSettings(), ...toolOverrides });
+
     /** Sets a store-wide setting and the matching field of every area. */
     const setEverywhere =
       <K extends keyof AreaSettings, F extends keyof EffectArea>(field: K, areaField: F) =>
@@ -130,6 +154,7 @@ export function createAreaSettingsStore() {
 
       addArea: (area) => set((state) => ({ rectEffectAreas: [...state.rectEffectAreas, area], selectedAreaId: area.id })),
       initializeSession: (fileKey, overrides) => {
+        if (overrides) toolOverrides = overrides;
         if (get().currentFileId === fileKey) return;
         set({ ...defaultAreaSettings(), ...overrides, currentFileId: fileKey });
       },
@@ -158,9 +183,12 @@ export function createAreaSettingsStore() {
 
       loadConfig: (config) => {
         if (!AREA_CONFIG_TOOLS.includes(config.tool)) return;
-        set((state) => settingsFromConfig(config, state));
+        set(settingsFromConfig(config, toolDefaults()));
       },
-      reset: (overrides) => set({ ...defaultAreaSettings(), ...overrides }),
+      reset: (overrides) => {
+        if (overrides) toolOverrides = overrides;
+        set({ ...defaultAreaSettings(), ...overrides });
+      },
     };
   });
 }

@@ -1,3 +1,4 @@
+import { ConfigReader } from '../../processing-config/configReader';
 import { createStore } from '../createStore';
 
 /** Margins in points, measured on the page as displayed (after its rotation). */
@@ -8,7 +9,8 @@ export interface CropBounds {
   bottom: number;
 }
 
-export type CropMode = 'all' | 'odd-even' | 'individual';
+export const CROP_MODES = ['all', 'odd-even', 'individual'] as const;
+export type CropMode = (typeof CROP_MODES)[number];
 export type DisplayUnit = 'points' | 'inches' | 'mm';
 
 export const DEFAULT_CROP_BOUNDS: CropBounds = { left: 20, top: 20, right: 20, bottom: 20 };
@@ -40,7 +42,7 @@ export interface CropSettingsStore extends CropSettings {
   setOddBounds: (bounds: CropBounds | null) => void;
   setEvenBounds: (bounds: CropBounds | null) => void;
   setDisplayUnit: (unit: DisplayUnit) => void;
-  /** Takes the crop settings of a configuration whose tool is "crop"; any other is ignored. */
+  /** Takes the crop settings of a configuration whose tool is "crop" (see `cropSettingsFromConfig`); any other is ignored. */
   loadConfig: (config: CropConfig) => void;
   reset: () => void;
 }
@@ -74,6 +76,36 @@ export function boundsForPage(settings: CropSettings, pageIndex: number): CropBo
   }
 }
 
+function boundsFrom(bounds: ConfigReader, fallback: CropBounds): CropBounds {
+  return {
+    left: bounds.number('left', fallback.left),
+    top: bounds.number('top', fallback.top),
+    right: bounds.number('right', fallback.right),
+    bottom: bounds.number('bottom', fallback.bottom),
+  };
+}
+
+/**
+ * The settings of a "crop" configuration, or null for another tool's. Missing fields take their
+ * defaults (no odd, even or per-page margins; a margin side left out takes the base margins');
+ * a value of the wrong kind fails naming the field.
+ */
+export function cropSettingsFromConfig(config: CropConfig): Omit<CropSettings, 'displayUnit'> | null {
+  if (config.tool !== 'crop') return null;
+  const fields = ConfigReader.of(config);
+  const defaults = defaultCropSettings();
+  const bounds = boundsFrom(fields.record('cropBaseBounds'), defaults.bounds);
+  const optionalBounds = (field: string) => (fields.has(field) ? boundsFrom(fields.record(field), bounds) : null);
+  const individual = fields.list('cropIndividualBounds', (entry) => [entry.index('page'), boundsFrom(entry.record('bounds'), bounds)] as const);
+  return {
+    cropMode: fields.choice('cropMode', CROP_MODES, defaults.cropMode),
+    bounds,
+    oddBounds: optionalBounds('cropOddBounds'),
+    evenBounds: optionalBounds('cropEvenBounds'),
+    individualBounds: Object.fromEntries(individual),
+  };
+}
+
 export const useCropSettingsStore = createStore<CropSettingsStore>((set) => ({
   ...defaultCropSettings(),
   setBounds: (bounds) => set({ bounds }),
@@ -84,16 +116,8 @@ export const useCropSettingsStore = createStore<CropSettingsStore>((set) => ({
   setEvenBounds: (evenBounds) => set({ evenBounds }),
   setDisplayUnit: (displayUnit) => set({ displayUnit }),
   loadConfig: (config) => {
-    if (config.tool !== 'crop') return;
-    set((state) => ({
-      cropMode: config.cropMode ?? state.cropMode,
-      bounds: config.cropBaseBounds ?? state.bounds,
-      oddBounds: config.cropOddBounds ?? state.oddBounds,
-      evenBounds: config.cropEvenBounds ?? state.evenBounds,
-      individualBounds: config.cropIndividualBounds
-        ? Object.fromEntries(config.cropIndividualBounds.map(({ page, bounds }) => [page, bounds]))
-        : state.individualBounds,
-    }));
+    const loaded = cropSettingsFromConfig(config);
+    if (loaded) set(loaded);
   },
   reset: () => set(defaultCropSettings()),
 }));

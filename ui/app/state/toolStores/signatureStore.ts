@@ -1,4 +1,5 @@
 import type { Region } from '../../../areas/geometry/effectArea';
+import { ConfigReader } from '../../processing-config/configReader';
 import { createStore } from '../createStore';
 
 /** One placed copy of the signature, in points with the origin at the page's lower-left corner. */
@@ -64,6 +65,32 @@ export interface SignConfig {
   signatureColor?: string;
 }
 
+/**
+ * What a "sign" configuration sets, or null for another tool's: the placements (none when it has
+ * no list) and the signature's path and colour where it gives them. The drawn signature is the
+ * user's, kept between runs, so a configuration without one leaves it as it is. A value of the
+ * wrong kind fails naming the field.
+ */
+export function signConfigChanges(config: SignConfig): { signatures: SignaturePlacement[]; settings: Partial<SignatureSettings> } | null {
+  if (config.tool !== 'sign') return null;
+  const fields = ConfigReader.of(config);
+  const signatures = fields.list('signatures', (placement) => ({
+    id: placement.string('id'),
+    page: placement.index('page'),
+    x: placement.number('x'),
+    y: placement.number('y'),
+    width: placement.number('width'),
+    height: placement.number('height'),
+  }));
+  return {
+    signatures,
+    settings: {
+      ...(fields.has('signaturePath') && { path: fields.string('signaturePath') }),
+      ...(fields.has('signatureColor') && { color: fields.string('signatureColor') }),
+    },
+  };
+}
+
 export interface SignatureStore {
   signatures: SignaturePlacement[];
   signatureSettings: SignatureSettings;
@@ -74,7 +101,7 @@ export interface SignatureStore {
   removeSignature: (id: string) => void;
   /** Merges the fields and remembers the result when there is a drawing. */
   updateSettings: (settings: Partial<SignatureSettings>) => void;
-  /** Takes the placements and signature of a configuration whose tool is "sign"; any other is ignored. */
+  /** Takes the placements and signature of a configuration whose tool is "sign" (see `signConfigChanges`); any other is ignored. */
   loadConfig: (config: SignConfig) => void;
   /** Removes the placements; the drawn signature stays. */
   reset: () => void;
@@ -96,14 +123,10 @@ export const useSignatureStore = createStore<SignatureStore>((set, get) => {
     removeSignature: (id) => set((state) => ({ signatures: state.signatures.filter((s) => s.id !== id) })),
     updateSettings,
     loadConfig: (config) => {
-      if (config.tool !== 'sign') return;
-      if (Array.isArray(config.signatures)) set({ signatures: config.signatures });
-      if (config.signaturePath !== undefined || config.signatureColor !== undefined) {
-        updateSettings({
-          ...(config.signaturePath !== undefined && { path: config.signaturePath }),
-          ...(config.signatureColor !== undefined && { color: config.signatureColor }),
-        });
-      }
+      const changes = signConfigChanges(config);
+      if (!changes) return;
+      set({ signatures: changes.signatures });
+      if (Object.keys(changes.settings).length > 0) updateSettings(changes.settings);
     },
     reset: () => set({ signatures: [] }),
   };

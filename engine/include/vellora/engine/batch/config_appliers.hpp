@@ -22,6 +22,9 @@ struct ApplyOptions {
     CancelToken cancel{};
     // Hide Content redacts; a page it had to flatten instead is reported here (1-based).
     std::function<void(int pageNumber)> pageFlattened{};
+    // Batches apply one configuration to files of any length: areas on pages a file lacks are
+    // skipped there (one file alone refuses them, since the user named that file).
+    bool skipAreasOffTheDocument = false;
 };
 
 // Turns the input PDF's bytes into the output's, following the configuration.
@@ -36,6 +39,9 @@ struct ToolApplier {
 
 // The area tools: their areas burnt in as the tool's "Download" does; in whole-page mode every
 // page is one area with the tool's settings. "hide" takes out what lies under its areas first.
+// An area on a page the document lacks is refused ("Invalid area 1: page 3 is not in the
+// document, which has 2 pages"), or skipped with `skipAreasOffTheDocument`; a file none of whose
+// areas it has then fails as unchanged.
 std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                               const ApplyOptions& options);
 

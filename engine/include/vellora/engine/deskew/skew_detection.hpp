@@ -43,8 +43,8 @@ struct AxisScan {
     double variance = -1;
 };
 
-// Evaluates the candidates centre - range + k x step (k = 0 .. floor(2 range / step)) in
-// increasing order and keeps the one of greatest variance; among equal maxima the first
+// Evaluates the candidates centre - range + k x step (k = 0 .. floor(2 range / step)), each
+// rounded to 1e-8 so that tenths and hundredths come out exact, in increasing order and keeps the one of greatest variance; among equal maxima the first
 // (smallest) angle. Candidates are evaluated on every core.
 AxisScan scanAxisProjection(const InkMask& mask, double centre, double range, double step);
 
