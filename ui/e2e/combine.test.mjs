@@ -100,6 +100,34 @@ describe('combine screen', () => {
     assert.deepEqual(errors, []);
   });
 
+  test('a partial configuration pasted in the dialog takes the defaults, a layout the tool lacks is refused there', async (t) => {
+    const { page, errors } = await openOnCombine(t, 'pasted');
+    await drawnSheets(page, 3);
+    await page.getByRole('button', { name: 'Show processing config' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Processing Configuration' });
+    const text = dialog.getByRole('textbox');
+
+    await text.fill('{"tool":"combine","combineConfig":{"layoutMode":"9up"}}');
+    await dialog.getByRole('button', { name: 'Update Processing Config' }).click();
+    assert.equal(await dialog.getByRole('alert').textContent(), 'Invalid configuration: "combineConfig.layoutMode" must be "2up" or "4up"');
+
+    await text.fill('{"tool":"combine","combineConfig":{"layoutMode":"4up"}}');
+    await dialog.getByRole('button', { name: 'Update Processing Config' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await drawnSheets(page, 2);
+    assert.equal(await page.getByText('Something went wrong').count(), 0);
+    assert.equal(await page.getByRole('radio', { name: /4-up/ }).isChecked(), true);
+    assert.deepEqual((await readProcessingConfig(page)).combineConfig, {
+      layoutMode: '4up',
+      pageCrop: { left: 0, right: 0, top: 0, bottom: 0 },
+      pagePadding: { left: 0, right: 0, top: 0, bottom: 0 },
+      borderSize: { left: 0, right: 0, top: 0, bottom: 0 },
+      spacingMode: 'evenly',
+      decorations: { drawPageOutline: false, drawSeparators: false },
+    });
+    assert.deepEqual(errors, []);
+  });
+
   test('settings the engine refuses are reported by the download, settings outside a field are ignored', async (t) => {
     const { page } = await openOnCombine(t, 'refused');
     await drawnSheets(page, 3);

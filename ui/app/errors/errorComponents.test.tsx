@@ -116,6 +116,22 @@ describe('ErrorBoundary', () => {
     expect(screen.getByText('screen is back')).toBeTruthy();
   });
 
+  it('"Try Again" first clears what broke the screen, so a screen that fails on its state draws again', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const settings = { layout: undefined as { columns: number } | undefined };
+    function Panel() {
+      return <p>{settings.layout!.columns} columns</p>;
+    }
+    render(
+      <ErrorBoundary onReset={() => (settings.layout = { columns: 2 })}>
+        <Panel />
+      </ErrorBoundary>,
+    );
+    expect(screen.getByText('Something went wrong')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Try Again' }));
+    expect(screen.getByText('2 columns')).toBeTruthy();
+  });
+
   it('uses a supplied replacement card', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     function Broken(): ReactNode {

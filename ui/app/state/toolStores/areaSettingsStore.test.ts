@@ -169,29 +169,16 @@ describe('loadConfig', () => {
     expect(store.getState()).toBe(before);
   });
 
-  it('keeps current values for missing or malformed fields and drops entries that are no areas', () => {
+  it("gives missing fields the tool's defaults and missing area fields the configuration's settings", () => {
     const store = storeWith([area('old')], 'old');
-    store.getState().loadConfig({
-      tool: 'hide',
-      effectMethod: 'smudge',
-      effectRadius: '12',
-      balance: null,
-      applicationMode: 'everywhere',
-      areas: [null, 5, { id: 'no-rect' }, area('kept')],
-    });
-    expect(store.getState()).toMatchObject({
-      effectMethod: 'pixelate',
-      effectRadius: 10,
-      balance: 0.5,
-      applicationMode: 'draw-areas',
-      selectedAreaId: null,
-    });
-    expect(store.getState().rectEffectAreas.map((a) => a.id)).toEqual(['kept']);
-  });
-
-  it('keeps the areas when the configuration has no list of areas', () => {
-    const store = storeWith([area('old')]);
-    store.getState().loadConfig({ tool: 'add-text', factor: 0.5 });
-    expect(store.getState().rectEffectAreas.map((a) => a.id)).toEqual(['old']);
+    store.getState().reset({ effectMethod: 'add-text' });
+    store.setState({ rectEffectAreas: [area('old')], effectRadius: 30 });
+    store.getState().loadConfig({ tool: 'add-text', factor: 0.7, areas: [{ id: 'n', page: 1, x: 1, y: 2, width: 3, height: 4 }] });
+    expect(store.getState()).toMatchObject({ effectMethod: 'add-text', effectRadius: 10, factor: 0.7, applicationMode: 'draw-areas' });
+    expect(store.getState().rectEffectAreas).toEqual([
+      expect.objectContaining({ id: 'n', page: 1, method: 'add-text', radius: 10, factor: 0.7, text: '', fontSize: 24 }),
+    ]);
+    store.getState().loadConfig({ tool: 'add-text' });
+    expect(store.getState().rectEffectAreas).toEqual([]);
   });
 });

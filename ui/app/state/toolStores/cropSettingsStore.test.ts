@@ -66,7 +66,7 @@ describe('crop settings store', () => {
     expect(store().evenBounds).toBeNull();
   });
 
-  it('loads a crop configuration, keeping what it leaves out', () => {
+  it('loads a crop configuration, giving what it leaves out the defaults', () => {
     const store = () => useCropSettingsStore.getState();
     store().setEvenBounds(margins(7));
     store().setIndividualBounds(9, margins(9));
@@ -81,12 +81,13 @@ describe('crop settings store', () => {
     });
     expect(store().cropMode).toBe('individual');
     expect(store().bounds).toEqual(margins(11));
-    expect(store().evenBounds).toEqual(margins(7));
+    expect(store().evenBounds).toBeNull();
     expect(store().oddBounds).toBeNull();
     expect(store().individualBounds).toEqual({ 0: margins(12), 2: margins(13) });
 
     store().loadConfig({ tool: 'crop' });
-    expect(store().individualBounds).toEqual({ 0: margins(12), 2: margins(13) });
+    expect(store().individualBounds).toEqual({});
+    expect(store().bounds).toEqual(margins(20));
   });
 
   it('ignores configurations of other tools', () => {

@@ -64,8 +64,10 @@ describe('signature store', () => {
     expect(store().signatures).toEqual([placement('c', 2)]);
     expect(store().signatureSettings).toEqual({ path: 'M 0 0 L 1 1', aspectRatio: 5, color: '#0000FF' });
 
+    // Without a list there are no placements; the drawing is the user's and stays.
     store().loadConfig({ tool: 'sign', signaturePath: 'M 0 0 L 0.5 0.5' });
-    expect(store().signatures).toEqual([placement('c', 2)]);
+    expect(store().signatures).toEqual([]);
+    expect(store().signatureSettings.color).toBe('#0000FF');
     expect(JSON.parse(localStorage.getItem(SAVED_SIGNATURE_KEY)!).path).toBe('M 0 0 L 0.5 0.5');
   });
 
