@@ -52,17 +52,18 @@ describe('straighten screen', () => {
 
     // Nothing is detected on opening: the page is level, with its grid and an offer to detect.
     const badge = page.getByTestId('deskew-angle-badge');
-    assert.equal(await badge.textContent(), '0.0°');
+    assert.equal(await badge.textContent(), '0.00°');
     assert.match(await badge.getAttribute('class'), /bg-blue-600/);
     await page.getByTestId('deskew-grid').waitFor();
     assert.equal(await page.getByTestId('deskew-axis').count(), 0);
 
     await page.getByRole('button', { name: 'Auto-Detect', exact: true }).click();
-    await page.getByText('+2.3°').waitFor({ timeout: 30_000 });
+    await page.getByText(/^\+2\.\d\d°$/).waitFor({ timeout: 30_000 });
     assert.match(await badge.getAttribute('class'), /bg-green-600/);
     await page.getByTestId('deskew-axis').waitFor();
     const detected = Number(await page.getByTestId('deskew-page-1').getAttribute('data-angle'));
     assert.ok(Math.abs(detected - 2.3) < 0.05, `detected ${detected}`);
+    assert.equal(await badge.textContent(), `+${detected.toFixed(2)}°`, 'the badge is as precise as the angle saved');
     assert.equal(await page.getByRole('button', { name: 'Auto-Detect', exact: true }).count(), 0, 'a detected page offers nothing more');
     const turn = await page.getByTestId('deskew-page-turn-1').evaluate((element) => getComputedStyle(element).transition);
     assert.match(turn, /transform 0\.1s linear/);
@@ -98,13 +99,15 @@ describe('straighten screen', () => {
     const { page, errors } = await openOnTool(app, t, '/straighten', pdf, 'Straighten PDF');
     await page.getByRole('button', { name: 'Auto-Detect All Pages' }).click();
     await page.getByRole('button', { name: 'Auto-Detect All Pages' }).waitFor({ timeout: 30_000 });
-    assert.equal(await page.getByTestId('deskew-angle-badge').textContent(), '-1.5°');
+    const detected = Number(await page.getByTestId('deskew-page-1').getAttribute('data-angle'));
+    assert.ok(Math.abs(detected + 1.5) < 0.05, `detected ${detected}`);
+    assert.equal(await page.getByTestId('deskew-angle-badge').textContent(), `${detected.toFixed(2)}°`);
     assert.equal(await page.getByTestId('deskew-page-2').getAttribute('data-angle'), '0');
 
     await page.getByRole('button', { name: 'Reset to 0°' }).click();
     assert.equal(await page.getByTestId('deskew-angle-value').textContent(), '0.00°');
     await page.getByRole('button', { name: 'Align to detected angle' }).click();
-    assert.equal(await page.getByTestId('deskew-angle-badge').textContent(), '-1.5°');
+    assert.equal(await page.getByTestId('deskew-angle-badge').textContent(), `${detected.toFixed(2)}°`);
 
     // The buttons go beyond the slider's range; the slider rests at its end.
     const slider = page.getByRole('slider', { name: 'Correction angle' });
