@@ -86,7 +86,12 @@ const APPLICATION_MODES: readonly ApplicationMode[] = ['draw-areas', 'whole-page
  * fields it leaves out come from the configuration's own settings, as a newly drawn area takes
  * the store's.
  */
-function areaFromConfig(area: ConfigReader, settings: AreaSettings): EffectArea {
+type EffectSettings = Pick<
+  AreaSettings,
+  'effectMethod' | 'effectRadius' | 'factor' | 'balance' | 'drawOutline' | 'retainColors' | 'showBorder'
+>;
+
+function areaFromConfig(area: ConfigReader, settings: EffectSettings): EffectArea {
   // A whole-page area takes its rectangle from the page.
   const fullPage = area.boolean('fullPage', false);
   const rectangle = (field: string) => area.number(field, fullPage ? 0 : undefined);
@@ -117,8 +122,7 @@ function areaFromConfig(area: ConfigReader, settings: AreaSettings): EffectArea 
  */
 function settingsFromConfig(config: AreaConfigInput, defaults: AreaSettings): Partial<AreaSettings> {
   const fields = ConfigReader.of(config);
-  const settings: AreaSettings = {
-    ...defaults,
+  const settings = {
     effectMethod: fields.choice('effectMethod', EFFECT_METHODS, defaults.effectMethod),
     effectRadius: fields.number('effectRadius', defaults.effectRadius),
     factor: fields.number('factor', defaults.factor),
@@ -129,8 +133,7 @@ function settingsFromConfig(config: AreaConfigInput, defaults: AreaSettings): Pa
     applyToAllPages: fields.boolean('applyToAllPages', defaults.applyToAllPages),
     applicationMode: fields.choice('applicationMode', APPLICATION_MODES, defaults.applicationMode),
   };
-  const { currentFileId: _file, ...loaded } = settings;
-  return { ...loaded, rectEffectAreas: fields.list('areas', (area) => areaFromConfig(area, settings)), selectedAreaId: null };
+  return { ...settings, rectEffectAreas: fields.list('areas', (area) => areaFromConfig(area, settings)), selectedAreaId: null };
 }
 
 export function createAreaSettingsStore() {
