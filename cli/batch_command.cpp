@@ -30,6 +30,9 @@ sign (as 'vellora-cli apply' applies them).
   --config CONFIG     the configuration, a JSON record with "tool"
   -o, --output OUT    the ZIP archive to write
 
+Areas and signatures on pages a FILE lacks are skipped in that FILE; a FILE
+that has none of the configuration's areas fails as unchanged.
+
 The first file that fails ends the batch: the archive then holds the files
 before it, and the failing file and its message go to standard error
 (exit status 1). Ctrl-C ends the batch after the file being processed, with
