@@ -116,12 +116,18 @@ TEST_F(MergeTest, AFileListedTwiceGivesItsPagesTwice) {
 
 TEST_F(MergeTest, RefusesWhatCannotBeMerged) {
     const auto a = open("A.pdf", buildLabelledPdf("A", 2));
-    const auto empty = open("Empty.pdf", emptyPdf());
     EXPECT_EQ(failureOf({}), "At least two documents are required for combining");
     EXPECT_EQ(failureOf({a}), "At least two documents are required for combining");
-    EXPECT_EQ(failureOf({a, empty}), "Document has no pages: Empty.pdf");
-    EXPECT_THROW(validateDocuments({a, empty}), EngineError);
+    EXPECT_THROW(validateDocuments({a}), EngineError);
     EXPECT_NO_THROW(validateDocuments({a, a}));
+
+    // A document without pages never becomes a source.
+    try {
+        open("Empty.pdf", emptyPdf());
+        FAIL() << "a document without pages opened";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Failed to load PDF: the file has no pages that can be shown");
+    }
 
     try {
         open("Locked.pdf", testing::buildEncryptedPdf("", "owner"));

@@ -52,6 +52,14 @@ void relinkDestination(QPDFObjectHandle original, QPDFObjectHandle copy, const P
     if (page != copies.end()) copy.setArrayItem(0, page->second);
 }
 
+// The destination of the annotation's action, or null. Most annotations have no action: QPDF
+// answers a key asked of a missing one with a warning on standard error, or, for an annotation
+// written inside the page's /Annots, by failing.
+QPDFObjectHandle actionDestination(QPDFObjectHandle annotation) {
+    auto action = annotation.getKey("/A");
+    return action.isDictionary() ? action.getKey("/D") : QPDFObjectHandle::newNull();
+}
+
 // A page is copied before the pages its links lead to, so those destinations were copied
 // empty (the copier never follows a link into another page); they are set once all the pages
 // are there. Links to pages left out stay empty.
@@ -65,12 +73,17 @@ void relinkAnnotations(const std::vector<std::pair<QPDFObjectHandle, QPDFObjectH
             auto annotationCopy = copied.getArrayItem(index);
             if (!annotation.isDictionary() || !annotationCopy.isDictionary()) continue;
             relinkDestination(annotation.getKey("/Dest"), annotationCopy.getKey("/Dest"), copies);
-            relinkDestination(annotation.getKey("/A").getKey("/D"), annotationCopy.getKey("/A").getKey("/D"), copies);
+            relinkDestination(actionDestination(annotation), actionDestination(annotationCopy), copies);
         }
     }
 }
 
 }  // namespace
+
+void startEmptyDocument(QPDF& document) {
+    document.setSuppressWarnings(true);
+    document.emptyPDF();
+}
 
 void appendPages(QPDF& target, QPDF& source, int first, int last) {
     std::vector<int> pageNumbers;
