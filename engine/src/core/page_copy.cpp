@@ -1,5 +1,6 @@
 #include "core/page_copy.hpp"
 
+#include <exception>
 #include <map>
 #include <utility>
 
@@ -26,7 +27,18 @@ public:
         buffer_.insert(buffer_.end(), data, data + length);
         if (buffer_.size() >= kPieceSize) flush();
     }
-    void finish() override { flush(); }
+    // The writer finishes its pipeline while it unwinds, where a failure would end the
+    // program: a failing sink is reported by rethrowFailure once the writer is done.
+    void finish() override {
+        try {
+            flush();
+        } catch (...) {
+            if (!failure_) failure_ = std::current_exception();
+        }
+    }
+    void rethrowFailure() const {
+        if (failure_) std::rethrow_exception(failure_);
+    }
 
 private:
     void flush() {
@@ -41,6 +53,7 @@ private:
     const std::function<void(std::size_t)>& onWrite_;
     std::vector<std::uint8_t> buffer_;
     std::size_t written_ = 0;
+    std::exception_ptr failure_;
 };
 
 using PageCopies = std::map<QPDFObjGen, QPDFObjectHandle>;
@@ -114,6 +127,7 @@ void writePdfTo(QPDF& document, const ByteSink& sink, const std::function<void(s
     writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     pipeline.finish();
+    pipeline.rethrowFailure();
 }
 
 std::vector<std::uint8_t> writeCopiedPdf(QPDF& document) {
