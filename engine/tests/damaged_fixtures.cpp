@@ -60,8 +60,8 @@ std::vector<std::uint8_t> rootOnlyInAnEarlierTrailer() {
 }
 
 std::vector<std::uint8_t> noPageAnywhere() {
-    RawPdf pdf = fourPagesUnder("3 0 R 4 0 R 5 0 R 6 0 R");
-    pdf.add(1, "<< /Type /Catalog /Pages 20 0 R >>");
+    RawPdf pdf = fourPagesUnder("");
+    pdf.add(2, "<< /Type /Pages /Count 4 >>");
     pdf.misplaceObjects();
     return pdf.bytes();
 }

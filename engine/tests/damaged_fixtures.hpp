@@ -19,7 +19,8 @@ std::vector<std::uint8_t> treeListingItself();
 // cross-reference table points wrong, while the trailer of an earlier revision names the catalogue.
 std::vector<std::uint8_t> rootOnlyInAnEarlierTrailer();
 
-// The catalogue's /Pages names an object that is not in the file: no reader finds a page.
+// Four pages whose tree counts them but lists none: no reader finds a page, though the
+// rasteriser reports four.
 std::vector<std::uint8_t> noPageAnywhere();
 
 // One page with a text note and its popup, a highlight replying to the note and a free-text
