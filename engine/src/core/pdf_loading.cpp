@@ -41,24 +41,22 @@ void parse(QPDF& qpdf, const PdfInput& input) {
     } catch (const QPDFExc& error) {
         // QPDF's own text ("unable to find trailer dictionary while recovering damaged file",
         // "invalid password") means nothing to a user; what matters is that it gave up.
-        throw EngineError(error.getErrorCode() == qpdf_e_password ? kEncryptedReason : kDamagedReason, error.what());
-    } catch (const std::exception& error) {
-        throw EngineError(kDamagedReason, error.what());
+        throw EngineError(error.getErrorCode() == qpdf_e_password ? kEncryptedReason : kDamagedReason);
+    } catch (const std::exception&) {
+        throw EngineError(kDamagedReason);
     }
     // Only an owner password: QPDF opens it, but we refuse encrypted input.
     if (qpdf.isEncrypted()) throw EngineError(kEncryptedReason);
 }
 
-// QPDF's page count, after the structure checks; nothing when it cannot walk the tree (the
-// reason is then `damage`).
-std::optional<std::size_t> pagesQpdfFinds(QPDF& qpdf, std::string& damage) {
+// QPDF's page count, after the structure checks; nothing when it cannot walk the tree.
+std::optional<std::size_t> pagesQpdfFinds(QPDF& qpdf) {
     try {
         refuseHostileStructure(qpdf);
         return QPDFPageDocumentHelper(qpdf).getAllPages().size();
     } catch (const EngineError&) {
         throw;
-    } catch (const std::exception& error) {
-        damage = error.what();
+    } catch (const std::exception&) {
         return std::nullopt;
     }
 }
@@ -70,26 +68,25 @@ void installRasteriserPageFinder(RasteriserPageFinder finder) { installedFinder 
 void loadPdf(QPDF& qpdf, const PdfInput& input) {
     refuseNonPdf(input.path ? std::span<const std::uint8_t>(headOf(*input.path)) : input.bytes);
     parse(qpdf, input);
-    std::string damage;
-    const auto found = pagesQpdfFinds(qpdf, damage);
+    const auto found = pagesQpdfFinds(qpdf);
     if (found && *found > 0) return;
     // Pages the object model misses may still be drawn by the rasteriser, which repairs
     // more: the document is then read as it shows it, rather than refused or left empty.
     const char* refusal = found ? kNoPagesReason : kDamagedReason;
     const RasteriserPageFinder finder = installedFinder;
-    if (!finder) throw RasteriserNeeded(refusal, damage);
+    if (!finder) throw RasteriserNeeded(refusal);
     const auto pages = finder(input);
-    if (pages.empty()) throw EngineError(refusal, damage);
+    if (pages.empty()) throw EngineError(refusal);
     try {
         rebuildPageTree(qpdf, pages);
         refuseHostileStructure(qpdf);
         if (QPDFPageDocumentHelper(qpdf).getAllPages().size() == pages.size()) return;
     } catch (const EngineError&) {
         throw;
-    } catch (const std::exception& error) {
-        damage = error.what();
+    } catch (const std::exception&) {
+        // QPDF cannot walk even the rebuilt tree: refused below.
     }
-    throw EngineError(kDamagedReason, damage);
+    throw EngineError(kDamagedReason);
 }
 
 }  // namespace vellora::engine

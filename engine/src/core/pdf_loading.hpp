@@ -27,8 +27,9 @@ void installRasteriserPageFinder(RasteriserPageFinder finder);
 // Parses the input into `qpdf` (warnings kept off standard error) and settles its page list:
 // QPDF's own when it finds pages; when it finds none or cannot walk its page tree, the pages
 // the rasteriser finds, put into a new page tree. Fails with EngineError and a reason of
-// unreadable_pdf.hpp (QPDF's own text as its detail); the rasteriser's pages are needed but no
-// finder is installed: RasteriserNeeded with the reason the document is refused without them.
+// unreadable_pdf.hpp (never QPDF's own text: the reason says all a user can act on); when the
+// rasteriser's pages are needed but no finder is installed, RasteriserNeeded with the reason
+// the document is refused without them.
 void loadPdf(QPDF& qpdf, const PdfInput& input);
 
 }  // namespace vellora::engine
