@@ -13,19 +13,22 @@
 #include "page_processing_arguments.hpp"
 #include "bridge/services/batch_archive.hpp"
 #include "vellora/engine/batch/batch_processor.hpp"
+#include "vellora/engine/batch/config_appliers.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::cli {
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: vellora-cli batch --config CONFIG.json -o OUT.zip FILE...
+constexpr const char* kUsageBeforeTools = R"(Usage: vellora-cli batch --config CONFIG.json -o OUT.zip FILE...
 
 Applies a tool's processing configuration to every FILE, in the order given,
 and collects the results in one ZIP archive, each under its file's name.
 Areas are rendered at 2 x 72 dots per inch; results carry the author and
-producer "Vellora Batch Processor". Tools: hide, save-toner, add-text, crop,
-sign (as 'vellora-cli apply' applies them).
+producer "Vellora Batch Processor". Tools (as 'vellora-cli apply' applies
+them): )";
+
+constexpr const char* kUsageAfterTools = R"(.
 
   --config CONFIG     the configuration, a JSON record with "tool"
   -o, --output OUT    the ZIP archive to write
@@ -73,7 +76,8 @@ void showProgress(const engine::BatchState& state) {
 int runBatch(const CommandArgs& args) {
     const Arguments arguments(args, {"--config", "-o", "--output"}, {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        // The tools are those the configurations are applied by, listed from the same table.
+        std::cout << kUsageBeforeTools << engine::applicableToolNames() << kUsageAfterTools;
         return 0;
     }
     const auto& files = arguments.positional();

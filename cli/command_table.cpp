@@ -41,11 +41,15 @@ const Command* findCommand(std::span<const Command> commands, std::string_view n
 }
 
 int runCommand(const Command& command, int argc, char** argv) {
-    if (command.run) return runReportingErrors(command.name, command.run, CommandArgs(argv + 2, argv + argc));
+    if (command.run) {
+        std::function<void()> handOverDamaged;
+        if (!command.program.empty()) handOverDamaged = [&] { handOver(command.program, argv); };
+        return runReportingErrors(command.name, command.run, CommandArgs(argv + 2, argv + argc), handOverDamaged);
+    }
     try {
         handOver(command.program, argv);
     } catch (const std::exception& error) {
-        std::cerr << error.what() << "\n";
+        printFailure(error);
         return 1;
     }
 }

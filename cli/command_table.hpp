@@ -9,7 +9,8 @@ namespace vellora::cli {
 
 // A command of vellora-cli. Commands that need large libraries run in a program of their own
 // beside vellora-cli, so that the others start without loading them: `run` is then null and
-// `program` names the program the command is handed to.
+// `program` names the program the command is handed to. A command that runs here may name the
+// program it is handed to when a document can only be read with the rasteriser.
 struct Command {
     std::string_view name;
     std::string_view summary;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "arguments.hpp"
+#include "command_runner.hpp"
 #include "commands.hpp"
 #include "terminal_progress.hpp"
 #include "bridge/http/content_type.hpp"
@@ -120,7 +121,7 @@ int runCompare(const CommandArgs& args) {
     try {
         return compare(arguments);
     } catch (const std::exception& error) {
-        std::cerr << error.what() << "\n";
+        printFailure(error);
         return kError;
     }
 }

@@ -14,20 +14,21 @@ using vellora::cli::kRasterProgram;
 using vellora::cli::kServeProgram;
 
 // Add a command here (and declare its function in commands.hpp; a command handed to another
-// program goes into that program's table too).
+// program goes into that program's table too). The commands run here hand a document that only
+// the rasteriser reads to the program beside them that carries it.
 constexpr Command kCommands[] = {
-    {"info", "print the page count and page sizes of a PDF as JSON", vellora::cli::runInfo},
+    {"info", "print the page count and page sizes of a PDF as JSON", vellora::cli::runInfo, kRasterProgram},
     {"render", "render pages of a PDF to PNG images", nullptr, kRasterProgram},
     {"flatten", "replace every page of a PDF by an image of it (secure flattening)", nullptr, kRasterProgram},
     {"apply", "apply a tool's processing configuration to a PDF", nullptr, kRasterProgram},
     {"redact", "take out of a PDF what lies under areas (true redaction, with cutouts)", nullptr, kRasterProgram},
     {"batch", "apply a processing configuration to many PDFs, into one ZIP archive", nullptr, kRasterProgram},
-    {"merge", "join the pages of several PDFs into one", vellora::cli::runMerge},
-    {"split", "cut a PDF into several at given pages, as a ZIP archive", vellora::cli::runSplit},
+    {"merge", "join the pages of several PDFs into one", vellora::cli::runMerge, kRasterProgram},
+    {"split", "cut a PDF into several at given pages, as a ZIP archive", vellora::cli::runSplit, kRasterProgram},
     {"deskew", "measure the tilt of scanned pages and straighten them", nullptr, kRasterProgram},
-    {"delete", "remove pages from a PDF", vellora::cli::runDelete},
+    {"delete", "remove pages from a PDF", vellora::cli::runDelete, kRasterProgram},
     {"blank-pages", "list the (nearly) blank pages of a PDF as JSON", nullptr, kRasterProgram},
-    {"reorder", "write a PDF with its pages in a new order", vellora::cli::runReorder},
+    {"reorder", "write a PDF with its pages in a new order", vellora::cli::runReorder, kRasterProgram},
     {"page-numbers-detect", "read the printed page numbers of a PDF and suggest an order, as JSON",
      nullptr, kRasterProgram},
     {"compare", "list the textual differences of two PDFs (exit 1 when there are some)", nullptr, kRasterProgram},

@@ -1,6 +1,7 @@
 #include "command_table.hpp"
 
-// The commands of vellora-cli that draw pages or read their content hand over to this program.
+// The commands of vellora-cli that draw pages or read their content hand over to this program,
+// and so do the page-copying ones for a document that only the rasteriser can read.
 int main(int argc, char** argv) {
     using namespace vellora::cli;
     static constexpr Command kCommands[] = {
@@ -13,6 +14,11 @@ int main(int argc, char** argv) {
         {"blank-pages", "", runBlankPages},
         {"page-numbers-detect", "", runPageNumbersDetect},
         {"compare", "", runCompare},
+        {"info", "", runInfo},
+        {"merge", "", runMerge},
+        {"split", "", runSplit},
+        {"delete", "", runDelete},
+        {"reorder", "", runReorder},
     };
     return runProgramCommand(kCommands, argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "damaged_fixtures.hpp"
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
@@ -598,6 +599,100 @@ TEST_F(CliTest, MergeAndSplitRefuseBadInputAndWriteNothing) {
     for (const char* arguments : {"merge --help", "split --help"}) {
         EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
     }
+}
+
+// Every command that reads a document says why it cannot, in the same words whichever library
+// gave up, on one line of its own and with nothing a library said, and writes nothing.
+TEST_F(CliTest, EveryCommandRefusesUnreadableFilesInTheSameWords) {
+    writeFile("empty.pdf", {});
+    const std::string text = "Just some text, certainly not a PDF document.\n";
+    writeFile("text.pdf", {text.begin(), text.end()});
+    writeFile("locked.pdf", testing::buildEncryptedPdf("user", "owner"));
+    auto damaged = testing::buildPdf(3);
+    for (std::size_t i = 16; i < damaged.size(); ++i) damaged[i] = static_cast<std::uint8_t>('x' + i % 3);
+    writeFile("damaged.pdf", damaged);
+    writeFile("no-pages.pdf", testing::noPageAnywhere());
+    const std::string config = R"({"tool": "page-number", "pageNumberConfig": {}})";
+    writeFile("numbers.json", {config.begin(), config.end()});
+    writeFile("areas.json", {'[', ']'});
+
+    const std::pair<const char*, const char*> inputs[] = {
+        {"empty.pdf", "the file is empty"},
+        {"text.pdf", "the file is not a PDF"},
+        {"locked.pdf", "The document is encrypted"},
+        {"damaged.pdf", "the file is damaged and cannot be repaired"},
+        {"no-pages.pdf", "the file has no pages that can be shown"},
+    };
+    // FILE stands for the input; every output goes to out.* in the folder.
+    const std::string commands[] = {
+        "info FILE",
+        "merge FILE LETTER -o OUT.pdf",
+        "merge LETTER FILE -o OUT.pdf",
+        "split FILE -o OUT.zip",
+        "delete FILE --pages 1 -o OUT.pdf",
+        "reorder FILE --order 1 -o OUT.pdf",
+        "render FILE --page 1 -o OUT.png",
+        "flatten FILE -o OUT.pdf",
+        "apply --config NUMBERS FILE -o OUT.pdf",
+        "redact FILE --areas AREAS -o OUT.pdf",
+        "deskew FILE -o OUT.pdf",
+        "blank-pages FILE",
+        "page-numbers-detect FILE",
+    };
+    const auto substitute = [&](std::string command, const std::string& file) {
+        const std::pair<std::string, std::string> names[] = {
+            {"FILE", path(file)},           {"LETTER", path("letter.pdf")}, {"OUT", path("out")},
+            {"NUMBERS", path("numbers.json")}, {"AREAS", path("areas.json")},
+        };
+        for (const auto& [name, value] : names) {
+            for (auto at = command.find(name); at != std::string::npos; at = command.find(name, at + value.size() + 2)) {
+                command.replace(at, name.size(), "'" + value + "'");
+            }
+        }
+        return command;
+    };
+    for (const auto& [file, reason] : inputs) {
+        for (const auto& command : commands) {
+            SCOPED_TRACE(substitute(command, file));
+            const CliRun result = run(substitute(command, file));
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, std::string("Failed to load PDF: ") + reason + "\n");
+        }
+        SCOPED_TRACE(file);
+        const CliRun compared = run(substitute("compare FILE LETTER", file));
+        EXPECT_EQ(compared.exitCode, 2);
+        EXPECT_EQ(compared.err, std::string(reason) + "\n");
+        const CliRun batch = run(substitute("batch --config NUMBERS -o OUT.zip FILE", file));
+        EXPECT_EQ(batch.exitCode, 1);
+        EXPECT_EQ(batch.err, path(file) + ": Failed to load PDF: " + reason + "\n");
+    }
+    for (const char* output : {"out.pdf", "out.zip", "out.png"}) EXPECT_FALSE(fs::exists(path(output))) << output;
+}
+
+// A document only the rasteriser can read is handed, with the command, to the program that
+// carries it, and comes out with all its pages.
+TEST_F(CliTest, PageCommandsReadDamagedDocumentsWithTheRasteriser) {
+    writeFile("damaged.pdf", testing::treeListingItself());
+    const std::string damaged = "'" + path("damaged.pdf") + "'";
+    const CliRun info = run("info " + damaged);
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(nlohmann::json::parse(info.out)["pageCount"], 4);
+
+    const CliRun merged = run("merge " + damaged + " '" + path("letter.pdf") + "' -o '" + path("merged.pdf") + "'");
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_EQ(merged.err, "");
+    const std::string bytes = readText(dir_ / "merged.pdf");
+    const auto texts = testing::pageTexts({bytes.begin(), bytes.end()});
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[3], "Page 4");
+
+    const std::string config = R"({"tool": "page-number", "pageNumberConfig": {}})";
+    writeFile("numbers.json", {config.begin(), config.end()});
+    const CliRun numbered =
+        run("apply --config '" + path("numbers.json") + "' " + damaged + " -o '" + path("numbered.pdf") + "'");
+    ASSERT_EQ(numbered.exitCode, 0) << numbered.err;
+    const std::string numberedBytes = readText(dir_ / "numbered.pdf");
+    EXPECT_EQ(testing::inspectPages({numberedBytes.begin(), numberedBytes.end()}).size(), 4u);
 }
 
 TEST_F(CliTest, DeskewDetectsEveryPageToTwoDecimals) {

@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "damaged_fixtures.hpp"
 #include "fixtures.hpp"
 #include "hostile_fixtures.hpp"
+#include "pdf_inspection.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 #include "vellora/engine/core/png.hpp"
+#include "vellora/engine/core/source_pdf.hpp"
 
 namespace vellora::engine {
 namespace {
@@ -100,6 +103,53 @@ TEST(LoadPdf, RefusesPagesDrawingFormsWithoutBound) {
 TEST(LoadPdf, CountsPages) {
     EXPECT_EQ(getPageCount(*loadPDF(buildPdf(3))), 3);
     EXPECT_EQ(getPageCount(*loadPDF(buildPdf(1))), 1);
+}
+
+// Page trees QPDF cannot read even after rebuilding the cross-reference table, while the
+// rasteriser shows every page: the document opens with those pages, in their order, in every
+// way a tool reads it, and is written out whole.
+TEST(LoadPdf, DamagedPageTreesOpenWithThePagesTheRasteriserFinds) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int pages;
+        PageDimensions firstPage;
+    };
+    const Case cases[] = {
+        {"catalogue naming the page itself", testing::pagesEntryNamingThePage(), 1, {300, 300, 0}},
+        {"tree listing itself among its kids", testing::treeListingItself(), 4, {300, 300, 0}},
+        {"root only in an earlier trailer", testing::rootOnlyInAnEarlierTrailer(), 4, {200, 300, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> texts;
+        for (int page = 1; page <= c.pages; ++page) texts.push_back("Page " + std::to_string(page));
+
+        const auto document = loadPDF(c.bytes);
+        ASSERT_EQ(getPageCount(*document), c.pages);
+        const auto dims = getPageDimensions(*document, 1);
+        EXPECT_DOUBLE_EQ(dims.width, c.firstPage.width);
+        EXPECT_DOUBLE_EQ(dims.height, c.firstPage.height);
+        const auto saved = document->serialize();
+        EXPECT_EQ(testing::pageTexts(saved), texts);
+        EXPECT_TRUE(testing::passesQpdfCheck(saved));
+        EXPECT_EQ(PdfProxy::open(saved)->pageCount(), c.pages);
+
+        const auto source = SourcePdf::fromBytes("damaged.pdf", std::make_shared<std::vector<std::uint8_t>>(c.bytes));
+        EXPECT_EQ(source->pageCount(), c.pages);
+    }
+}
+
+// Where no reader finds a page, nothing opens as if it were the file.
+TEST(LoadPdf, RefusesADocumentInWhichNoReaderFindsAPage) {
+    const auto bytes = testing::noPageAnywhere();
+    EXPECT_EQ(loadFailure(bytes), "Failed to load PDF: the file has no pages that can be shown");
+    try {
+        SourcePdf::fromBytes("empty.pdf", std::make_shared<std::vector<std::uint8_t>>(bytes));
+        ADD_FAILURE() << "opened";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Failed to load PDF: the file has no pages that can be shown");
+    }
 }
 
 TEST(PageDimensions, ReportsCropBoxUnrotatedWithStoredRotation) {

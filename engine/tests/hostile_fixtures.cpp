@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "raw_pdf.hpp"
+
 namespace vellora::engine::testing {
 
 namespace {
@@ -64,44 +66,6 @@ const std::string& bombData() {
 
 const std::string kBombFilter = "/Filter [/FlateDecode /FlateDecode]";
 
-// A PDF written object by object exactly as given, so that it can hold what a PDF library
-// would refuse or repair when writing: object 1 is the catalogue.
-class RawPdf {
-public:
-    void add(int number, const std::string& body) { objects_[number] = body; }
-    void addToTrailer(const std::string& entries) { trailerEntries_ += " " + entries; }
-    void addStream(int number, const std::string& dictionaryEntries, const std::string& data) {
-        add(number, "<< " + dictionaryEntries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-                        "\nendstream");
-    }
-
-    std::vector<std::uint8_t> bytes() const {
-        std::string out = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
-        const int size = objects_.rbegin()->first + 1;
-        std::vector<std::size_t> offsets(size, 0);
-        for (const auto& [number, body] : objects_) {
-            offsets[number] = out.size();
-            out += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
-        }
-        const std::size_t xref = out.size();
-        out += "xref\n0 " + std::to_string(size) + "\n0000000000 65535 f \n";
-        for (int number = 1; number < size; ++number) {
-            char line[21];
-            std::snprintf(line, sizeof line, "%010zu %05d %c \n", offsets[number], 0, offsets[number] ? 'n' : 'f');
-            out.append(line, 20);
-        }
-        out += "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R" + trailerEntries_ + " >>\nstartxref\n" +
-               std::to_string(xref) +
-               "\n%%EOF\n";
-        return {out.begin(), out.end()};
-    }
-
-private:
-    std::map<int, std::string> objects_;
-    std::string trailerEntries_;
-};
-
-std::string ref(int number) { return std::to_string(number) + " 0 R"; }
 
 // Catalogue 1, page tree root 2 with `rootEntries`, and object 4: the content pages draw.
 RawPdf pageTree(const std::string& rootEntries, const std::string& content = "0 g 10 10 50 50 re f") {

@@ -8,6 +8,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "damaged_fixtures.hpp"
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -116,12 +117,18 @@ TEST_F(MergeTest, AFileListedTwiceGivesItsPagesTwice) {
 
 TEST_F(MergeTest, RefusesWhatCannotBeMerged) {
     const auto a = open("A.pdf", buildLabelledPdf("A", 2));
-    const auto empty = open("Empty.pdf", emptyPdf());
     EXPECT_EQ(failureOf({}), "At least two documents are required for combining");
     EXPECT_EQ(failureOf({a}), "At least two documents are required for combining");
-    EXPECT_EQ(failureOf({a, empty}), "Document has no pages: Empty.pdf");
-    EXPECT_THROW(validateDocuments({a, empty}), EngineError);
+    EXPECT_THROW(validateDocuments({a}), EngineError);
     EXPECT_NO_THROW(validateDocuments({a, a}));
+
+    // A document without pages never becomes a source.
+    try {
+        open("Empty.pdf", emptyPdf());
+        FAIL() << "a document without pages opened";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Failed to load PDF: the file has no pages that can be shown");
+    }
 
     try {
         open("Locked.pdf", testing::buildEncryptedPdf("", "owner"));
@@ -155,6 +162,48 @@ TEST_F(MergeTest, KeepsAnnotationsAndLinksOfEveryDocument) {
     ASSERT_EQ(annotations.getArrayNItems(), 2);
     EXPECT_EQ(annotations.getArrayItem(0).getKey("/Subtype").getName(), "/Square");
     EXPECT_EQ(annotations.getArrayItem(1).getKey("/Dest").getArrayItem(0).getObjGen(), resultPages[2].getObjGen());
+}
+
+// Annotations as real files write them: one inside the page's /Annots, a popup, a reply, none
+// with an action. Their links to each other and to their page lead to the copies, and QPDF has
+// nothing to say on standard error.
+TEST_F(MergeTest, MergesAnnotationsWithPopupsAndReplies) {
+    const auto annotated = open("Annotated.pdf", testing::annotatedWithPopups());
+    ::testing::internal::CaptureStderr();
+    const Bytes merged = mergeDocuments({open("A.pdf", buildLabelledPdf("A", 1)), annotated, annotated});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(testing::passesQpdfCheck(merged));
+
+    QPDF result;
+    result.processMemoryFile("merged", reinterpret_cast<const char*>(merged.data()), merged.size());
+    auto resultPages = result.getAllPages();
+    ASSERT_EQ(resultPages.size(), 3u);
+    for (std::size_t page : {1u, 2u}) {
+        SCOPED_TRACE(page);
+        auto annotations = resultPages[page].getKey("/Annots");
+        ASSERT_EQ(annotations.getArrayNItems(), 4);
+        auto note = annotations.getArrayItem(0);
+        auto popup = annotations.getArrayItem(1);
+        auto highlight = annotations.getArrayItem(2);
+        EXPECT_EQ(note.getKey("/Popup").getObjGen(), popup.getObjGen());
+        EXPECT_EQ(highlight.getKey("/IRT").getObjGen(), annotations.getArrayItem(3).getObjGen());
+        EXPECT_EQ(popup.getKey("/P").getObjGen(), resultPages[page].getObjGen());
+    }
+    // A file listed twice gives its annotations twice, not shared.
+    EXPECT_NE(resultPages[1].getKey("/Annots").getArrayItem(1).getObjGen(),
+              resultPages[2].getKey("/Annots").getArrayItem(1).getObjGen());
+}
+
+// The user sees the plain message; what failed stays with it for the details and the log.
+TEST_F(MergeTest, AFailureKeepsItsCause) {
+    const MergeSources sources{open("A.pdf", buildLabelledPdf("A", 1)), open("B.pdf", buildLabelledPdf("B", 1))};
+    try {
+        mergeDocuments(sources, [](const std::uint8_t*, std::size_t) { throw std::runtime_error("disk full"); });
+        FAIL() << "merged";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "Failed to combine documents. Please try again.");
+        EXPECT_EQ(error.detail(), "disk full");
+    }
 }
 
 TEST_F(MergeTest, SharesBytesAlreadyInMemory) {

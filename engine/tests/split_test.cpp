@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "damaged_fixtures.hpp"
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
 #include "vellora/engine/core/error.hpp"
+#include "vellora/engine/merge/merge_documents.hpp"
 #include "vellora/engine/split/split_document.hpp"
 
 namespace vellora::engine {
@@ -91,6 +93,24 @@ TEST(SplitDocument, KeepsAnnotationsAndLinksWithinAPart) {
     EXPECT_EQ(outward.getKey("/Subtype").getName(), "/Link");
     EXPECT_FALSE(outward.getKey("/Dest").getArrayItem(0).isDictionary());
     EXPECT_LT(parts[0].size(), parts[1].size() * 3);
+}
+
+// Annotations without actions, one written inside the page's /Annots: QPDF says nothing on
+// standard error while the parts are written.
+TEST(SplitDocument, SplitsAnnotatedPagesQuietly) {
+    const auto annotated = std::make_shared<const Bytes>(testing::annotatedWithPopups());
+    const Bytes merged = mergeDocuments({SourcePdf::fromBytes("a.pdf", annotated), SourcePdf::fromBytes("b.pdf", annotated)});
+    auto document = source("annotated.pdf", merged);
+    ::testing::internal::CaptureStderr();
+    const auto parts = splitDocument(*document, {2});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(parts.size(), 2u);
+    for (const auto& part : parts) {
+        const auto texts = pageTexts(part);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find("Free text"), std::string::npos);  // the annotation came along
+        EXPECT_NE(texts[0].find("Page 1"), std::string::npos);
+    }
 }
 
 TEST(SplitDocument, RefusesInputLockedWithAPassword) {

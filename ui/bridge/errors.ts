@@ -8,6 +8,24 @@ export class BridgeError extends Error {
   }
 }
 
+/**
+ * An operation the engine could not finish: the message is for the user, `details` what a
+ * library said about the failure, shown collapsed under "Show details".
+ */
+export class EngineFailure extends Error {
+  readonly details?: string;
+
+  constructor(message: string, details?: string) {
+    super(message);
+    this.details = details;
+  }
+}
+
+/** The details a failure carries for "Show details", if any. */
+export function detailsOf(failure: unknown): string | undefined {
+  return failure instanceof EngineFailure ? failure.details : undefined;
+}
+
 const CANCELLED_MESSAGE = 'Operation cancelled';
 
 /** The error every cancelled operation ends with when the router did not supply its own. */

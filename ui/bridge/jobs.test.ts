@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { EngineFailure } from './errors';
 import * as jobs from './jobs';
 import { heldUntilAborted, jsonResponse, stubFetch } from './testing';
 
@@ -36,6 +37,15 @@ describe('jobs', () => {
   ])('a finished job in state %o rejects with its message', async (status, message) => {
     stubFetch(() => jsonResponse(status));
     await expect(jobs.wait('j1')).rejects.toThrow(message);
+  });
+
+  it('a failed job rejects with the cause behind its message, for the details', async () => {
+    stubFetch(() =>
+      jsonResponse({ state: 'failed', progress: 50, error: 'Failed to combine documents. Please try again.', errorDetail: 'disk full' }),
+    );
+    const failure = await jobs.wait('j1').catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(EngineFailure);
+    expect(failure).toMatchObject({ message: 'Failed to combine documents. Please try again.', details: 'disk full' });
   });
 
   it('aborting ends the held poll, cancels the job and rejects as cancelled', async () => {

@@ -1,4 +1,4 @@
-import { cancelledError } from './errors';
+import { EngineFailure, cancelledError } from './errors';
 import { apiJson } from './transport';
 
 export type JobId = string;
@@ -9,6 +9,8 @@ export interface JobStatus<T = unknown> {
   /** What a job with more to tell than its progress reports (a batch's current file). */
   detail?: unknown;
   error?: string;
+  /** What a library said about the failure, when the message does not say it. */
+  errorDetail?: string;
   result?: T;
 }
 
@@ -49,7 +51,10 @@ export async function release(jobId: JobId): Promise<void> {
   await apiJson('DELETE', jobPath(jobId));
 }
 
-/** Waits for the job's result, reporting progress; a failed job rejects with its message. */
+/**
+ * Waits for the job's result, reporting progress; a failed job rejects with an EngineFailure
+ * carrying its message and the cause behind it.
+ */
 export async function wait<T>(jobId: JobId, options: JobWaitOptions = {}): Promise<T> {
   const { onProgress, onDetail, signal, pollMs = DEFAULT_POLL_MS } = options;
   // Aborting must also end a poll the engine is holding, not only the next one.
@@ -83,7 +88,7 @@ export async function wait<T>(jobId: JobId, options: JobWaitOptions = {}): Promi
           report(100);
           return status.result as T;
         case 'failed':
-          throw new Error(status.error || 'Unknown error');
+          throw new EngineFailure(status.error || 'Unknown error', status.errorDetail);
         case 'cancelled':
           throw status.error?.includes('cancelled') ? new Error(status.error) : cancelledError();
       }

@@ -44,6 +44,35 @@ async function dropFiles(page, files) {
   }, files.map((file) => ({ ...file, bytes: [...file.bytes] })));
 }
 
+/** Four pages "Page 1" to "Page 4" under a page tree that lists itself among its kids. */
+function treeListingItself() {
+  const objects = {
+    1: '<< /Type /Catalog /Pages 2 0 R >>',
+    2: '<< /Type /Pages /Kids [3 0 R 4 0 R 2 0 R 5 0 R 6 0 R] /Count 4 >>',
+    9: '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
+  };
+  for (let index = 0; index < 4; index += 1) {
+    const content = `BT /F1 24 Tf 40 150 Td (Page ${index + 1}) Tj ET`;
+    objects[3 + index] =
+      `<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 9 0 R >> >> /Contents ${13 + index} 0 R >>`;
+    objects[13 + index] = `<< /Length ${content.length} >>\nstream\n${content}\nendstream`;
+  }
+  let out = '%PDF-1.7\n';
+  const offsets = [];
+  const size = 17;
+  for (const [number, body] of Object.entries(objects)) {
+    offsets[number] = out.length;
+    out += `${number} 0 obj\n${body}\nendobj\n`;
+  }
+  const xref = out.length;
+  out += `xref\n0 ${size}\n0000000000 65535 f \n`;
+  for (let number = 1; number < size; number += 1) {
+    out += offsets[number] ? `${String(offsets[number]).padStart(10, '0')} 00000 n \n` : '0000000000 65535 f \n';
+  }
+  out += `trailer\n<< /Size ${size} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
+  return Buffer.from(out, 'latin1');
+}
+
 describe('opening files on the upload area', () => {
   test('a path answered by the open dialog is read by the engine and opened', async (t) => {
     const pdf = await writePdf(path.join(app.server.home, 'annual report.pdf'), [LETTER, LETTER]);
@@ -100,6 +129,16 @@ describe('opening files on the upload area', () => {
     await dropFiles(page, [{ name: 'letter.pdf', type: 'application/pdf', bytes: pdfBytes([LETTER]) }]);
     assert.equal((await (await loaded).json()).pageCount, 1);
     await area.waitFor({ state: 'detached' });
+    assert.deepEqual(errors, []);
+  });
+
+  test('a damaged file whose pages only the rasteriser finds opens with all of them', async (t) => {
+    const { page, errors, area } = await openLanding(t);
+    const loaded = documentLoaded(page);
+    await dropFiles(page, [{ name: 'damaged.pdf', type: 'application/pdf', bytes: treeListingItself() }]);
+    assert.equal((await (await loaded).json()).pageCount, 4);
+    await area.waitFor({ state: 'detached' });
+    await page.getByText('/ 4', { exact: true }).first().waitFor();
     assert.deepEqual(errors, []);
   });
 

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdir, readFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { promisify } from 'node:util';
@@ -59,6 +59,35 @@ async function expectMovedAndSaved(page, folder) {
 }
 
 describe('merge screen', () => {
+  test('a file without pages and one that does not load are left out, each with its note', async (t) => {
+    const folder = path.join(app.server.home, 'notes');
+    await mkdir(folder);
+    const letter = await writePdf(path.join(folder, 'A.pdf'), [{ ...LETTER, text: 'A1' }]);
+    const empty = path.join(folder, 'Empty.pdf');
+    const objects = ['<< /Type /Catalog /Pages 2 0 R >>', '<< /Type /Pages /Kids [] /Count 0 >>'];
+    let body = '%PDF-1.7\n';
+    const offsets = objects.map((object, index) => {
+      const offset = body.length;
+      body += `${index + 1} 0 obj\n${object}\nendobj\n`;
+      return offset;
+    });
+    const xref = body.length;
+    body += `xref\n0 3\n0000000000 65535 f \n${offsets.map((offset) => `${String(offset).padStart(10, '0')} 00000 n \n`).join('')}`;
+    body += `trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
+    await writeFile(empty, body, 'latin1');
+    const broken = path.join(folder, 'broken.pdf');
+    await writeFile(broken, '%PDF-1.7\nnothing a reader can repair\n');
+
+    const { page, errors } = await app.open(t, '/merge-documents');
+    await queueDialogs(app.server, { open: [[letter, empty, broken]] });
+    await page.getByRole('button', { name: 'Upload PDF file' }).click();
+    await page.getByText('Empty.pdf has no pages, Failed to load broken.pdf', { exact: true }).waitFor();
+    const cards = page.getByRole('list', { name: 'Document queue' }).getByTestId('document-card');
+    assert.deepEqual(await cardLabels(cards), ['A.pdf, 1 page']);
+    // The browser logs the two refused loads (422); nothing else goes wrong.
+    assert.deepEqual(errors.filter((error) => !error.includes('status of 422')), []);
+  });
+
   test('dragging the third file to the top with the pointer merges C, A, B', async (t) => {
     const { folder, files } = await writeThree('pointer');
     const { page, errors, cards } = await openQueue(t, files);

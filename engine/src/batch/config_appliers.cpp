@@ -22,14 +22,19 @@ nlohmann::json parseProcessingConfig(std::string_view text) {
     return config;
 }
 
+std::string applicableToolNames() {
+    std::string names;
+    for (const auto& entry : kToolAppliers) names += (names.empty() ? "" : ", ") + std::string(entry.tool);
+    return names;
+}
+
 ConfigApplier applierFor(const nlohmann::json& config) {
     const auto tool = config.is_object() ? config.value("tool", nlohmann::json()) : nlohmann::json();
-    std::string known;
     for (const auto& entry : kToolAppliers) {
         if (tool.is_string() && tool.get<std::string>() == entry.tool) return entry.apply;
-        known += (known.empty() ? "" : ", ") + std::string(entry.tool);
     }
-    throw EngineError("A " + tool.dump() + " configuration cannot be applied to files (tools that can: " + known + ")");
+    throw EngineError("A " + tool.dump() + " configuration cannot be applied to files (tools that can: " +
+                      applicableToolNames() + ")");
 }
 
 }  // namespace vellora::engine

@@ -9,7 +9,7 @@
 #include "compare/utf8_text.hpp"
 #include "core/poppler_document.hpp"
 #include "core/ordered_work.hpp"
-#include "core/structure_limits.hpp"
+#include "core/pdf_loading.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
@@ -68,7 +68,8 @@ std::vector<TextItem> itemsOf(const char* text, const PopplerRectangle* boxes, g
 
 ExtractedPage readPage(PopplerDocument* document, int pageNumber) {
     GObjectPtr<PopplerPage> page(poppler_document_get_page(document, pageNumber - 1));
-    if (!page) throw EngineError("Invalid page number: " + std::to_string(pageNumber));
+    // The page tree promised the page; the rasteriser cannot reach it.
+    if (!page) throw EngineError(kDamagedReason);
     double width = 0, height = 0;
     poppler_page_get_size(page.get(), &width, &height);
     std::unique_ptr<char, decltype(&g_free)> text(poppler_page_get_text(page.get()), &g_free);
@@ -90,8 +91,12 @@ constexpr int kPagesAhead = 16;
 
 ExtractedDocument extractPdfContent(std::span<const std::uint8_t> bytes, const PageProgress& progress,
                                     const CancelToken& cancel) {
-    refuseNonPdf(bytes);
-    parseRefusingHostileStructure(bytes);
+    {
+        // A file that does not load is refused for the reason loading gives, whichever library
+        // would have stumbled first.
+        QPDF checked;
+        loadPdf(checked, {bytes, std::nullopt});
+    }
     // Poppler reads the bytes in place; every worker's document shares them.
     GBytesPtr data(g_bytes_new_static(bytes.data(), bytes.size()));
     std::vector<GObjectPtr<PopplerDocument>> documents;

@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "core/page_geometry.hpp"
+#include "core/pdf_loading.hpp"
 #include "core/pdf_writing.hpp"
-#include "core/structure_limits.hpp"
-#include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -28,23 +26,9 @@ void dropDamagedId(QPDF& qpdf) {
 }
 
 std::unique_ptr<QPDF> parse(const std::vector<std::uint8_t>& bytes) {
-    refuseNonPdf(bytes);
     auto qpdf = std::make_unique<QPDF>();
-    // Keep QPDF from writing recovery warnings to stderr; errors still throw.
-    qpdf->setSuppressWarnings(true);
-    try {
-        qpdf->processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        refuseHostileStructure(*qpdf);
-        dropDamagedId(*qpdf);
-        // Walk the page tree now so a damaged document fails here, not on first use.
-        QPDFPageDocumentHelper(*qpdf).getAllPages();
-    } catch (const QPDFExc& error) {
-        // QPDF's own text ("unable to find trailer dictionary while recovering damaged file")
-        // means nothing to a user; what matters is that its recovery gave up.
-        throw EngineError(error.getErrorCode() == qpdf_e_password ? kEncryptedReason : kDamagedReason);
-    }
-    // Only an owner password: QPDF opens it, but we refuse encrypted input.
-    if (qpdf->isEncrypted()) throw EngineError(kEncryptedReason);
+    loadPdf(*qpdf, {bytes, std::nullopt});
+    dropDamagedId(*qpdf);
     return qpdf;
 }
 

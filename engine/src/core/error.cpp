@@ -10,15 +10,22 @@ bool isCancellation(const std::exception& error) {
            std::strstr(error.what(), "cancelled") != nullptr;
 }
 
+std::string detailOf(const std::exception& error) {
+    const auto* engineError = dynamic_cast<const EngineError*>(&error);
+    return engineError ? engineError->detail() : error.what();
+}
+
 void throwCancelled() { throw EngineError("Operation cancelled"); }
 
 void rethrowWithLead(const std::string& lead) {
     try {
         throw;
     } catch (const std::exception& error) {
-        if (isCancellation(error)) throw;
+        if (isCancellation(error) || dynamic_cast<const RasteriserNeeded*>(&error)) throw;
         const std::string reason = *error.what() ? error.what() : "Unknown error";
-        throw EngineError(lead + reason);
+        // The detail of a wrapped engine failure stays with it.
+        const auto* engineError = dynamic_cast<const EngineError*>(&error);
+        throw EngineError(lead + reason, engineError ? engineError->detail() : std::string());
     } catch (...) {
         throw EngineError(lead + "Unknown error");
     }

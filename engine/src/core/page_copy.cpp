@@ -1,5 +1,6 @@
 #include "core/page_copy.hpp"
 
+#include <exception>
 #include <map>
 #include <utility>
 
@@ -26,7 +27,18 @@ public:
         buffer_.insert(buffer_.end(), data, data + length);
         if (buffer_.size() >= kPieceSize) flush();
     }
-    void finish() override { flush(); }
+    // The writer finishes its pipeline while it unwinds, where a failure would end the
+    // program: a failing sink is reported by rethrowFailure once the writer is done.
+    void finish() override {
+        try {
+            flush();
+        } catch (...) {
+            if (!failure_) failure_ = std::current_exception();
+        }
+    }
+    void rethrowFailure() const {
+        if (failure_) std::rethrow_exception(failure_);
+    }
 
 private:
     void flush() {
@@ -41,6 +53,7 @@ private:
     const std::function<void(std::size_t)>& onWrite_;
     std::vector<std::uint8_t> buffer_;
     std::size_t written_ = 0;
+    std::exception_ptr failure_;
 };
 
 using PageCopies = std::map<QPDFObjGen, QPDFObjectHandle>;
@@ -50,6 +63,14 @@ void relinkDestination(QPDFObjectHandle original, QPDFObjectHandle copy, const P
     if (!original.isArray() || !copy.isArray() || original.getArrayNItems() == 0 || copy.getArrayNItems() == 0) return;
     const auto page = copies.find(original.getArrayItem(0).getObjGen());
     if (page != copies.end()) copy.setArrayItem(0, page->second);
+}
+
+// The destination of the annotation's action, or null. Most annotations have no action: QPDF
+// answers a key asked of a missing one with a warning on standard error, or, for an annotation
+// written inside the page's /Annots, by failing.
+QPDFObjectHandle actionDestination(QPDFObjectHandle annotation) {
+    auto action = annotation.getKey("/A");
+    return action.isDictionary() ? action.getKey("/D") : QPDFObjectHandle::newNull();
 }
 
 // A page is copied before the pages its links lead to, so those destinations were copied
@@ -65,12 +86,17 @@ void relinkAnnotations(const std::vector<std::pair<QPDFObjectHandle, QPDFObjectH
             auto annotationCopy = copied.getArrayItem(index);
             if (!annotation.isDictionary() || !annotationCopy.isDictionary()) continue;
             relinkDestination(annotation.getKey("/Dest"), annotationCopy.getKey("/Dest"), copies);
-            relinkDestination(annotation.getKey("/A").getKey("/D"), annotationCopy.getKey("/A").getKey("/D"), copies);
+            relinkDestination(actionDestination(annotation), actionDestination(annotationCopy), copies);
         }
     }
 }
 
 }  // namespace
+
+void startEmptyDocument(QPDF& document) {
+    document.setSuppressWarnings(true);
+    document.emptyPDF();
+}
 
 void appendPages(QPDF& target, QPDF& source, int first, int last) {
     std::vector<int> pageNumbers;
@@ -101,6 +127,7 @@ void writePdfTo(QPDF& document, const ByteSink& sink, const std::function<void(s
     writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     pipeline.finish();
+    pipeline.rethrowFailure();
 }
 
 std::vector<std::uint8_t> writeCopiedPdf(QPDF& document) {

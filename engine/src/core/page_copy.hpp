@@ -13,6 +13,10 @@
 // annotations travel along, nothing is rasterised.
 namespace vellora::engine {
 
+// Makes `document` an empty document to copy pages into. What QPDF would say about the pages
+// while they are copied and written stays off standard error; failures still throw.
+void startEmptyDocument(QPDF& document);
+
 // Appends the source's pages `first` to `last` (1-based, inclusive) to `target`, in order.
 // Inherited attributes (media box, rotation, resources) are pushed down to each copied page
 // first; that touches the source's objects in memory only. Stream data is read from the

@@ -1,10 +1,19 @@
 #include "core/poppler_document.hpp"
 
+#include "core/rasteriser_page_finder.hpp"
 #include "core/structure_limits.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
+
+namespace {
+
+// Every program that opens documents in the rasteriser also reads, with it, the damaged ones
+// whose pages only it finds. (vellora-cli, which carries no rasteriser, hands those over.)
+[[maybe_unused]] const bool kPageFinderInstalled = (installRasteriserPageFinder(&findPagesWithRasteriser), true);
+
+}  // namespace
 
 GObjectPtr<PopplerDocument> openPopplerDocument(GBytes* bytes) {
     GError* error = nullptr;

@@ -8,8 +8,7 @@
 
 #include "core/ordered_work.hpp"
 
-#include "core/file_read_source.hpp"
-#include "core/structure_limits.hpp"
+#include "core/pdf_loading.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -52,19 +51,15 @@ std::shared_ptr<SourcePdf> SourcePdf::reopen() const {
 void SourcePdf::parse() {
     try {
         qpdf_ = std::make_unique<QPDF>();
-        qpdf_->setSuppressWarnings(true);
         if (bytes_) {
             size_ = bytes_->size();
-            qpdf_->processMemoryFile(name_.c_str(), reinterpret_cast<const char*>(bytes_->data()), bytes_->size());
+            loadPdf(*qpdf_, {*bytes_, std::nullopt});
         } else {
             std::error_code error;
             size_ = std::filesystem::file_size(path_, error);
             if (error) throw EngineError(path_.string() + ": " + error.message());
-            qpdf_->processInputSource(std::make_shared<FileReadSource>(path_));
+            loadPdf(*qpdf_, {{}, path_});
         }
-        if (qpdf_->isEncrypted()) throw EngineError("The document is encrypted");
-        refuseHostileStructure(*qpdf_);
-        // Walking the page tree now makes a damaged document fail here, not halfway through a copy.
         pageCount_ = static_cast<int>(QPDFPageDocumentHelper(*qpdf_).getAllPages().size());
     } catch (...) {
         rethrowWithPrefix("Failed to load PDF");

@@ -7,13 +7,6 @@
 
 namespace vellora::engine {
 
-namespace {
-
-// Both libraries accept a header preceded by up to this much junk.
-constexpr std::size_t kHeaderSearchLength = 1024;
-
-}  // namespace
-
 void refuseNonPdf(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) throw EngineError(kEmptyFileReason);
     constexpr std::string_view header = "%PDF-";

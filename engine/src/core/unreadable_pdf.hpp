@@ -16,6 +16,9 @@ inline constexpr const char* kTooManyPagesReason = "the file has more than 100,0
 inline constexpr const char* kNoPagesReason = "the file has no pages that can be shown";
 inline constexpr const char* kTooManyDrawsReason = "a page draws its parts more than a million times";
 
+// Both libraries accept a header preceded by up to this much junk.
+inline constexpr std::size_t kHeaderSearchLength = 1024;
+
 // Throws EngineError with the reason when the bytes cannot be a PDF at all: nothing in them, or
 // no "%PDF-" header where readers look for one. Bytes that pass may still be damaged.
 void refuseNonPdf(std::span<const std::uint8_t> bytes);

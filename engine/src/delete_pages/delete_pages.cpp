@@ -22,7 +22,7 @@ void copyKeptPages(QPDF& source, const std::vector<int>& pagesToKeep, const Byte
         if (page < 1 || page > pageCount) throw EngineError(invalidPageNumber(page, pageCount));
     }
     QPDF result;
-    result.emptyPDF();
+    startEmptyDocument(result);
     appendPages(result, source, pagesToKeep, cancel);
     writePdfTo(result, sink, [&cancel](std::size_t) { cancel.throwIfCancelled(); });
 }

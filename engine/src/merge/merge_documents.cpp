@@ -53,7 +53,7 @@ void merge(const MergeSources& listed, const ByteSink& sink, const MergeOptions&
     checkDocuments(listed);
     const MergeSources sources = distinctSources(listed);
     QPDF result;
-    result.emptyPDF();
+    startEmptyDocument(result);
     double total = 0;
     std::uint64_t totalSize = 0;
     for (const auto& source : sources) {
@@ -86,6 +86,9 @@ void mergeDocuments(const MergeSources& sources, const ByteSink& sink, const Mer
         merge(sources, sink, options);
     } catch (const MergeRefusal& refusal) {
         throw EngineError(refusal.what());
+    } catch (const std::exception& error) {
+        // The user is told only that it failed; what went wrong stays with the error.
+        throw EngineError(kFailed, detailOf(error));
     } catch (...) {
         throw EngineError(kFailed);
     }

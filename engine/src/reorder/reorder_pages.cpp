@@ -26,7 +26,7 @@ void checkOrder(const std::vector<int>& order, int pageCount) {
 std::vector<std::uint8_t> copyInOrder(QPDF& source, const std::vector<int>& order, const CancelToken& cancel) {
     checkOrder(order, static_cast<int>(source.getAllPages().size()));
     QPDF result;
-    result.emptyPDF();
+    startEmptyDocument(result);
     appendPages(result, source, order, cancel);
     cancel.throwIfCancelled();
     // The copies read their streams from the source while being written.

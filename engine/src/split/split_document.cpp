@@ -20,7 +20,7 @@ void throwIfSplitCancelled(const CancelToken& cancel) {
 
 std::vector<std::uint8_t> writeRange(QPDF& source, const PageRange& range) {
     QPDF part;
-    part.emptyPDF();
+    startEmptyDocument(part);
     appendPages(part, source, range.start, range.end);
     return writeCopiedPdf(part);
 }

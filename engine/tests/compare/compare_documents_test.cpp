@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "damaged_fixtures.hpp"
 #include "fixtures.hpp"
 #include "vellora/engine/compare/compare_documents.hpp"
 #include "vellora/engine/compare/text_extraction.hpp"
@@ -167,6 +168,19 @@ TEST(CompareDocuments, RefusesFilesThatAreNotPdfs) {
     } catch (const EngineError& error) {
         EXPECT_STREQ(error.what(), "the file is not a PDF");
     }
+}
+
+// Files the other tools refuse on loading are refused for the same reason, and damaged ones
+// they open are compared as they open.
+TEST(CompareDocuments, ReadsDamagedFilesAsLoadingDoes) {
+    const auto pdf = pdfOf({"Page 1"});
+    try {
+        compared(testing::noPageAnywhere(), pdf);
+        FAIL() << "compared a file without pages";
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "the file has no pages that can be shown");
+    }
+    EXPECT_EQ(compared(testing::treeListingItself(), pdf).basePageCount, 4);
 }
 
 TEST(CompareDocuments, ARealPairInOtherFontsAndLineBreaksDiffersByTheChangedSentenceOnly) {

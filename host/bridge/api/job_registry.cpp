@@ -37,13 +37,15 @@ struct JobRegistry::Job {
   json detail;
   std::uint64_t revision = 0;  // counts every report, so a waiting poll sees any change
   std::string error;
+  std::string errorDetail;  // what a library said about the failure, for "Show details"
   json result;
 
-  void finish(JobState finalState, std::string message, json value) {
+  void finish(JobState finalState, std::string message, json value, std::string messageDetail = {}) {
     {
       std::lock_guard lock(mutex);
       state = finalState;
       error = std::move(message);
+      errorDetail = std::move(messageDetail);
       result = std::move(value);
       if (finalState == JobState::Done) progress = 100;
       ++revision;
@@ -93,7 +95,8 @@ void JobRegistry::run(const std::shared_ptr<Job>& job, const Task& task) {
     job->finish(JobState::Done, {}, std::move(result));
   } catch (const std::exception& e) {
     const bool cancelled = engine::isCancellation(e) || job->cancel.cancelled();
-    job->finish(cancelled ? JobState::Cancelled : JobState::Failed, e.what(), nullptr);
+    job->finish(cancelled ? JobState::Cancelled : JobState::Failed, e.what(), nullptr,
+                cancelled ? std::string() : engine::detailOf(e));
   } catch (...) {
     job->finish(JobState::Failed, "Unknown error", nullptr);
   }
@@ -117,6 +120,7 @@ json JobRegistry::status(const std::string& session, const std::string& jobId, s
   if (!job->detail.is_null()) answer["detail"] = job->detail;
   if (job->state == JobState::Done) answer["result"] = job->result;
   if (job->state == JobState::Failed || job->state == JobState::Cancelled) answer["error"] = job->error;
+  if (!job->errorDetail.empty() && job->errorDetail != job->error) answer["errorDetail"] = job->errorDetail;
   return answer;
 }
 

@@ -40,7 +40,8 @@ class JobRegistry {
 
   std::string start(const std::string& session, Task task);
 
-  // `{state, progress, detail?, error?, result?}`; waits up to `wait` for the job to report
+  // `{state, progress, detail?, error?, errorDetail?, result?}` (errorDetail: what a library said
+  // about a failure, when the message does not say it); waits up to `wait` for the job to report
   // anything new or end.
   // Throws HttpError 404 for a job the session does not have.
   nlohmann::json status(const std::string& session, const std::string& jobId, std::chrono::milliseconds wait);

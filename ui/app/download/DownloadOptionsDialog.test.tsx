@@ -1,5 +1,6 @@
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { EngineFailure } from '../../bridge';
 import type { WorkflowMetadata } from '../state';
 import { DownloadOptionsDialog, type DownloadOptionsDialogProps } from './DownloadOptionsDialog';
 import type { ProcessingOperation } from './processingOperation';
@@ -64,6 +65,17 @@ describe('DownloadOptionsDialog', () => {
     expect(await screen.findByText('Download Failed')).toBeTruthy();
     expect(screen.getByText('engine refused')).toBeTruthy();
     expect(operation).toHaveBeenCalledWith(true, { dpi: 8, abortSignal: expect.any(AbortSignal) });
+  });
+
+  it('shows the message of a failure and, collapsed under it, the cause the engine gave', async () => {
+    const message = 'Failed to combine documents. Please try again.';
+    const operation = vi.fn<ProcessingOperation>(async () => Promise.reject(new EngineFailure(message, 'disk full')));
+    renderDialog({ processOperation: operation });
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+
+    expect(await screen.findByText(message)).toBeTruthy();
+    expect(screen.getByText('Show details')).toBeTruthy();
+    expect(screen.getByText('disk full')).toBeTruthy();
   });
 
   it('starts from the defaults each time it opens again', async () => {

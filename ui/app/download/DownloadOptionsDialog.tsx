@@ -73,7 +73,7 @@ export function DownloadOptionsDialog({
   const forced = isFlatteningForced(isAlreadyFlattened, workflowMetadata);
   const [option, setOption] = useState<DownloadOption>(forced ? 'flatten' : defaultOption);
   const [qualityFactor, setQualityFactor] = useState<QualityFactor>(DEFAULT_QUALITY_FACTOR);
-  const { isSaving, error, clearError, save, cancel } = useResultSave(onClose);
+  const { isSaving, error, errorDetails, clearError, save, cancel } = useResultSave(onClose);
   const busy = isProcessing || isSaving;
 
   // Each opening starts from the defaults: what the user picked or what failed last time is gone.
@@ -180,6 +180,14 @@ export function DownloadOptionsDialog({
             <div className="flex-1">
               <p className="font-semibold text-red-900">Download Failed</p>
               <p className="text-sm text-red-800">{error}</p>
+              {errorDetails && (
+                <details className="mt-2 text-red-800">
+                  <summary className="cursor-pointer select-none text-xs font-medium">Show details</summary>
+                  <pre className="mt-1 overflow-x-auto whitespace-pre-wrap rounded bg-white/70 p-2 font-mono text-xs">
+                    {errorDetails}
+                  </pre>
+                </details>
+              )}
             </div>
             <button type="button" onClick={clearError} aria-label="Dismiss" className="self-start rounded p-1 text-red-700 hover:bg-red-100">
               <XMarkIcon className="h-5 w-5" aria-hidden="true" />

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { detailsOf } from '../../bridge/errors';
 import { savePdf } from '../files';
 import { isCancellation, releaseResult, type ProcessingOperation, type SaveSource } from './processingOperation';
 import type { QualityFactor } from './qualityFactors';
@@ -20,6 +21,8 @@ export interface SaveRequest {
 export function useResultSave(onSaved: () => void) {
   const [isSaving, setIsSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  // What the engine said about the failure, for "Show details".
+  const [errorDetails, setErrorDetails] = useState<string | null>(null);
   const runningSave = useRef<AbortController | null>(null);
 
   const cancel = useCallback(() => {
@@ -34,6 +37,7 @@ export function useResultSave(onSaved: () => void) {
   const save = useCallback(
     async ({ fileName, flatten, qualityFactor, operation, result }: SaveRequest) => {
       setError(null);
+      setErrorDetails(null);
       setIsSaving(true);
       const controller = new AbortController();
       runningSave.current = controller;
@@ -53,6 +57,7 @@ export function useResultSave(onSaved: () => void) {
       } catch (failure) {
         if (isCancellation(failure)) return;
         setError(failure instanceof Error && failure.message ? failure.message : 'Failed to save PDF');
+        setErrorDetails(detailsOf(failure) ?? null);
       } finally {
         releaseResult(produced);
         setIsSaving(false);
@@ -62,5 +67,9 @@ export function useResultSave(onSaved: () => void) {
     [onSaved],
   );
 
-  return { isSaving, error, clearError: () => setError(null), save, cancel };
+  const clearError = () => {
+    setError(null);
+    setErrorDetails(null);
+  };
+  return { isSaving, error, errorDetails, clearError, save, cancel };
 }

@@ -15,21 +15,20 @@ function releaseEntry(entry: QueueEntry): void {
   releaseFile(entry.file.fileId);
 }
 
+/** The engine refuses a document without pages on loading, for this reason. */
+const NO_PAGES_REASON = 'the file has no pages that can be shown';
+
 /** Loads one file; a file that fails or has no pages gives the note to show instead. */
 async function acceptFile(file: OpenedFile): Promise<AcceptedFile | { note: string }> {
   let pdfDocument;
   try {
     pdfDocument = await pdfService.loadPDF(file);
-  } catch {
+  } catch (failure) {
     releaseFile(file.fileId);
-    return { note: `Failed to load ${file.name}` };
+    const withoutPages = failure instanceof Error && failure.message.endsWith(NO_PAGES_REASON);
+    return { note: withoutPages ? `${file.name} has no pages` : `Failed to load ${file.name}` };
   }
   const pageCount = pdfService.getPageCount(pdfDocument);
-  if (pageCount === 0) {
-    pdfService.releaseDocument(pdfDocument).catch(() => undefined);
-    releaseFile(file.fileId);
-    return { note: `${file.name} has no pages` };
-  }
   const pageSizes = Array.from({ length: pageCount }, (_, index) =>
     visualSize(pdfService.getPageDimensions(pdfDocument, index + 1)),
   );

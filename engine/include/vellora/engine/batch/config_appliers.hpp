@@ -74,6 +74,9 @@ inline constexpr ToolApplier kToolAppliers[] = {
     {"page-number", applyPageNumberConfig},
 };
 
+// The tools of kToolAppliers, in order, joined by ", ".
+std::string applicableToolNames();
+
 // A configuration record from its JSON text. Fails with the parser's message, "Invalid JSON
 // format" (not an object) or "Missing tool identifier in config".
 nlohmann::json parseProcessingConfig(std::string_view text);

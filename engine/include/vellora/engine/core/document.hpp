@@ -24,12 +24,13 @@ struct PageDimensions {
 // Document may be shared between threads; calls are serialised.
 class Document {
 public:
-    // Parses the bytes with QPDF's default options. Encrypted, damaged and
-    // non-PDF input fails with "Failed to load PDF: <reason>", the reason in
-    // plain words: "the file is empty", "the file is not a PDF", "the file is
-    // damaged and cannot be repaired", "The document is encrypted", and for files made to
-    // exhaust a reader "the file nests its parts too deeply", "the file has more than 100,000
-    // pages".
+    // Parses the bytes with QPDF's default options. Where QPDF finds no page, the pages the
+    // rasteriser finds become the document's pages (in programs that carry the rasteriser;
+    // elsewhere RasteriserNeeded). Encrypted, damaged and non-PDF input fails with "Failed to
+    // load PDF: <reason>", the reason in plain words: "the file is empty", "the file is not a
+    // PDF", "the file is damaged and cannot be repaired", "The document is encrypted", "the file
+    // has no pages that can be shown", and for files made to exhaust a reader "the file nests
+    // its parts too deeply", "the file has more than 100,000 pages".
     static std::shared_ptr<Document> load(std::vector<std::uint8_t> bytes);
 
     Document(const Document&) = delete;
