@@ -155,7 +155,7 @@ Matches computeChunkedLcsMatches(const Sequence& base, const Sequence& compare, 
     return matches;
 }
 
-bool needsChunkedMatcher(std::size_t baseLength, std::size_t compareLength) {
+bool exceedsFullTable(std::size_t baseLength, std::size_t compareLength) {
     return baseLength * compareLength > kMaxFullTablePairs || baseLength > kMaxFullTableLength ||
            compareLength > kMaxFullTableLength;
 }
@@ -206,7 +206,7 @@ DiffPair diffTextBlocks(const std::vector<TextBlock>& base, const std::vector<Te
     auto compareTokens = tokenizeBlocksForDiff(compare);
     if (baseTokens.empty() && compareTokens.empty()) return {};
     const auto [a, b] = numbered(baseTokens, compareTokens);
-    const Matches matches = needsChunkedMatcher(a.size(), b.size()) ? computeChunkedLcsMatches(a, b) : computeLcsMatches(a, b);
+    const Matches matches = exceedsFullTable(a.size(), b.size()) ? computeLongLcsMatches(a, b) : computeLcsMatches(a, b);
     return applyMatchesToDiffResults(std::move(baseTokens), std::move(compareTokens), matches);
 }
 
