@@ -120,6 +120,37 @@ TEST(TextDiff, TheLongMatcherFindsSubsequencesAsLongAsTheTableDoes) {
     EXPECT_EQ(computeChunkedLcsMatches(base, compare), (Matches{{1, 0}, {2, 1}}));
 }
 
+// Blocks of one word per line, a line per entry, 0.05 apart down the page.
+std::vector<TextBlock> lines(const std::vector<std::string>& texts) {
+    std::vector<TextBlock> blocks;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (auto& block : words(texts[i], 0.1 + 0.05 * static_cast<double>(i))) blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+std::vector<std::string> listed(const DiffPair& diff) {
+    std::vector<std::string> out;
+    for (const auto& line : diffLines(diff)) {
+        if (line.type != DiffLineType::Context) out.push_back((line.type == DiffLineType::Added ? "+ " : "- ") + line.text);
+    }
+    return out;
+}
+
+TEST(TextDiff, InsertedAndRemovedLinesAreWholeLinesWhereTheirWordsRepeat) {
+    // "Chapter" could be matched with either heading; the inserted line keeps its own.
+    const auto before = lines({"Chapter 1 opening", "Chapter 2 closing"});
+    const auto after = lines({"Chapter 1 opening", "Chapter 9 inserted words", "Chapter 2 closing"});
+    EXPECT_EQ(listed(diffTextBlocks(before, after)), std::vector<std::string>{"+ Chapter 9 inserted words"});
+    EXPECT_EQ(listed(diffTextBlocks(after, before)), std::vector<std::string>{"- Chapter 9 inserted words"});
+    // Past the table's size too.
+    std::vector<std::string> many;
+    for (int i = 0; i < 1500; ++i) many.push_back("Chapter " + std::to_string(i) + " text");
+    auto grown = many;
+    grown.insert(grown.begin() + 700, "Chapter new text");
+    EXPECT_EQ(listed(diffTextBlocks(lines(many), lines(grown))), std::vector<std::string>{"+ Chapter new text"});
+}
+
 TEST(TextDiff, FallbackMarksEveryBlockChanged) {
     const auto diff = simpleDiffFallback(words("a b"), words("c"));
     EXPECT_EQ(marks(diff.baseBlocks), "a:changed b:changed");
