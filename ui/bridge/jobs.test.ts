@@ -97,6 +97,31 @@ describe('jobs', () => {
     );
   });
 
+  it('an aborted run whose job still made a file releases that file unless told otherwise', async () => {
+    let ended = false;
+    const calls = stubFetch((call) => {
+      if (call.method === 'POST' && call.url === '/api/jobs/flatten') return jsonResponse({ jobId: 'j6' });
+      if (call.url.endsWith('/cancel')) return jsonResponse({ error: 'The job has already ended' }, 409);
+      if (call.method === 'DELETE') return jsonResponse(null);
+      if (!ended) {
+        ended = true;
+        return heldUntilAborted(call);
+      }
+      return jsonResponse({ state: 'done', progress: 100, result: { fileId: 'file-9', name: 'flat.pdf', size: 10 } });
+    });
+    const controller = new AbortController();
+    const running = jobs.run('flatten', {}, { signal: controller.signal });
+    await vi.waitFor(() => expect(calls).toHaveLength(2));
+    controller.abort();
+    await expect(running).rejects.toThrow(/cancelled/);
+    await vi.waitFor(() =>
+      expect(calls.filter((call) => call.method === 'DELETE').map((call) => call.url).sort()).toEqual([
+        '/api/files/file-9',
+        '/api/jobs/j6',
+      ]),
+    );
+  });
+
   it('starts nothing when the signal is already aborted', async () => {
     const calls = stubFetch(() => jsonResponse({ jobId: 'j1' }));
     const controller = new AbortController();

@@ -1,4 +1,5 @@
 import { cancelledError } from './errors';
+import { release as releaseFile } from './files';
 import { apiJson } from './transport';
 
 export type JobId = string;
@@ -102,9 +103,15 @@ export async function wait<T>(jobId: JobId, options: JobWaitOptions = {}): Promi
 export interface JobRunOptions<T> extends JobWaitOptions {
   /**
    * Called with the result of a job that finished although its wait was aborted (the cancel came
-   * too late), so that what the result holds in the engine can be released too.
+   * too late), so that what the result holds in the engine can be released too. Unless given,
+   * the file of a job that makes a document (`{fileId, ...}`) is released.
    */
   onAbandonedResult?: (result: T) => void;
+}
+
+function releaseFileResult(result: unknown): void {
+  const fileId = (result as { fileId?: unknown } | null)?.fileId;
+  if (typeof fileId === 'string') void releaseFile(fileId).catch(() => undefined);
 }
 
 /**
@@ -135,7 +142,7 @@ export async function run<T>(kind: string, body: unknown, options: JobRunOptions
     return result;
   } catch (error) {
     if (options.signal?.aborted) {
-      void settleAbandoned(jobId, options.onAbandonedResult).catch(() => undefined);
+      void settleAbandoned(jobId, options.onAbandonedResult ?? releaseFileResult).catch(() => undefined);
     } else {
       void release(jobId).catch(() => undefined);
     }

@@ -34,8 +34,8 @@ test('jobs that finish, fail or are cancelled are released by the interface', as
   assert.equal(outcome.value.flattened, true);
   assert.match(outcome.value.failed, /Failed to flatten PDF/);
   assert.match(outcome.value.cancelled, /cancelled/);
-  const counts = await settledHandleCounts(app.server, { jobs: 0 });
-  assert.equal(counts.jobs, 0, JSON.stringify(counts));
+  const counts = await settledHandleCounts(app.server, { jobs: 0, images: 0 });
+  assert.deepEqual([counts.jobs, counts.images], [0, 0], JSON.stringify(counts));
 });
 
 test('comparisons replaced while they run, and the last one, are released', async (t) => {
