@@ -886,5 +886,20 @@ TEST_F(CliTest, CompareExitsByWhetherTheTextDiffersSoItCanGateABuild) {
     EXPECT_EQ(run("compare " + v1 + " " + v1 + " --frobnicate").exitCode, 2);
 }
 
+TEST_F(CliTest, CompareWholeListsOnlyTheChangedLinesOfALongDocument) {
+    const auto versions = testing::buildReportVersions();
+    writeFile("report-v1.pdf", versions.original);
+    writeFile("report-v2.pdf", versions.revision);
+    const CliRun whole = run("compare '" + path("report-v1.pdf") + "' '" + path("report-v2.pdf") + "' --whole");
+    ASSERT_EQ(whole.exitCode, 1) << whole.err;
+    std::string expected = "- " + versions.removedLines[0] + "\n+ " + versions.addedLines[0] + "\n- " +
+                           versions.removedLines[1] + "\n+ " + versions.addedLines[1] + "\n";
+    for (auto line = versions.addedLines.begin() + 2; line != versions.addedLines.end(); ++line) expected += "+ " + *line + "\n";
+    const auto header = whole.out.find('\n');
+    ASSERT_NE(header, std::string::npos);
+    EXPECT_EQ(whole.out.substr(0, whole.out.find(" (")), "Whole document");
+    EXPECT_EQ(whole.out.substr(header + 1), expected);
+}
+
 }  // namespace
 }  // namespace vellora::engine

@@ -152,6 +152,62 @@ std::string tiltedTextLines(double angle, double centreX, double centreY) {
     return content + "Q";
 }
 
+std::string textLinesContent(const std::vector<std::string>& lines) {
+    std::ostringstream content;
+    content << "BT /F1 9 Tf 11 TL 54 740 Td\n";
+    for (const auto& line : lines) content << "(" << line << ") '\n";
+    content << "ET\n";
+    return content.str();
+}
+
+namespace {
+
+// Prose that repeats across lines and pages, as reports do, so that a matcher has many equal
+// words to pair wrongly.
+std::vector<std::string> sectionLines(char section) {
+    static const char* const phrases[] = {
+        "the quarterly figures were checked against the ledger and found in order",
+        "each office reported its figures on time and the totals agree",
+        "the committee noted the figures and asked for the ledger to be kept",
+        "no change to the budget was proposed for the next quarter",
+        "the figures of the last quarter are carried forward unchanged",
+    };
+    std::vector<std::string> lines;
+    for (int line = 1; line <= 30; ++line) {
+        lines.push_back(std::string("Section ") + section + " line " + std::to_string(line) + ": " +
+                        phrases[(line + section) % std::size(phrases)]);
+    }
+    return lines;
+}
+
+}  // namespace
+
+ReportVersions buildReportVersions() {
+    ReportVersions versions;
+    std::vector<PageSpec> original, revision;
+    for (char section = 'A'; section <= 'J'; ++section) {
+        auto lines = sectionLines(section);
+        original.push_back({.content = textLinesContent(lines)});
+        const int rewritten = section == 'C' ? 7 : section == 'E' ? 12 : 0;
+        if (rewritten > 0) {
+            auto& line = lines[rewritten - 1];
+            versions.removedLines.push_back(line);
+            line = std::string("Section ") + section + " line " + std::to_string(rewritten) +
+                   ": the auditors asked for a second count of the stock";
+            versions.addedLines.push_back(line);
+        }
+        revision.push_back({.content = textLinesContent(lines)});
+        if (section == 'F') {
+            const auto inserted = sectionLines('N');
+            versions.addedLines.insert(versions.addedLines.end(), inserted.begin(), inserted.end());
+            revision.push_back({.content = textLinesContent(inserted)});
+        }
+    }
+    versions.original = buildPdf(original);
+    versions.revision = buildPdf(revision);
+    return versions;
+}
+
 std::string blackRectangle(double x, double y, double width, double height) {
     std::ostringstream content;
     content << "0 0 0 rg " << x << ' ' << y << ' ' << width << ' ' << height << " re f";

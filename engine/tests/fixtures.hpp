@@ -55,6 +55,21 @@ std::string denseTextContent(int pageNumber);
 // the right and their correction is +angle.
 std::string tiltedTextLines(double angle, double centreX = 306, double centreY = 396);
 
+// Two versions of a ten-page report, one section a page, each line of prose naming its section
+// and line ("Section C line 7: ..."). The revision rewrites one line on page 3 and one on page 5
+// and inserts a new section after page 6. `removedLines` are the two lines as they read before;
+// `addedLines` the same two as they read after, then every line of the inserted page.
+struct ReportVersions {
+    std::vector<std::uint8_t> original;
+    std::vector<std::uint8_t> revision;
+    std::vector<std::string> removedLines;
+    std::vector<std::string> addedLines;
+};
+ReportVersions buildReportVersions();
+
+// A content stream writing `lines` down the page in 9-point Helvetica, 11 points apart.
+std::string textLinesContent(const std::vector<std::string>& lines);
+
 // A content stream that fills a rectangle in black.
 std::string blackRectangle(double x, double y, double width, double height);
 

@@ -14,7 +14,7 @@ export { EventLoop, hostEvents, type HostEvent, type UnlistenFn } from './events
 export type { FileRecord, FileId } from './files';
 export { LogicalPosition, LogicalSize, PhysicalPosition, PhysicalSize } from './geometry';
 export { fetchImage, releaseImage, type ImageId, type RenderedImage } from './images';
-export type { JobStatus, JobWaitOptions } from './jobs';
+export type { JobRunOptions, JobStatus, JobWaitOptions } from './jobs';
 export { ProxyHandle, type ProxyRenderSize, type ViewportSize } from './proxies';
 export { renderThumbnails, type PageImage, type ThumbnailOptions } from './thumbnails';
 export { sessionId } from './session';

@@ -1,4 +1,5 @@
 import { EngineFailure, cancelledError } from './errors';
+import { release as releaseFile } from './files';
 import { apiJson } from './transport';
 
 export type JobId = string;
@@ -104,8 +105,52 @@ export async function wait<T>(jobId: JobId, options: JobWaitOptions = {}): Promi
   }
 }
 
-/** Starts a job and waits for its result. An already aborted signal starts nothing. */
-export async function run<T>(kind: string, body: unknown, options: JobWaitOptions = {}): Promise<T> {
+export interface JobRunOptions<T> extends JobWaitOptions {
+  /**
+   * Called with the result of a job that finished although its wait was aborted (the cancel came
+   * too late), so that what the result holds in the engine can be released too. Unless given,
+   * the file of a job that makes a document (`{fileId, ...}`) is released.
+   */
+  onAbandonedResult?: (result: T) => void;
+}
+
+function releaseFileResult(result: unknown): void {
+  const fileId = (result as { fileId?: unknown } | null)?.fileId;
+  if (typeof fileId === 'string') void releaseFile(fileId).catch(() => undefined);
+}
+
+/**
+ * Waits in the background for an abandoned job to end, hands a result it still produced to
+ * `onResult`, and then releases the job.
+ */
+async function settleAbandoned<T>(jobId: JobId, onResult?: (result: T) => void): Promise<void> {
+  try {
+    let status = await poll<T>(jobId, 0);
+    while (status.state === 'running') status = await poll<T>(jobId, DEFAULT_POLL_MS);
+    if (status.state === 'done') onResult?.(status.result as T);
+  } finally {
+    await release(jobId).catch(() => undefined);
+  }
+}
+
+/**
+ * Starts a job and waits for its result; the engine forgets the job once it has ended (the
+ * result has been taken, or the job failed or was cancelled). An already aborted signal starts
+ * nothing.
+ */
+export async function run<T>(kind: string, body: unknown, options: JobRunOptions<T> = {}): Promise<T> {
   if (options.signal?.aborted) throw cancelledError();
-  return wait<T>(await start(kind, body), options);
+  const jobId = await start(kind, body);
+  try {
+    const result = await wait<T>(jobId, options);
+    void release(jobId).catch(() => undefined);
+    return result;
+  } catch (error) {
+    if (options.signal?.aborted) {
+      void settleAbandoned(jobId, options.onAbandonedResult ?? releaseFileResult).catch(() => undefined);
+    } else {
+      void release(jobId).catch(() => undefined);
+    }
+    throw error;
+  }
 }

@@ -1,5 +1,5 @@
 import type { DocumentHandle } from './documents';
-import type { ImageId } from './images';
+import { releaseImage, type ImageId } from './images';
 import { run, type JobWaitOptions } from './jobs';
 import type { ProxyHandle } from './proxies';
 
@@ -20,7 +20,7 @@ export interface ThumbnailOptions extends JobWaitOptions {
 
 /**
  * Renders many thumbnails as one job on the engine's pool, with progress and cancellation.
- * A cancelled job leaves no images behind.
+ * A cancelled job leaves no images behind, nor does one that finishes as it is aborted.
  */
 export async function renderThumbnails(
   source: DocumentHandle | ProxyHandle,
@@ -28,6 +28,10 @@ export async function renderThumbnails(
 ): Promise<PageImage[]> {
   const { width, pages, ...wait } = options;
   const origin = 'proxyId' in source ? { proxyId: source.proxyId } : { documentId: source.documentId };
-  const { images } = await run<{ images: PageImage[] }>('thumbnails', { ...origin, width, pages }, wait);
+  const { images } = await run<{ images: PageImage[] }>('thumbnails', { ...origin, width, pages }, {
+    ...wait,
+    // Finished as it was aborted: nobody will show those images.
+    onAbandonedResult: (late) => late.images.forEach((image) => void releaseImage(image.imageId).catch(() => undefined)),
+  });
   return images;
 }

@@ -90,6 +90,35 @@ describe('compare screen', () => {
     assert.deepEqual(errors, []);
   });
 
+  test('a page only one version has lists its lines with "Show on preview", with and without the filter', async (t) => {
+    const folder = path.join(app.server.home, 'grown');
+    await mkdir(folder);
+    const page = (text) => ({ ...LETTER, text });
+    const shorter = await writePdf(path.join(folder, 'short.pdf'), [page('Opening page text')]);
+    const longer = await writePdf(path.join(folder, 'long.pdf'), [page('Opening page text'), page('Appendix added later')]);
+    for (const [versions, status, lineType, side] of [
+      [{ base: shorter, changed: longer }, 'New Page', 'added', 'compare'],
+      [{ base: longer, changed: shorter }, 'Missing Page', 'removed', 'base'],
+    ]) {
+      const { page: screen, errors } = await openBoth(t, versions);
+      const card = screen.getByRole('article', { name: 'Page 2' });
+      await card.getByText(status).waitFor();
+      const line = card.locator(`[data-line-type="${lineType}"]`);
+      await line.waitFor();
+      assert.match(await line.innerText(), /Appendix added later/);
+      // Everything on such a page is a change, so the filter hides nothing.
+      await screen.getByRole('checkbox', { name: 'Show only changed lines' }).uncheck();
+      assert.equal(await card.locator(`[data-line-type="${lineType}"]`).count(), 1);
+      assert.equal(await card.getByText('No textual differences detected on this page.').count(), 0);
+
+      await line.getByRole('button', { name: 'Show on preview' }).click();
+      await screen.locator(`[data-testid="preview-page-${side}"][data-page="2"]`).waitFor();
+      await screen.getByTestId(`flash-${side}`).waitFor();
+      await screen.getByTestId(`sticky-${side}`).waitFor();
+      assert.deepEqual(errors, []);
+    }
+  });
+
   test('a file that is not a PDF on one side is refused with the load message', async (t) => {
     const versions = await twoVersions('broken');
     const broken = path.join(path.dirname(versions.base), 'broken.pdf');

@@ -57,6 +57,9 @@ json toJson(const PageResult& result) {
                 {"similarity", result.similarity},
                 {"diffBlocks", result.diffBlocks ? toJson(*result.diffBlocks) : json(nullptr)},
                 {"diffPending", result.diffPending}};
+    // A difference known at once ("missing" and "added" pages) comes with its lines, as one asked
+    // for later does.
+    if (result.diffBlocks) record["diffLines"] = listJson(diffLines(*result.diffBlocks));
     return record;
 }
 

@@ -11,7 +11,8 @@ namespace vellora::engine {
 
 namespace {
 
-// Lines in windows beyond this many pairs, as words are, with smaller windows.
+// Beyond this many pairs lines are matched as long word lists are, with smaller windows where
+// the two differ too much.
 constexpr std::size_t kMaxFullLinePairs = 400'000;
 constexpr ChunkLimits kLineWindows{400, 400'000};
 
@@ -118,7 +119,7 @@ std::vector<DiffLine> diffLines(const DiffPair& diff) {
     const auto base = linesFromBlocks(diff.baseBlocks);
     const auto compare = linesFromBlocks(diff.compareBlocks);
     const auto [a, b] = lineKeys(base, compare);
-    const Matches matches = a.size() * b.size() > kMaxFullLinePairs ? computeChunkedLcsMatches(a, b, kLineWindows)
+    const Matches matches = a.size() * b.size() > kMaxFullLinePairs ? computeLongLcsMatches(a, b, kLineWindows)
                                                                     : computeLcsMatches(a, b);
     std::vector<DiffLine> lines;
     std::size_t o = 0, i = 0;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "compare/run_alignment.hpp"
 #include "compare/text_numbering.hpp"
 #include "compare/utf8_text.hpp"
 
@@ -46,6 +47,20 @@ std::pair<Sequence, Sequence> numbered(const std::vector<DiffBlock>& base, const
     };
     auto a = number(base);
     return {std::move(a), number(compare)};
+}
+
+// Which tokens begin a line: another page, or a vertical centre moved as far as the listing
+// takes for a new line.
+std::vector<bool> lineStarts(const std::vector<DiffBlock>& tokens) {
+    std::vector<bool> starts(tokens.size(), true);
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        const auto& previous = tokens[i - 1];
+        const auto& token = tokens[i];
+        const double centres = std::abs((token.bbox.y + token.bbox.height / 2) - (previous.bbox.y + previous.bbox.height / 2));
+        const double tolerance = std::max(0.012, 0.65 * std::max(token.bbox.height, previous.bbox.height));
+        starts[i] = token.pageNumber != previous.pageNumber || centres > tolerance;
+    }
+    return starts;
 }
 
 }  // namespace
@@ -155,7 +170,7 @@ Matches computeChunkedLcsMatches(const Sequence& base, const Sequence& compare, 
     return matches;
 }
 
-bool needsChunkedMatcher(std::size_t baseLength, std::size_t compareLength) {
+bool exceedsFullTable(std::size_t baseLength, std::size_t compareLength) {
     return baseLength * compareLength > kMaxFullTablePairs || baseLength > kMaxFullTableLength ||
            compareLength > kMaxFullTableLength;
 }
@@ -206,7 +221,8 @@ DiffPair diffTextBlocks(const std::vector<TextBlock>& base, const std::vector<Te
     auto compareTokens = tokenizeBlocksForDiff(compare);
     if (baseTokens.empty() && compareTokens.empty()) return {};
     const auto [a, b] = numbered(baseTokens, compareTokens);
-    const Matches matches = needsChunkedMatcher(a.size(), b.size()) ? computeChunkedLcsMatches(a, b) : computeLcsMatches(a, b);
+    Matches matches = exceedsFullTable(a.size(), b.size()) ? computeLongLcsMatches(a, b) : computeLcsMatches(a, b);
+    alignRunsToLineStarts(matches, a, b, lineStarts(baseTokens), lineStarts(compareTokens));
     return applyMatchesToDiffResults(std::move(baseTokens), std::move(compareTokens), matches);
 }
 

@@ -11,6 +11,7 @@
 #include "damaged_fixtures.hpp"
 #include "fixtures.hpp"
 #include "vellora/engine/compare/compare_documents.hpp"
+#include "vellora/engine/compare/diff_lines.hpp"
 #include "vellora/engine/compare/text_extraction.hpp"
 #include "vellora/engine/core/error.hpp"
 
@@ -146,6 +147,24 @@ TEST(CompareDocuments, WholeDocumentsAreOneResultWithBlocksOfEveryPage) {
     EXPECT_EQ(events[2].stage, "loading-compare");
     EXPECT_EQ(events[4].stage, "comparing");
     EXPECT_EQ(events[4].totalPages, 1);
+}
+
+TEST(CompareDocuments, WholeDocumentsListOnlyTheLinesThatChanged) {
+    // Long enough that the word table cannot be built in full.
+    const auto versions = testing::buildReportVersions();
+    auto result = compared(versions.original, versions.revision, false);
+    ASSERT_EQ(result.pageResults.size(), 1u);
+    resolvePendingDiff(result.pageResults[0]);
+    // As the command line prints them: "-" only in the original, "+" only in the revision.
+    std::vector<std::string> listed;
+    for (const auto& line : diffLines(*result.pageResults[0].diffBlocks)) {
+        if (line.type != DiffLineType::Context) listed.push_back((line.type == DiffLineType::Added ? "+ " : "- ") + line.text);
+    }
+    const auto& added = versions.addedLines;
+    std::vector<std::string> expected{"- " + versions.removedLines[0], "+ " + added[0], "- " + versions.removedLines[1],
+                                      "+ " + added[1]};
+    for (auto line = added.begin() + 2; line != added.end(); ++line) expected.push_back("+ " + *line);
+    EXPECT_EQ(listed, expected);
 }
 
 TEST(CompareDocuments, RefusesFilesThatAreNotPdfs) {

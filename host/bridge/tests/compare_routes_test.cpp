@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "api_page.hpp"
 #include "fixtures.hpp"
@@ -68,6 +69,30 @@ TEST(CompareRoutes, TheJobScoresPagesAndTheDiffRequestMarksTheChangedWords) {
   EXPECT_EQ(other.call("POST", "tools/compare-diff", page2).status, 404);  // another session's
   ASSERT_EQ(page.call("POST", "tools/compare-release", {{"comparisonId", result["comparisonId"]}}).status, 200);
   EXPECT_EQ(page.call("POST", "tools/compare-diff", page2).status, 404);
+}
+
+TEST(CompareRoutes, PagesOnlyOneFileHasComeWithTheirLines) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const std::string shorter = uploaded(page, buildPdf({PageSpec{.content = "BT /F1 18 Tf 72 700 Td (Same first page) Tj ET"}}), "v1.pdf");
+  const std::string longer = uploaded(page, pdfSaying("A page of its own"), "v2.pdf");
+  for (const auto& [base, compare, status, type, target] :
+       {std::tuple{shorter, longer, "added", "added", "compare"}, std::tuple{longer, shorter, "missing", "removed", "base"}}) {
+    const Response started = page.call("POST", "jobs/compare", {{"baseFileId", base}, {"compareFileId", compare}});
+    const json done = page.waitForJob(bodyJson(started)["jobId"]);
+    ASSERT_EQ(done["state"], "done") << done.dump();
+    const json& second = done["result"]["pageResults"][1];
+    EXPECT_EQ(second["status"], status);
+    ASSERT_EQ(second["diffLines"].size(), 1u) << second.dump();
+    const json& line = second["diffLines"][0];
+    EXPECT_EQ(line["type"], type);
+    EXPECT_EQ(line["target"], target);
+    EXPECT_EQ(line["text"], "A page of its own");
+    EXPECT_EQ(line["pageNumber"], 2);
+    EXPECT_GT(line["bbox"]["width"].get<double>(), 0);
+    // A page still to be diffed has no lines yet.
+    EXPECT_FALSE(done["result"]["pageResults"][0].contains("diffLines"));
+  }
 }
 
 TEST(CompareRoutes, RefusesWhatItCannotCompare) {

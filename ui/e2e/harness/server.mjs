@@ -100,3 +100,25 @@ export async function launchFiles(server, args, cwd = server.home) {
   });
   if (!response.ok) throw new Error(`handing over a launch failed: ${response.status} ${await response.text()}`);
 }
+
+/** The engine's counts of what it holds (`{sessions, files, documents, ..., jobs, openDescriptors}`). */
+export async function handleCounts(server) {
+  const response = await fetch(`${server.origin}/__test/handles`, { headers: { 'X-Vellora-Token': server.token } });
+  if (!response.ok) throw new Error(`reading the handle counts failed: ${response.status} ${await response.text()}`);
+  return response.json();
+}
+
+/**
+ * Polls the handle counts until the fields of `expected` have those values, and answers the last
+ * counts read: releases travel after the screen has moved on, so they are waited for, up to
+ * `timeoutMs`.
+ */
+export async function settledHandleCounts(server, expected, timeoutMs = 15_000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const counts = await handleCounts(server);
+    const settled = Object.entries(expected).every(([name, value]) => counts[name] === value);
+    if (settled || Date.now() > deadline) return counts;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}

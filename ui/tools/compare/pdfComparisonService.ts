@@ -21,7 +21,12 @@ export class PDFComparisonService {
     return jobs.run<ComparisonResult>(
       'compare',
       { baseFileId: base.fileId, compareFileId: compare.fileId, compareByPages },
-      { signal, onDetail: (detail) => onProgress?.(detail as ComparisonProgress) },
+      {
+        signal,
+        onDetail: (detail) => onProgress?.(detail as ComparisonProgress),
+        // Aborted just as it completed: nobody will use that comparison.
+        onAbandonedResult: (result) => void this.release(result.comparisonId).catch(() => undefined),
+      },
     );
   }
 

@@ -46,7 +46,7 @@ export function useCompareScreen() {
     compareByPages,
   });
   const { result } = comparison;
-  const diffs = useDiffQueue(result, comparison.setResult);
+  const diffs = useDiffQueue(result, comparison.setResult, comparison.isHeld);
   const regions = useHighlightRegions();
 
   const syncContext = {

@@ -26,6 +26,17 @@ export function useComparison({ baseFile, compareFile, ready, compareByPages }: 
   // The pair of the last finished comparison, by file handle.
   const [lastPair, setLastPair] = useState<string | null>(null);
   const running = useRef<AbortController | null>(null);
+  // The comparison the engine holds for this screen. Released here, not when the shown result
+  // changes: a result replaced within one render would never be seen going.
+  const held = useRef<string | null>(null);
+  const hold = useCallback((comparisonId: string | null) => {
+    if (held.current && held.current !== comparisonId) {
+      pdfComparisonService.release(held.current).catch(() => undefined);
+    }
+    held.current = comparisonId;
+  }, []);
+  /** Whether the engine still holds that comparison for this screen (differences may be asked for). */
+  const isHeld = useCallback((comparisonId: string) => held.current === comparisonId, []);
 
   const pair = baseFile && compareFile ? `${baseFile.fileId}|${compareFile.fileId}` : null;
 
@@ -36,6 +47,7 @@ export function useComparison({ baseFile, compareFile, ready, compareByPages }: 
     setComparing(true);
     setError(null);
     setResult(null);
+    hold(null);
     try {
       const compared = await pdfComparisonService.compareDocuments(baseFile, compareFile, {
         compareByPages,
@@ -47,6 +59,7 @@ export function useComparison({ baseFile, compareFile, ready, compareByPages }: 
         return;
       }
       setProgress(null);
+      hold(compared.comparisonId);
       setResult(compared);
       setLastPair(`${baseFile.fileId}|${compareFile.fileId}`);
     } catch (failure) {
@@ -60,32 +73,32 @@ export function useComparison({ baseFile, compareFile, ready, compareByPages }: 
         setProgress(null);
       }
     }
-  }, [baseFile, compareFile, compareByPages]);
+  }, [baseFile, compareFile, compareByPages, hold]);
 
   useEffect(() => {
     if (ready && pair && !comparing && !running.current && pair !== lastPair && !error) void run();
   }, [ready, pair, comparing, lastPair, error, run]);
 
-  // The engine forgets a comparison once it is replaced, forgotten or the screen goes.
-  const comparisonId = result?.comparisonId;
-  useEffect(() => {
-    if (!comparisonId) return undefined;
-    return () => void pdfComparisonService.release(comparisonId).catch(() => undefined);
-  }, [comparisonId]);
-
-  // The screen going away stops a comparison still running.
-  useEffect(() => () => running.current?.abort(), []);
+  // The screen going away stops a comparison still running and releases the one it shows.
+  useEffect(
+    () => () => {
+      running.current?.abort();
+      hold(null);
+    },
+    [hold],
+  );
 
   /** Forgets the result and the last pair (a side cleared or re-picked, or the mode changed). */
   const reset = useCallback(() => {
     running.current?.abort();
     running.current = null;
+    hold(null);
     setComparing(false);
     setResult(null);
     setProgress(null);
     setError(null);
     setLastPair(null);
-  }, []);
+  }, [hold]);
 
   /** "Try again": a new comparison of the same files. */
   const retry = useCallback(() => {
@@ -93,5 +106,5 @@ export function useComparison({ baseFile, compareFile, ready, compareByPages }: 
     setLastPair(null);
   }, []);
 
-  return { result, setResult, comparing, progress, error, setError, reset, retry, canRetry: ready && !comparing };
+  return { result, setResult, isHeld, comparing, progress, error, setError, reset, retry, canRetry: ready && !comparing };
 }

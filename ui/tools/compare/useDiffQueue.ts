@@ -26,7 +26,11 @@ function withDiff(result: ComparisonResult, pageNumber: number, diff: PageDiff):
  * Word differences on demand: pages are queued as they are listed or shown, and one runner
  * computes them one at a time, in the order queued.
  */
-export function useDiffQueue(result: ComparisonResult | null, setResult: Dispatch<SetStateAction<ComparisonResult | null>>) {
+export function useDiffQueue(
+  result: ComparisonResult | null,
+  setResult: Dispatch<SetStateAction<ComparisonResult | null>>,
+  isHeld: (comparisonId: string) => boolean,
+) {
   const queue = useRef<number[]>([]);
   const seen = useRef(new Set<number>());
   const running = useRef(false);
@@ -45,7 +49,8 @@ export function useDiffQueue(result: ComparisonResult | null, setResult: Dispatc
       while (queue.current.length > 0 && generation.current === ticket) {
         const pageNumber = queue.current.shift()!;
         const page = latest.current?.pageResults.find((item) => item.pageNumber === pageNumber);
-        if (!latest.current || !page || !page.diffPending) continue;
+        // An effect of a render from before a release may still ask for that comparison's pages.
+        if (!latest.current || !page || !page.diffPending || !isHeld(latest.current.comparisonId)) continue;
         let diff: PageDiff;
         try {
           diff = await pdfComparisonService.computeDiffOverlay(latest.current.comparisonId, pageNumber, signal);
@@ -60,7 +65,7 @@ export function useDiffQueue(result: ComparisonResult | null, setResult: Dispatc
     } finally {
       if (generation.current === ticket) running.current = false;
     }
-  }, [setResult]);
+  }, [setResult, isHeld]);
 
   /** Queues the pages whose differences are wanted; pages already queued or done are skipped. */
   const request = useCallback(

@@ -11,7 +11,8 @@ namespace vellora::engine {
 nlohmann::json toJson(const TextBlock& block);
 nlohmann::json toJson(const DiffPair& diff);
 nlohmann::json toJson(const DiffLine& line);
-// Page results without their raw blocks: those stay with whoever computes the difference.
+// Page results without their raw blocks: those stay with whoever computes the difference. A
+// result whose difference is known has its lines as `diffLines`.
 nlohmann::json toJson(const PageResult& result);
 nlohmann::json toJson(const ComparisonResult& result);
 

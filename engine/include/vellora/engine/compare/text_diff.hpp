@@ -50,8 +50,15 @@ struct ChunkLimits {
 };
 Matches computeChunkedLcsMatches(const Sequence& base, const Sequence& compare, ChunkLimits limits = {});
 
-// Whether the full table of the two lengths is too large, so the chunked matcher is used.
-bool needsChunkedMatcher(std::size_t baseLength, std::size_t compareLength);
+// A longest common subsequence of sequences too long for the table, in memory that grows with
+// their lengths only and time that grows with their lengths times the number of elements that
+// differ. When the two differ so much that this would take more than `maxSteps` steps, what is
+// left is matched in windows as computeChunkedLcsMatches does.
+Matches computeLongLcsMatches(const Sequence& base, const Sequence& compare, ChunkLimits windows = {},
+                              std::size_t maxSteps = 50'000'000);
+
+// Whether the full table of the two lengths is too large, so computeLongLcsMatches is used.
+bool exceedsFullTable(std::size_t baseLength, std::size_t compareLength);
 
 // Marks unmatched runs "removed" / "added", their paired starts "changed".
 DiffPair applyMatchesToDiffResults(std::vector<DiffBlock> base, std::vector<DiffBlock> compare, const Matches& matches);
