@@ -229,6 +229,7 @@ void ContentRedactor::showText(const Operation& op, QPDFObjectHandle text, const
         return;
     }
     counts_.glyphsRemoved += shown.glyphsRemoved;
+    counts_.reachingOut.insert(counts_.reachingOut.end(), shown.reachingOut.begin(), shown.reachingOut.end());
     out.touchText();
     out.changed = true;
     out.pieces.push_back(before + shown.replacement.unparseBinary() + " TJ");
@@ -281,9 +282,7 @@ void ContentRedactor::paintPath(const Operation& op, Output& out) {
         const double reach = std::max(state_.lineWidth, 1.0) / 2 * std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
         bounds = PageBox{bounds->llx - reach, bounds->lly - reach, bounds->urx + reach, bounds->ury + reach};
     }
-    const bool withinArea =
-        std::any_of(areas_.begin(), areas_.end(), [&](const PageBox& area) { return inside(*bounds, area); });
-    if (withinArea) {
+    if (insideAny(*bounds, areas_)) {
         ++counts_.pathsRemoved;
         out.changed = true;
         if (!clip.empty()) out.pieces.push_back(path + clip + " n");
@@ -319,6 +318,7 @@ void ContentRedactor::drawInlineImage(const Operation& op, Output& out) {
     }
     // Inline images are small by rule; one that meets an area is left out whole.
     ++counts_.imagesPainted;
+    if (!insideAny(bounds, areas_)) counts_.reachingOut.push_back(bounds);
     out.changed = true;
 }
 

@@ -22,6 +22,9 @@ PageRedaction redactPage(QPDF& qpdf, QPDFPageObjectHelper& page, const std::vect
     auto names = resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary();
     ContentResources content{resources, [&](QPDFObjectHandle xobject) mutable {
                                  const std::string name = names.getUniqueResourceName("/VelloraRedacted", suffix);
+                                 // The name joins the page only later: the next copy (a form
+                                 // drawn again elsewhere) must not be given it too.
+                                 ++suffix;
                                  added.emplace_back(name, xobject);
                                  return name;
                              }};

@@ -74,6 +74,9 @@ ShownText showText(QPDFObjectHandle text, const TextState& state, Matrix& textMa
                 if (size == 0 || !std::isfinite(size)) throw UnsafeContent("text to remove at a font size of 0");
                 builder.adjust(-(glyph.width * size + spacing) * 1000 / size);
                 ++shown.glyphsRemoved;
+                // Ink may reach a little past the box (overhangs, accents).
+                const double overhang = 0.25 * std::max(onPage.urx - onPage.llx, onPage.ury - onPage.lly);
+                if (!insideAny(widened(onPage, overhang), areas)) shown.reachingOut.push_back(onPage);
             } else {
                 builder.keep(glyph.code);
             }

@@ -33,6 +33,10 @@ struct PageRedaction {
     int pathsClipped = 0;   // paintings drawn with the areas clipped away
     int imagesPainted = 0;  // images replaced by copies with the areas painted out
     int annotationsRemoved = 0;
+    // Page boxes of what went whole for meeting an area but also showed beyond it (glyphs across
+    // an area's edge, inline images): the page outside the areas lost these parts, and the
+    // caller redraws them there from the original.
+    std::vector<PageBox> reachingOut;
 };
 
 // Removes from the page every glyph whose box meets an area (later glyphs keep their places),
