@@ -353,6 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ComposedPage{"FormDrawnAtSeveralPlaces", testing::repeatedFormPdf, ""},
                       ComposedPage{"TwoImagesAcross", testing::imagesAcrossPdf, ""},
                       ComposedPage{"TransparencyGroups", [] { return testing::transparencyGroupsPdf(false); }, ""},
+                      ComposedPage{"KnockoutGroups", [] { return testing::transparencyGroupsPdf(true); }, ""},
+                      ComposedPage{"SoftMask", testing::softMaskPdf, "WORDS"},
                       ComposedPage{"Patterns", testing::patternsPdf, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

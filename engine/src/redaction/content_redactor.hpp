@@ -26,11 +26,12 @@ struct GraphicsState {
     double lineWidth = 1;
 };
 
-// Where a content stream finds its resources, and how it adds an XObject of its own (a redacted
-// copy of one it draws) without changing what other pages or forms see.
+// Where a content stream finds its resources, and how it adds one of its own (a redacted copy of
+// an XObject or graphics state it uses) to a category ("/XObject", "/ExtGState") without
+// changing what other pages or forms see.
 struct ContentResources {
     mutable QPDFObjectHandle resources;  // may be null
-    std::function<std::string(QPDFObjectHandle xobject)> addXObject;
+    std::function<std::string(const std::string& category, QPDFObjectHandle resource)> add;
 };
 
 // Fonts measured once per document walk.
@@ -59,6 +60,9 @@ private:
     void paintPath(const Operation& op, Output& out);
     void showText(const Operation& op, QPDFObjectHandle text, const std::string& before, Output& out);
     void drawXObject(const Operation& op, const ContentResources& resources, Output& out);
+    void setGraphicsState(const Operation& op, const ContentResources& resources, Output& out);
+    std::optional<QPDFObjectHandle> redactedForm(QPDFObjectHandle form, const ContentResources& resources,
+                                                 const Matrix& ctm);
     void drawInlineImage(const Operation& op, Output& out);
     void setTextState(const Operation& op, const ContentResources& resources);
     std::string clipAway(const Matrix& ctm) const;
@@ -70,6 +74,9 @@ private:
     PageRedaction& counts_;
     int depth_;
     const std::string* data_ = nullptr;
+    // Crossing paintings are drawn as they are, the whole content inside one clip that takes
+    // the areas away (for knockout groups).
+    bool clipsOnce_ = false;
 
     GraphicsState state_;
     std::vector<GraphicsState> saved_;
