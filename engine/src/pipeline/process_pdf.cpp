@@ -151,22 +151,31 @@ void flattenPage(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame,
     redaction::replacePageWithImage(qpdf, page, image, imagePlacement(frame, coveringWholePage(whole, frame)));
 }
 
-// The boxes widened (a glyph's ink may reach past its box) and joined where they overlap, so
-// that a line cut by an area's edge is redrawn as one picture.
-std::vector<redaction::PageBox> joinedBoxes(const std::vector<redaction::PageBox>& boxes) {
+// The boxes widened (a glyph's ink may reach past its box), cut to the visible box, and joined
+// where they overlap, so that a line cut by an area's edge is redrawn as one picture.
+std::vector<redaction::PageBox> joinedBoxes(const std::vector<redaction::PageBox>& boxes, const PageFrame& frame) {
+    auto join = [](redaction::PageBox& a, const redaction::PageBox& b) {
+        a = {std::min(a.llx, b.llx), std::min(a.lly, b.lly), std::max(a.urx, b.urx), std::max(a.ury, b.ury)};
+    };
     std::vector<redaction::PageBox> joined;
     for (const auto& box : boxes) {
         const double margin = 0.25 * std::max(box.urx - box.llx, box.ury - box.lly);
-        joined.push_back({box.llx - margin, box.lly - margin, box.urx + margin, box.ury + margin});
+        const redaction::PageBox seen{std::max(box.llx - margin, frame.left), std::max(box.lly - margin, frame.bottom),
+                                      std::min(box.urx + margin, frame.left + frame.width),
+                                      std::min(box.ury + margin, frame.bottom + frame.height)};
+        if (seen.llx < seen.urx && seen.lly < seen.ury) joined.push_back(seen);
     }
     for (bool merged = true; merged;) {
         merged = false;
-        for (std::size_t i = 0; i < joined.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < joined.size() && !merged; ++j) {
-                auto& a = joined[i];
+        for (std::size_t i = 0; i < joined.size(); ++i) {
+            for (std::size_t j = i + 1; j < joined.size();) {
+                const auto& a = joined[i];
                 const auto& b = joined[j];
-                if (a.llx > b.urx || b.llx > a.urx || a.lly > b.ury || b.lly > a.ury) continue;
-                a = {std::min(a.llx, b.llx), std::min(a.lly, b.lly), std::max(a.urx, b.urx), std::max(a.ury, b.ury)};
+                if (a.llx > b.urx || b.llx > a.urx || a.lly > b.ury || b.lly > a.ury) {
+                    ++j;
+                    continue;
+                }
+                join(joined[i], b);
                 joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(j));
                 merged = true;
             }
@@ -184,7 +193,7 @@ std::string redrawOutside(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFram
     std::string draws;
     QPDFObjectHandle resources;
     int suffix = 1;
-    for (const auto& box : joinedBoxes(lost)) {
+    for (const auto& box : joinedBoxes(lost, frame)) {
         EffectArea part;
         part.x = box.llx - frame.left;
         part.y = box.lly - frame.bottom;

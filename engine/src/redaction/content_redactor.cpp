@@ -252,7 +252,7 @@ void ContentRedactor::showText(const Operation& op, QPDFObjectHandle text, const
         return;
     }
     counts_.glyphsRemoved += shown.glyphsRemoved;
-    counts_.reachingOut.insert(counts_.reachingOut.end(), shown.reachingOut.begin(), shown.reachingOut.end());
+    for (const PageBox& box : shown.reachingOut) addBounded(counts_.reachingOut, box);
     out.touchText();
     out.changed = true;
     out.pieces.push_back(before + shown.replacement.unparseBinary() + " TJ");
@@ -345,7 +345,7 @@ void ContentRedactor::drawInlineImage(const Operation& op, Output& out) {
     }
     // Inline images are small by rule; one that meets an area is left out whole.
     ++counts_.imagesPainted;
-    if (!insideAny(bounds, areas_)) counts_.reachingOut.push_back(bounds);
+    if (!insideAny(bounds, areas_)) addBounded(counts_.reachingOut, bounds);
     out.changed = true;
 }
 

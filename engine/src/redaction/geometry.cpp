@@ -43,6 +43,16 @@ bool inside(const PageBox& inner, const PageBox& outer) {
     return inner.llx >= outer.llx && inner.urx <= outer.urx && inner.lly >= outer.lly && inner.ury <= outer.ury;
 }
 
+void addBounded(std::vector<PageBox>& boxes, const PageBox& box) {
+    if (boxes.size() < kMaxReachingOut) {
+        boxes.push_back(box);
+        return;
+    }
+    PageBox& last = boxes.back();
+    last = {std::min(last.llx, box.llx), std::min(last.lly, box.lly), std::max(last.urx, box.urx),
+            std::max(last.ury, box.ury)};
+}
+
 bool insideAny(const PageBox& box, const std::vector<PageBox>& areas) {
     return std::any_of(areas.begin(), areas.end(), [&](const PageBox& area) { return inside(box, area); });
 }

@@ -40,4 +40,7 @@ bool meetsAny(const PageBox& box, const std::vector<PageBox>& areas);
 bool inside(const PageBox& inner, const PageBox& outer);
 bool insideAny(const PageBox& box, const std::vector<PageBox>& areas);
 
+// Adds the box to a list held to kMaxReachingOut boxes: beyond, the last grows to cover it.
+void addBounded(std::vector<PageBox>& boxes, const PageBox& box);
+
 }  // namespace vellora::engine::redaction

@@ -76,7 +76,7 @@ ShownText showText(QPDFObjectHandle text, const TextState& state, Matrix& textMa
                 ++shown.glyphsRemoved;
                 // Ink may reach a little past the box (overhangs, accents).
                 const double overhang = 0.25 * std::max(onPage.urx - onPage.llx, onPage.ury - onPage.lly);
-                if (!insideAny(widened(onPage, overhang), areas)) shown.reachingOut.push_back(onPage);
+                if (!insideAny(widened(onPage, overhang), areas)) addBounded(shown.reachingOut, onPage);
             } else {
                 builder.keep(glyph.code);
             }

@@ -26,6 +26,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+inline constexpr std::size_t kMaxReachingOut = 512;
+
 // What redacting a page changed.
 struct PageRedaction {
     int glyphsRemoved = 0;
@@ -35,7 +37,8 @@ struct PageRedaction {
     int annotationsRemoved = 0;
     // Page boxes of what went whole for meeting an area but also showed beyond it (glyphs across
     // an area's edge, inline images): the page outside the areas lost these parts, and the
-    // caller redraws them there from the original.
+    // caller redraws them there from the original. At most kMaxReachingOut boxes: beyond, the
+    // last grows to cover the rest (a hostile page may cut millions of glyphs).
     std::vector<PageBox> reachingOut;
 };
 
