@@ -221,6 +221,18 @@ std::vector<std::uint8_t> imagesAcrossPdf() {
         image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(kHeight));
         image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
         image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        if (which == 1) {  // seen through a soft mask of its own
+            std::string alpha(kWidth * kHeight, '\0');
+            for (int i = 0; i < kWidth * kHeight; ++i) alpha[i] = static_cast<char>(30 + (i % kWidth + i / kWidth) % 200);
+            auto mask = qpdf.newStream(alpha);
+            mask.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            mask.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+            mask.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(kWidth));
+            mask.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(kHeight));
+            mask.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+            mask.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+            image.getDict().replaceKey("/SMask", mask);
+        }
         resources.getKey("/XObject").replaceKey(which == 0 ? "/Im1" : "/Im2", image);
     }
     return middlePage(qpdf, resources,

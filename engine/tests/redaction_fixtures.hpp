@@ -45,7 +45,8 @@ inline constexpr PageRect kMiddleOfPage{206, 296, 406, 496};
 // bottom edge with the words below it.
 std::vector<std::uint8_t> repeatedFormPdf();
 
-// Two different grey images side by side, each across the middle.
+// Two different grey images side by side, 400 x 320 samples over 200 x 160 points each, across
+// the middle; the second (from x = 312) is seen through a soft mask image of its own.
 std::vector<std::uint8_t> imagesAcrossPdf();
 
 // A transparency group (two overlapping boxes at 50% alpha and the words "all at 50% alpha")

@@ -307,6 +307,64 @@ TEST(Redaction, ScannedPageLosesTheAreasPixelsAndItsHiddenText) {
     }
 }
 
+// The decoded data of every image stream in the file, drawn or not.
+std::vector<std::string> everyImageInTheFile(const std::vector<std::uint8_t>& pdf) {
+    QPDF qpdf;
+    qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
+    std::vector<std::string> images;
+    for (auto& object : qpdf.getAllObjects()) {
+        if (!object.isStream() || !object.getDict().getKey("/Subtype").isNameAndEquals("/Image")) continue;
+        auto data = object.getStreamData(qpdf_dl_all);
+        images.emplace_back(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    }
+    return images;
+}
+
+TEST(Redaction, TheOriginalsOfPaintedImagesLeaveTheFile) {
+    const auto input = testing::imagesAcrossPdf();
+    const auto m = testing::kMiddleOfPage;
+    const auto result = redact(input, {areaOver(0, Shown{m.llx, 792 - m.ury, m.urx, 792 - m.lly}, 792)});
+    const auto before = everyImageInTheFile(input);
+    const auto after = everyImageInTheFile(result.pdf);
+    ASSERT_EQ(before.size(), 3u);  // two images and a soft mask
+    for (const auto& original : before) {
+        EXPECT_EQ(std::count(after.begin(), after.end(), original), 0) << "an image kept its samples under the area";
+    }
+}
+
+TEST(Redaction, AnImagesSoftMaskLosesTheAreaToo) {
+    const auto input = testing::imagesAcrossPdf();
+    const auto m = testing::kMiddleOfPage;
+    const auto result = redact(input, {areaOver(0, Shown{m.llx, 792 - m.ury, m.urx, 792 - m.lly}, 792)});
+    auto maskSamples = [](const std::vector<std::uint8_t>& pdf) {
+        QPDF qpdf;
+        qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
+        auto page = QPDFPageDocumentHelper(qpdf).getAllPages().at(0);
+        for (auto& [name, image] : page.getImages()) {
+            auto mask = image.getDict().getKey("/SMask");
+            if (!mask.isStream()) continue;
+            auto data = mask.getStreamData(qpdf_dl_all);
+            return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        }
+        return std::string();
+    };
+    const std::string before = maskSamples(input);
+    const std::string after = maskSamples(result.pdf);
+    ASSERT_EQ(before.size(), 400u * 320u);
+    ASSERT_EQ(after.size(), before.size());
+    // The image starts at x = 312, half a point a sample; the area ends at x = 406.
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const auto value = static_cast<unsigned char>(after[y * 400 + x]);
+            if (x < 188) {
+                ASSERT_EQ(value, 255) << x << ", " << y;
+            } else if (x > 189) {
+                ASSERT_EQ(after[y * 400 + x], before[y * 400 + x]) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(Redaction, FormXObjectIsRedactedOnlyOnThePageWithTheArea) {
     const auto input = testing::formPagesPdf(kLines);
     const auto result = redact(input, {areaOver(0, kMiddle, 792)});

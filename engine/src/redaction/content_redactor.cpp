@@ -216,12 +216,26 @@ void ContentRedactor::setTextState(const Operation& op, const ContentResources& 
     }
 }
 
+void ContentRedactor::noteUse(const std::string& category, const Operation& op, bool replaced) {
+    if (op.operands.empty() || !op.operands[0].isName()) return;
+    (replaced ? replaced_ : kept_).insert({category, op.operands[0].getName()});
+}
+
+std::vector<std::pair<std::string, std::string>> ContentRedactor::replacedResources() const {
+    std::vector<std::pair<std::string, std::string>> unused;
+    for (const auto& use : replaced_) {
+        if (!kept_.count(use)) unused.push_back(use);
+    }
+    return unused;
+}
+
 void ContentRedactor::setGraphicsState(const Operation& op, const ContentResources& resources, Output& out) {
     auto parameters = op.operands.empty() ? QPDFObjectHandle::newNull() : resource(resources, "/ExtGState", op.operands[0]);
-    if (!parameters.isDictionary()) {
+    auto keep = [&] {
+        noteUse("/ExtGState", op, false);
         out.pieces.push_back(textOf(op));
-        return;
-    }
+    };
+    if (!parameters.isDictionary()) return keep();
     auto font = parameters.getKey("/Font");
     if (font.isArray() && font.getArrayNItems() == 2 && font.getArrayItem(1).isNumber()) {
         state_.text.font = &fonts_.metricsOf(font.getArrayItem(0));
@@ -233,14 +247,12 @@ void ContentRedactor::setGraphicsState(const Operation& op, const ContentResourc
     auto mask = parameters.getKey("/SMask");
     auto group = mask.isDictionary() ? mask.getKey("/G") : QPDFObjectHandle::newNull();
     const auto redacted = group.isStream() ? redactedForm(group, resources, state_.ctm) : std::nullopt;
-    if (!redacted) {
-        out.pieces.push_back(textOf(op));
-        return;
-    }
+    if (!redacted) return keep();
     auto maskCopy = mask.shallowCopy();
     maskCopy.replaceKey("/G", *redacted);
     auto parametersCopy = parameters.shallowCopy();
     parametersCopy.replaceKey("/SMask", maskCopy);
+    noteUse("/ExtGState", op, true);
     out.changed = true;
     out.pieces.push_back(QPDFObjectHandle::newName(resources.add("/ExtGState", parametersCopy)).unparseBinary() + " gs");
 }
@@ -350,31 +362,27 @@ void ContentRedactor::drawInlineImage(const Operation& op, Output& out) {
 }
 
 void ContentRedactor::drawXObject(const Operation& op, const ContentResources& resources, Output& out) {
-    auto xobject = op.operands.empty() ? QPDFObjectHandle::newNull() : resource(resources, "/XObject", op.operands[0]);
-    if (!xobject.isStream()) {
+    auto keep = [&] {
+        noteUse("/XObject", op, false);
         out.pieces.push_back(textOf(op));
-        return;
-    }
+    };
+    auto replaceWith = [&](QPDFObjectHandle copy) {
+        noteUse("/XObject", op, true);
+        out.changed = true;
+        out.pieces.push_back(QPDFObjectHandle::newName(resources.add("/XObject", copy)).unparseBinary() + " Do");
+    };
+    auto xobject = op.operands.empty() ? QPDFObjectHandle::newNull() : resource(resources, "/XObject", op.operands[0]);
+    if (!xobject.isStream()) return keep();
     auto dict = xobject.getDict();
     if (dict.getKey("/Subtype").isNameAndEquals("/Image")) {
-        if (!meetsAny(transformed(PageBox{0, 0, 1, 1}, state_.ctm), areas_)) {
-            out.pieces.push_back(textOf(op));
-            return;
-        }
-        const std::string name = resources.add("/XObject", paintedOutImage(qpdf_, xobject, state_.ctm, areas_));
+        if (!meetsAny(transformed(PageBox{0, 0, 1, 1}, state_.ctm), areas_)) return keep();
         ++counts_.imagesPainted;
-        out.changed = true;
-        out.pieces.push_back(QPDFObjectHandle::newName(name).unparseBinary() + " Do");
-        return;
+        return replaceWith(paintedOutImage(qpdf_, xobject, state_.ctm, areas_));
     }
     const auto redacted = dict.getKey("/Subtype").isNameAndEquals("/Form") ? redactedForm(xobject, resources, state_.ctm)
                                                                             : std::nullopt;
-    if (!redacted) {
-        out.pieces.push_back(textOf(op));
-        return;
-    }
-    out.changed = true;
-    out.pieces.push_back(QPDFObjectHandle::newName(resources.add("/XObject", *redacted)).unparseBinary() + " Do");
+    if (!redacted) return keep();
+    replaceWith(*redacted);
 }
 
 std::optional<QPDFObjectHandle> ContentRedactor::redactedForm(QPDFObjectHandle xobject,
@@ -418,6 +426,7 @@ std::optional<QPDFObjectHandle> ContentRedactor::redactedForm(QPDFObjectHandle x
     nested.clipsOnce_ = group.isDictionary() && group.getKey("/K").isBool() && group.getKey("/K").getBoolValue();
     const auto content = nested.redact(contentData(xobject), inner, formState);
     if (!content) return std::nullopt;
+    for (const auto& [category, name] : nested.replacedResources()) formResources.getKey(category).removeKey(name);
     setFlateData(copy, *content);
     return copy;
 }

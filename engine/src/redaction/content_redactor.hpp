@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     std::optional<std::string> redact(const std::string& data, const ContentResources& resources,
                                       const GraphicsState& initial);
 
+    // The resources (category, name) the new content no longer uses, every use having been
+    // replaced by a redacted copy: the originals must leave the resources, or the file keeps
+    // what lay under the areas.
+    std::vector<std::pair<std::string, std::string>> replacedResources() const;
+
 private:
     struct Output;
     void pathOperation(const Operation& op);
@@ -66,6 +72,7 @@ private:
     void drawInlineImage(const Operation& op, Output& out);
     void setTextState(const Operation& op, const ContentResources& resources);
     std::string clipAway(const Matrix& ctm) const;
+    void noteUse(const std::string& category, const Operation& op, bool replaced);
     std::string textOf(const Operation& op) const { return data_->substr(op.begin, op.end - op.begin); }
 
     QPDF& qpdf_;
@@ -77,6 +84,8 @@ private:
     // Crossing paintings are drawn as they are, the whole content inside one clip that takes
     // the areas away (for knockout groups).
     bool clipsOnce_ = false;
+    std::set<std::pair<std::string, std::string>> replaced_;
+    std::set<std::pair<std::string, std::string>> kept_;
 
     GraphicsState state_;
     std::vector<GraphicsState> saved_;

@@ -46,6 +46,9 @@ PageRedaction redactPage(QPDF& qpdf, QPDFPageObjectHelper& page, const std::vect
         setFlateData(stream, *rewritten);
         pageObject.replaceKey("/Contents", stream);
     }
+    for (const auto& [category, name] : redactor.replacedResources()) {
+        ownResources(page, category.c_str()).getKey(category).removeKey(name);
+    }
     for (const auto& copy : added) {
         ownResources(page, copy.category.c_str()).getKey(copy.category).replaceKey(copy.name, copy.resource);
     }
