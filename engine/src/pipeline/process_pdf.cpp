@@ -151,18 +151,37 @@ void flattenPage(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame,
     redaction::replacePageWithImage(qpdf, page, image, imagePlacement(frame, coveringWholePage(whole, frame)));
 }
 
-// The boxes widened (a glyph's ink may reach past its box), cut to the visible box, and joined
-// where they overlap, so that a line cut by an area's edge is redrawn as one picture.
-std::vector<redaction::PageBox> joinedBoxes(const std::vector<redaction::PageBox>& boxes, const PageFrame& frame) {
+// The box without the sides that an area covers across its whole height or width (a glyph cut
+// by an area's edge needs redrawing only beyond that edge).
+redaction::PageBox trimmedBy(redaction::PageBox box, const std::vector<redaction::PageBox>& areas) {
+    for (const auto& area : areas) {
+        if (area.lly <= box.lly && area.ury >= box.ury) {
+            if (area.llx <= box.llx && area.urx > box.llx) box.llx = std::min(area.urx, box.urx);
+            if (area.urx >= box.urx && area.llx < box.urx) box.urx = std::max(area.llx, box.llx);
+        }
+        if (area.llx <= box.llx && area.urx >= box.urx) {
+            if (area.lly <= box.lly && area.ury > box.lly) box.lly = std::min(area.ury, box.ury);
+            if (area.ury >= box.ury && area.lly < box.ury) box.ury = std::max(area.lly, box.lly);
+        }
+    }
+    return box;
+}
+
+// The boxes widened (a glyph's ink may reach past its box), cut to the visible box and to what
+// the areas leave of them, and joined where they overlap, so that a line cut by an area's edge
+// is redrawn as one picture.
+std::vector<redaction::PageBox> joinedBoxes(const std::vector<redaction::PageBox>& boxes,
+                                            const std::vector<redaction::PageBox>& areas, const PageFrame& frame) {
     auto join = [](redaction::PageBox& a, const redaction::PageBox& b) {
         a = {std::min(a.llx, b.llx), std::min(a.lly, b.lly), std::max(a.urx, b.urx), std::max(a.ury, b.ury)};
     };
     std::vector<redaction::PageBox> joined;
     for (const auto& box : boxes) {
         const double margin = 0.25 * std::max(box.urx - box.llx, box.ury - box.lly);
-        const redaction::PageBox seen{std::max(box.llx - margin, frame.left), std::max(box.lly - margin, frame.bottom),
-                                      std::min(box.urx + margin, frame.left + frame.width),
-                                      std::min(box.ury + margin, frame.bottom + frame.height)};
+        const redaction::PageBox seen = trimmedBy(
+            {std::max(box.llx - margin, frame.left), std::max(box.lly - margin, frame.bottom),
+             std::min(box.urx + margin, frame.left + frame.width), std::min(box.ury + margin, frame.bottom + frame.height)},
+            areas);
         if (seen.llx < seen.urx && seen.lly < seen.ury) joined.push_back(seen);
     }
     for (bool merged = true; merged;) {
@@ -189,11 +208,12 @@ std::vector<redaction::PageBox> joinedBoxes(const std::vector<redaction::PageBox
 // them: the page beyond the areas looks as it did. Returns the content that draws them.
 std::string redrawOutside(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy,
                           int pageNumber, const std::vector<EffectArea>& areas,
+                          const std::vector<redaction::PageBox>& areasOnPage,
                           const std::vector<redaction::PageBox>& lost, double scale, const CancelToken& cancel) {
     std::string draws;
     QPDFObjectHandle resources;
     int suffix = 1;
-    for (const auto& box : joinedBoxes(lost, frame)) {
+    for (const auto& box : joinedBoxes(lost, areasOnPage, frame)) {
         EffectArea part;
         part.x = box.llx - frame.left;
         part.y = box.lly - frame.bottom;
@@ -233,7 +253,7 @@ std::string redactAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame&
         return {};
     }
     if (redacted.reachingOut.empty()) return {};
-    return redrawOutside(qpdf, page, frame, proxy, pageNumber, areas, redacted.reachingOut, options.scale,
+    return redrawOutside(qpdf, page, frame, proxy, pageNumber, areas, boxes, redacted.reachingOut, options.scale,
                          options.cancel);
 }
 
