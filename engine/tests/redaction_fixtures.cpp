@@ -53,6 +53,31 @@ std::string showLines(const std::vector<TextLine>& lines) {
     return content;
 }
 
+QPDFObjectHandle form(QPDF& qpdf, const std::string& content, const std::string& dictionary) {
+    auto stream = qpdf.newStream(content);
+    auto dict = QPDFObjectHandle::parse(dictionary);
+    for (const auto& key : dict.getKeys()) stream.getDict().replaceKey(key, dict.getKey(key));
+    stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    return stream;
+}
+
+QPDFObjectHandle fontResources(QPDF& qpdf) {
+    auto resources = QPDFObjectHandle::parse("<< /Font << >> >>");
+    resources.getKey("/Font").replaceKey("/F1", helvetica(qpdf));
+    return resources;
+}
+
+// The labels every page built around the middle carries, well away from it.
+const std::string kLabels = "BT /F1 12 Tf 72 700 Td (Label above stays) Tj ET\n"
+                            "BT /F1 12 Tf 72 90 Td (Label below stays) Tj ET\n";
+
+std::vector<std::uint8_t> middlePage(QPDF& qpdf, QPDFObjectHandle resources, const std::string& content) {
+    auto page = addPage(qpdf, resources, kLabels + content);
+    page.replaceKey("/Group", QPDFObjectHandle::parse("<< /S /Transparency /CS /DeviceRGB >>"));
+    return write(qpdf);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> cairoTextPdf(const std::string& family, const std::vector<TextLine>& lines,
@@ -155,6 +180,127 @@ std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines) {
         addPage(qpdf, resources, "q 1 0 0 1 0 0 cm /Body Do Q\n");
     }
     return write(qpdf);
+}
+
+std::vector<std::uint8_t> repeatedFormPdf() {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    auto resources = fontResources(qpdf);
+    auto formula = form(qpdf, "0.9 0.8 0.3 rg 0 0 120 40 re f 0 g BT /F1 12 Tf 8 15 Td (Formula x+y) Tj ET",
+                        "<< /BBox [0 0 120 40] >>");
+    formula.getDict().replaceKey("/Resources", fontResources(qpdf));
+    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    resources.getKey("/XObject").replaceKey("/Fm1", formula);
+    std::string content;
+    for (double y : {150.0, 376.0, 600.0}) {
+        for (double x : {40.0, 246.0, 452.0}) {
+            content += "q 1 0 0 1 " + std::to_string(x) + " " + std::to_string(y) + " cm /Fm1 Do Q\n";
+        }
+    }
+    content += "q 1 0 0 1 300 476 cm /Fm1 Do Q\nq 1 0 0 1 330 270 cm /Fm1 Do Q\n";
+    return middlePage(qpdf, resources, content);
+}
+
+std::vector<std::uint8_t> imagesAcrossPdf() {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    auto resources = fontResources(qpdf);
+    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    for (int which = 0; which < 2; ++which) {
+        // Half a point a sample: painting out the samples an area touches reaches no further.
+        constexpr int kWidth = 400;
+        constexpr int kHeight = 320;
+        std::string pixels(kWidth * kHeight, '\0');
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) pixels[y * kWidth + x] = static_cast<char>(which == 0 ? x / 2 : 255 - y / 2);
+        }
+        auto image = qpdf.newStream(pixels);
+        image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(kWidth));
+        image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(kHeight));
+        image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+        image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        if (which == 1) {  // seen through a soft mask of its own
+            std::string alpha(kWidth * kHeight, '\0');
+            for (int i = 0; i < kWidth * kHeight; ++i) alpha[i] = static_cast<char>(30 + (i % kWidth + i / kWidth) % 200);
+            auto mask = qpdf.newStream(alpha);
+            mask.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            mask.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+            mask.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(kWidth));
+            mask.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(kHeight));
+            mask.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+            mask.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+            image.getDict().replaceKey("/SMask", mask);
+        }
+        resources.getKey("/XObject").replaceKey(which == 0 ? "/Im1" : "/Im2", image);
+    }
+    return middlePage(qpdf, resources,
+                      "q 200 0 0 160 100 320 cm /Im1 Do Q\nq 200 0 0 160 312 320 cm /Im2 Do Q\n");
+}
+
+std::vector<std::uint8_t> transparencyGroupsPdf(bool knockout) {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    auto half = QPDFObjectHandle::parse("<< /Type /ExtGState /ca 0.5 /CA 0.5 >>");
+    auto groupResources = fontResources(qpdf);
+    groupResources.replaceKey("/ExtGState", QPDFObjectHandle::newDictionary());
+    groupResources.getKey("/ExtGState").replaceKey("/Half", half);
+    auto group = form(qpdf,
+                      "q /Half gs 1 0 0 rg 0 0 140 90 re f 0 0 1 rg 70 40 140 90 re f "
+                      "0 0.6 0 RG 4 w 10 110 m 200 10 l S Q "
+                      "BT /F1 11 Tf 6 6 Td (all at 50% alpha) Tj ET",
+                      std::string("<< /BBox [0 0 210 130] /Group << /S /Transparency /I true /K ") +
+                          (knockout ? "true" : "false") + " >> >>");
+    group.getDict().replaceKey("/Resources", groupResources);
+    auto resources = fontResources(qpdf);
+    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    resources.getKey("/XObject").replaceKey("/Grp", group);
+    return middlePage(qpdf, resources,
+                      "q 1 0 0 1 150 330 cm /Grp Do Q\n"
+                      "q 0.8 0 0 0.8 300 140 cm /Grp Do Q\n"
+                      "BT /F1 12 Tf 40 300 Td (Group label) Tj ET\n");
+}
+
+std::vector<std::uint8_t> softMaskPdf() {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    auto mask = form(qpdf,
+                     "0 g 0 0 612 792 re f 1 g BT /F1 30 Tf 60 380 Td (MASKED WORDS SHOW) Tj ET "
+                     "0.6 g 480 300 100 200 re f",
+                     "<< /BBox [0 0 612 792] /Group << /S /Transparency /CS /DeviceGray >> >>");
+    mask.getDict().replaceKey("/Resources", fontResources(qpdf));
+    auto state = QPDFObjectHandle::parse("<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity >> >>");
+    state.getKey("/SMask").replaceKey("/G", mask);
+    auto resources = fontResources(qpdf);
+    resources.replaceKey("/ExtGState", QPDFObjectHandle::newDictionary());
+    resources.getKey("/ExtGState").replaceKey("/Masked", state);
+    return middlePage(qpdf, resources, "q /Masked gs 0 0 1 rg 0 280 612 240 re f Q\n");
+}
+
+std::vector<std::uint8_t> patternsPdf() {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    auto tiling = qpdf.newStream("0.9 0.9 1 rg 0 0 58 23 re f 0 g BT /F1 8 Tf 2 9 Td (TILEWORD) Tj ET");
+    auto tilingDict = QPDFObjectHandle::parse(
+        "<< /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 60 25] /XStep 60 /YStep 25 >>");
+    for (const auto& key : tilingDict.getKeys()) tiling.getDict().replaceKey(key, tilingDict.getKey(key));
+    tiling.getDict().replaceKey("/Resources", fontResources(qpdf));
+    auto axial = QPDFObjectHandle::parse(
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [150 0 460 0] /Extend [true true] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0.5 1] /N 1 >> >>");
+    auto shadingPattern = QPDFObjectHandle::parse("<< /Type /Pattern /PatternType 2 >>");
+    shadingPattern.replaceKey("/Shading", axial);
+    auto resources = fontResources(qpdf);
+    resources.replaceKey("/Pattern", QPDFObjectHandle::newDictionary());
+    resources.getKey("/Pattern").replaceKey("/Tiles", tiling);
+    resources.getKey("/Pattern").replaceKey("/Ramp", shadingPattern);
+    resources.replaceKey("/Shading", QPDFObjectHandle::newDictionary());
+    resources.getKey("/Shading").replaceKey("/Sh1", axial);
+    return middlePage(qpdf, resources,
+                      "q /Pattern cs /Tiles scn 150 420 310 60 re f Q\n"
+                      "q /Pattern cs /Ramp scn 150 340 310 60 re f Q\n"
+                      "q 150 250 310 70 re W n /Sh1 sh Q\n");
 }
 
 }  // namespace vellora::engine::testing

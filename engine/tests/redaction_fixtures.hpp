@@ -33,4 +33,32 @@ std::vector<std::uint8_t> type3TextPdf(const std::vector<TextLine>& lines);
 // Two pages drawing one shared form XObject that shows the lines in Helvetica.
 std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines);
 
+// The pages below are 612 x 792 and built around the middle of the page, kMiddleOfPage, each
+// with Helvetica labels above and below it that nothing there touches.
+struct PageRect {
+    double llx, lly, urx, ury;  // default user space, y up
+};
+inline constexpr PageRect kMiddleOfPage{206, 296, 406, 496};
+
+// One form (a tinted box with "Formula x+y" in it, 120 x 40) drawn at nine places of a grid,
+// the centre one wholly inside the middle, then across the middle's top edge and across its
+// bottom edge with the words below it.
+std::vector<std::uint8_t> repeatedFormPdf();
+
+// Two different grey images side by side, 400 x 320 samples over 200 x 160 points each, across
+// the middle; the second (from x = 312) is seen through a soft mask image of its own.
+std::vector<std::uint8_t> imagesAcrossPdf();
+
+// A transparency group (two overlapping boxes at 50% alpha and the words "all at 50% alpha")
+// drawn twice, across the middle and below it; with `knockout` the group is a knockout group.
+std::vector<std::uint8_t> transparencyGroupsPdf(bool knockout);
+
+// A blue band across the page seen through a luminosity soft mask whose group shows words, some
+// of them inside the middle.
+std::vector<std::uint8_t> softMaskPdf();
+
+// A box across the middle filled with a tiling pattern whose cell shows a word, one with an
+// axial shading pattern, and a shading painted with `sh` inside a clip across it.
+std::vector<std::uint8_t> patternsPdf();
+
 }  // namespace vellora::engine::testing

@@ -67,10 +67,45 @@ Redacted redact(const std::vector<std::uint8_t>& input, const std::vector<Effect
     return result;
 }
 
+// Where the page rendered before and after redaction differs outside the areas, widened by a
+// band of `band` pixels for the anti-aliasing at their edges; "none" when nowhere. `origin` is
+// the displayed page's top-left corner in the areas' coordinates (a crop box's corner).
+std::string changedOutside(const std::vector<std::uint8_t>& input, const std::vector<std::uint8_t>& output, int page,
+                           const std::vector<Shown>& areas, Shown origin = {0, 0, 0, 0}) {
+    constexpr double kScale = 2;  // the scale `redact` saves at
+    constexpr int kBand = 3;
+    constexpr int kTolerance = 24;  // glyphs moved by a rounding of their advance shade differently
+    const Raster before = PdfProxy::open(input)->render(page, fixedScale(kScale));
+    const Raster after = PdfProxy::open(output)->render(page, fixedScale(kScale));
+    if (before.width != after.width || before.height != after.height) return "the page changed its size";
+    auto nearAnArea = [&](int x, int y) {
+        return std::any_of(areas.begin(), areas.end(), [&](const Shown& area) {
+            return x >= (area.left - origin.left) * kScale - kBand && x <= (area.right - origin.left) * kScale + kBand &&
+                   y >= (area.top - origin.top) * kScale - kBand && y <= (area.bottom - origin.top) * kScale + kBand;
+        });
+    };
+    int changed = 0;
+    std::string first;
+    for (int y = 0; y < before.height; ++y) {
+        for (int x = 0; x < before.width; ++x) {
+            if (nearAnArea(x, y)) continue;
+            const std::uint8_t* a = before.row(y) + 4 * x;
+            const std::uint8_t* b = after.row(y) + 4 * x;
+            for (int c = 0; c < 4; ++c) {
+                if (std::abs(a[c] - b[c]) <= kTolerance) continue;
+                if (changed++ == 0) first = " first at pixel " + std::to_string(x) + ", " + std::to_string(y);
+                break;
+            }
+        }
+    }
+    return changed == 0 ? "none" : std::to_string(changed) + " pixels" + first;
+}
+
 // What every redaction must hold: no word left under the area, every other word where it was,
-// and a sound file.
+// the page unchanged outside the area, and a sound file.
 void expectRedacted(const std::vector<std::uint8_t>& input, const std::vector<std::uint8_t>& output, int page,
-                    const Shown& area) {
+                    const Shown& area, Shown origin = {0, 0, 0, 0}) {
+    EXPECT_EQ(changedOutside(input, output, page, {area}, origin), "none");
     const auto before = testing::extractWordBoxes(input);
     const auto after = testing::extractWordBoxes(output);
     int covered = 0;
@@ -166,6 +201,16 @@ TEST(Redaction, TexDocumentWithType1Fonts) {
     EXPECT_EQ(testing::extractText(result.pdf).find("1234"), std::string::npos);
 }
 
+TEST(Redaction, AreaOverTheUpperPartOfALineTakesItsWords) {
+    // The area covers the letters of the first line but not its baseline.
+    const auto input = testing::buildPdf({testing::PageSpec{
+        .content = "BT /F1 14 Tf 72 400 Td (Upper part secret) Tj ET\nBT /F1 14 Tf 72 300 Td (Other line kept) Tj ET"}});
+    const Shown area{60, 792 - 412, 300, 792 - 402};
+    const auto result = redact(input, {areaOver(0, area, 792)});
+    expectRedacted(input, result.pdf, 1, area);
+    EXPECT_EQ(testing::extractText(result.pdf).find("secret"), std::string::npos);
+}
+
 TEST(Redaction, RotatedPageAndCropBox) {
     const std::string content = "BT /F1 14 Tf 100 300 Td (Rotated secret words here) Tj ET\n"
                                 "BT /F1 14 Tf 100 500 Td (Other line kept as is) Tj ET\n";
@@ -184,7 +229,7 @@ TEST(Redaction, RotatedPageAndCropBox) {
     ASSERT_NE(word, croppedWords.end());
     const Shown overWord{word->xMin - 1, word->yMin + 0.5, word->xMax + 1, word->yMax - 0.5};
     result = redact(cropped, {areaOver(0, overWord, 792, 0, 50, 200)});
-    expectRedacted(cropped, result.pdf, 1, overWord);
+    expectRedacted(cropped, result.pdf, 1, overWord, Shown{50, 792 - 700, 0, 0});
 }
 
 // The content streams of every page, decoded.
@@ -262,6 +307,64 @@ TEST(Redaction, ScannedPageLosesTheAreasPixelsAndItsHiddenText) {
     }
 }
 
+// The decoded data of every image stream in the file, drawn or not.
+std::vector<std::string> everyImageInTheFile(const std::vector<std::uint8_t>& pdf) {
+    QPDF qpdf;
+    qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
+    std::vector<std::string> images;
+    for (auto& object : qpdf.getAllObjects()) {
+        if (!object.isStream() || !object.getDict().getKey("/Subtype").isNameAndEquals("/Image")) continue;
+        auto data = object.getStreamData(qpdf_dl_all);
+        images.emplace_back(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    }
+    return images;
+}
+
+TEST(Redaction, TheOriginalsOfPaintedImagesLeaveTheFile) {
+    const auto input = testing::imagesAcrossPdf();
+    const auto m = testing::kMiddleOfPage;
+    const auto result = redact(input, {areaOver(0, Shown{m.llx, 792 - m.ury, m.urx, 792 - m.lly}, 792)});
+    const auto before = everyImageInTheFile(input);
+    const auto after = everyImageInTheFile(result.pdf);
+    ASSERT_EQ(before.size(), 3u);  // two images and a soft mask
+    for (const auto& original : before) {
+        EXPECT_EQ(std::count(after.begin(), after.end(), original), 0) << "an image kept its samples under the area";
+    }
+}
+
+TEST(Redaction, AnImagesSoftMaskLosesTheAreaToo) {
+    const auto input = testing::imagesAcrossPdf();
+    const auto m = testing::kMiddleOfPage;
+    const auto result = redact(input, {areaOver(0, Shown{m.llx, 792 - m.ury, m.urx, 792 - m.lly}, 792)});
+    auto maskSamples = [](const std::vector<std::uint8_t>& pdf) {
+        QPDF qpdf;
+        qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
+        auto page = QPDFPageDocumentHelper(qpdf).getAllPages().at(0);
+        for (auto& [name, image] : page.getImages()) {
+            auto mask = image.getDict().getKey("/SMask");
+            if (!mask.isStream()) continue;
+            auto data = mask.getStreamData(qpdf_dl_all);
+            return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        }
+        return std::string();
+    };
+    const std::string before = maskSamples(input);
+    const std::string after = maskSamples(result.pdf);
+    ASSERT_EQ(before.size(), 400u * 320u);
+    ASSERT_EQ(after.size(), before.size());
+    // The image starts at x = 312, half a point a sample; the area ends at x = 406.
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const auto value = static_cast<unsigned char>(after[y * 400 + x]);
+            if (x < 188) {
+                ASSERT_EQ(value, 255) << x << ", " << y;
+            } else if (x > 189) {
+                ASSERT_EQ(after[y * 400 + x], before[y * 400 + x]) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(Redaction, FormXObjectIsRedactedOnlyOnThePageWithTheArea) {
     const auto input = testing::formPagesPdf(kLines);
     const auto result = redact(input, {areaOver(0, kMiddle, 792)});
@@ -271,6 +374,47 @@ TEST(Redaction, FormXObjectIsRedactedOnlyOnThePageWithTheArea) {
     EXPECT_EQ(pages[0].find("1234"), std::string::npos);
     EXPECT_NE(pages[1].find("1234-5678-9012"), std::string::npos);
 }
+
+// Pages whose parts are shared or composed: each drawing judged where it is drawn, the rest
+// of the page as it was.
+struct ComposedPage {
+    const char* name;
+    std::function<std::vector<std::uint8_t>()> make;
+    const char* hidden;  // a word drawn only inside the middle
+};
+
+class ComposedPageRedaction : public ::testing::TestWithParam<ComposedPage> {};
+
+TEST_P(ComposedPageRedaction, LeavesNothingInsideTheAreaAndChangesNothingOutsideIt) {
+    const auto input = GetParam().make();
+    const auto m = testing::kMiddleOfPage;
+    const Shown middle{m.llx, 792 - m.ury, m.urx, 792 - m.lly};
+    const auto result = redact(input, {areaOver(0, middle, 792)});
+    EXPECT_TRUE(result.flattened.empty());
+    for (const auto& word : testing::extractWordBoxes(result.pdf)) {
+        EXPECT_FALSE(meets(word, middle)) << "\"" << word.text << "\" is still under the area at " << word.xMin << ", "
+                                          << word.yMin;
+    }
+    EXPECT_EQ(changedOutside(input, result.pdf, 1, {middle}), "none");
+    const auto text = testing::extractText(result.pdf);
+    EXPECT_NE(text.find("Label above stays"), std::string::npos);
+    EXPECT_NE(text.find("Label below stays"), std::string::npos);
+    if (*GetParam().hidden) {
+        EXPECT_NE(testing::extractText(input).find(GetParam().hidden), std::string::npos);
+        EXPECT_EQ(text.find(GetParam().hidden), std::string::npos);
+    }
+    EXPECT_TRUE(testing::passesQpdfCheck(result.pdf));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ComposedPageRedaction,
+    ::testing::Values(ComposedPage{"FormDrawnAtSeveralPlaces", testing::repeatedFormPdf, ""},
+                      ComposedPage{"TwoImagesAcross", testing::imagesAcrossPdf, ""},
+                      ComposedPage{"TransparencyGroups", [] { return testing::transparencyGroupsPdf(false); }, ""},
+                      ComposedPage{"KnockoutGroups", [] { return testing::transparencyGroupsPdf(true); }, ""},
+                      ComposedPage{"SoftMask", testing::softMaskPdf, "WORDS"},
+                      ComposedPage{"Patterns", testing::patternsPdf, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Redaction, AnnotationsUnderAnAreaGo) {
     const auto input = testing::buildPdf({testing::PageSpec{.annotation = testing::Box{100, 100, 200, 150}},

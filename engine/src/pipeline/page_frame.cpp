@@ -58,6 +58,17 @@ PixelRect pixelRect(const DisplayedRect& rect, double scale) {
             static_cast<int>(std::ceil(rect.width * scale)), static_cast<int>(std::ceil(rect.height * scale))};
 }
 
+EffectArea areaOfDisplayed(const PageFrame& frame, const DisplayedRect& rect) {
+    const Point a = fromDisplay(frame, {rect.left, rect.top});
+    const Point b = fromDisplay(frame, {rect.left + rect.width, rect.top + rect.height});
+    EffectArea area;
+    area.x = std::min(a.x, b.x);
+    area.y = std::min(a.y, b.y);
+    area.width = std::abs(b.x - a.x);
+    area.height = std::abs(b.y - a.y);
+    return area;
+}
+
 std::array<double, 6> imagePlacement(const PageFrame& frame, const EffectArea& area) {
     const DisplayedRect d = displayedRect(frame, area);
     // The image's first row is its top: unit (0, 0) is the displayed bottom-left corner.

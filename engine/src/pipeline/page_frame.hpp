@@ -35,6 +35,9 @@ DisplayedRect displayedRect(const PageFrame& frame, const EffectArea& area);
 // size rounded up.
 PixelRect pixelRect(const DisplayedRect& rect, double scale);
 
+// The area (only its place and size) that shows as `rect` on the page as displayed.
+EffectArea areaOfDisplayed(const PageFrame& frame, const DisplayedRect& rect);
+
 // The operands of a `cm` that draws an image's unit square over the area in
 // the page's user space, turned so that the image shows upright on the page
 // as displayed, exactly as it was cut from the render.

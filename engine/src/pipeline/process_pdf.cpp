@@ -96,9 +96,10 @@ QPDFObjectHandle areaImage(QPDF& qpdf, Raster picture, SharedObjects& shared) {
     return image;
 }
 
+// Draws the pictures of the areas over the page, after `draws` (the page's own further pictures).
 void burnAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy, int pageNumber,
-               const std::vector<EffectArea>& areas, double scale, const CancelToken& cancel, SharedObjects& shared) {
-    std::string draws;
+               const std::vector<EffectArea>& areas, double scale, const CancelToken& cancel, SharedObjects& shared,
+               std::string draws) {
     QPDFObjectHandle resources;
     int suffix = 1;
     for (const auto& area : areas) {
@@ -123,40 +124,137 @@ redaction::PageBox onPage(const PageFrame& frame, const EffectArea& area) {
             frame.bottom + area.y + area.height};
 }
 
-// The page as one image of itself, rendered from the original, with the areas painted white in
-// it before it is stored, so that nothing under them survives in the pixels either.
-void flattenPage(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy, int pageNumber,
-                 const std::vector<EffectArea>& areas, double scale, const CancelToken& cancel) {
-    Raster raster = proxy.render(pageNumber, fixedScale(scale), cancel);
+// Paints the areas white in a render of the page whose top-left pixel is `origin`, so that
+// nothing under them survives in the pixels either.
+void paintAreasWhite(Raster& raster, const PixelRect& origin, const PageFrame& frame,
+                     const std::vector<EffectArea>& areas, double scale) {
     for (const auto& area : areas) {
         const PixelRect pixels = pixelRect(displayedRect(frame, area), scale);
-        for (int y = std::max(0, pixels.top); y < std::min(raster.height, pixels.top + pixels.height + 1); ++y) {
-            for (int x = std::max(0, pixels.left); x < std::min(raster.width, pixels.left + pixels.width + 1); ++x) {
+        const int top = pixels.top - origin.top;
+        const int left = pixels.left - origin.left;
+        for (int y = std::max(0, top); y < std::min(raster.height, top + pixels.height + 1); ++y) {
+            for (int x = std::max(0, left); x < std::min(raster.width, left + pixels.width + 1); ++x) {
                 std::uint8_t* pixel = raster.row(y) + 4 * static_cast<std::size_t>(x);
                 pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
             }
         }
     }
+}
+
+// The page as one image of itself, rendered from the original, with the areas painted out.
+void flattenPage(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy, int pageNumber,
+                 const std::vector<EffectArea>& areas, double scale, const CancelToken& cancel) {
+    Raster raster = proxy.render(pageNumber, fixedScale(scale), cancel);
+    paintAreasWhite(raster, PixelRect{}, frame, areas, scale);
     EffectArea whole;
     const auto image = embedImage(qpdf, compressForPdf(std::move(raster)));
     redaction::replacePageWithImage(qpdf, page, image, imagePlacement(frame, coveringWholePage(whole, frame)));
 }
 
+// The box without the sides that an area covers across its whole height or width (a glyph cut
+// by an area's edge needs redrawing only beyond that edge).
+redaction::PageBox trimmedBy(redaction::PageBox box, const std::vector<redaction::PageBox>& areas) {
+    for (const auto& area : areas) {
+        if (area.lly <= box.lly && area.ury >= box.ury) {
+            if (area.llx <= box.llx && area.urx > box.llx) box.llx = std::min(area.urx, box.urx);
+            if (area.urx >= box.urx && area.llx < box.urx) box.urx = std::max(area.llx, box.llx);
+        }
+        if (area.llx <= box.llx && area.urx >= box.urx) {
+            if (area.lly <= box.lly && area.ury > box.lly) box.lly = std::min(area.ury, box.ury);
+            if (area.ury >= box.ury && area.lly < box.ury) box.ury = std::max(area.lly, box.lly);
+        }
+    }
+    return box;
+}
+
+// The boxes widened (a glyph's ink may reach past its box), cut to the visible box and to what
+// the areas leave of them, and joined where they overlap, so that a line cut by an area's edge
+// is redrawn as one picture.
+std::vector<redaction::PageBox> joinedBoxes(const std::vector<redaction::PageBox>& boxes,
+                                            const std::vector<redaction::PageBox>& areas, const PageFrame& frame) {
+    auto join = [](redaction::PageBox& a, const redaction::PageBox& b) {
+        a = {std::min(a.llx, b.llx), std::min(a.lly, b.lly), std::max(a.urx, b.urx), std::max(a.ury, b.ury)};
+    };
+    std::vector<redaction::PageBox> joined;
+    for (const auto& box : boxes) {
+        const double margin = 0.25 * std::max(box.urx - box.llx, box.ury - box.lly);
+        const redaction::PageBox seen = trimmedBy(
+            {std::max(box.llx - margin, frame.left), std::max(box.lly - margin, frame.bottom),
+             std::min(box.urx + margin, frame.left + frame.width), std::min(box.ury + margin, frame.bottom + frame.height)},
+            areas);
+        if (seen.llx < seen.urx && seen.lly < seen.ury) joined.push_back(seen);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < joined.size(); ++i) {
+            for (std::size_t j = i + 1; j < joined.size();) {
+                const auto& a = joined[i];
+                const auto& b = joined[j];
+                if (a.llx > b.urx || b.llx > a.urx || a.lly > b.ury || b.lly > a.ury) {
+                    ++j;
+                    continue;
+                }
+                join(joined[i], b);
+                joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+        }
+    }
+    return joined;
+}
+
+// Pictures of the original page over the parts of `lost` outside the areas (what redaction took
+// out whole for meeting an area, such as a glyph across its edge), the areas painted out in
+// them: the page beyond the areas looks as it did. Returns the content that draws them.
+std::string redrawOutside(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy,
+                          int pageNumber, const std::vector<EffectArea>& areas,
+                          const std::vector<redaction::PageBox>& areasOnPage,
+                          const std::vector<redaction::PageBox>& lost, double scale, const CancelToken& cancel) {
+    std::string draws;
+    QPDFObjectHandle resources;
+    int suffix = 1;
+    for (const auto& box : joinedBoxes(lost, areasOnPage, frame)) {
+        EffectArea part;
+        part.x = box.llx - frame.left;
+        part.y = box.lly - frame.bottom;
+        part.width = box.urx - box.llx;
+        part.height = box.ury - box.lly;
+        const PixelRect pixels = pixelRect(displayedRect(frame, part), scale);
+        if (pixels.width < 1 || pixels.height < 1) continue;
+        // Placed on whole pixels, the picture shows at this scale exactly as the page did.
+        part = areaOfDisplayed(frame, DisplayedRect{pixels.left / scale, pixels.top / scale, pixels.width / scale,
+                                                    pixels.height / scale});
+        Raster picture = proxy.renderRegion(pageNumber, scale, pixels, cancel);
+        paintAreasWhite(picture, pixels, frame, areas, scale);
+        if (!resources.isInitialized()) resources = ownResources(page, "/XObject");
+        const std::string name = resources.getUniqueResourceName("/VelloraRestored", suffix);
+        resources.getKey("/XObject").replaceKey(name, embedImage(qpdf, compressForPdf(std::move(picture))));
+        draws += drawImage(imagePlacement(frame, part), name);
+    }
+    return draws;
+}
+
 // Takes out what lies under the areas; a page that cannot be redacted with certainty is flattened.
-void redactAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy, int pageNumber,
-                 const std::vector<EffectArea>& areas, const ProcessPdfOptions& options) {
+// Returns the content that redraws the page beyond the areas where redaction took more.
+std::string redactAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, PdfProxy& proxy,
+                        int pageNumber, const std::vector<EffectArea>& areas, const ProcessPdfOptions& options) {
     std::vector<redaction::PageBox> boxes;
     for (const auto& area : areas) {
         if (area.width > 0 && area.height > 0) boxes.push_back(onPage(frame, area));
     }
+    redaction::PageRedaction redacted;
     try {
-        redaction::redactPage(qpdf, page, boxes);
+        redacted = redaction::redactPage(qpdf, page, boxes);
     } catch (const std::exception&) {
         // Unsafe content, or objects QPDF cannot read: either way the page's words must not
         // survive under the areas.
         flattenPage(qpdf, page, frame, proxy, pageNumber, areas, options.scale, options.cancel);
         if (options.pageFlattened) options.pageFlattened(pageNumber);
+        return {};
     }
+    if (redacted.reachingOut.empty()) return {};
+    return redrawOutside(qpdf, page, frame, proxy, pageNumber, areas, boxes, redacted.reachingOut, options.scale,
+                         options.cancel);
 }
 
 void setMetadata(QPDF& qpdf, const ProcessPdfOptions& options) {
@@ -203,9 +301,10 @@ std::vector<std::uint8_t> processPDF(const std::vector<std::uint8_t>& pdfBytes, 
             for (int i = 0; i < count; ++i) {
                 if (cancel.cancelled()) throw EngineError(kCancelled);
                 const auto placed = areasForPage(i, areas, frames, options.applyToAllPages);
-                if (!placed.empty() && options.redact) redactAreas(qpdf, pages[i], frames[i], *proxy, i + 1, placed, options);
                 if (!placed.empty()) {
-                    burnAreas(qpdf, pages[i], frames[i], *proxy, i + 1, placed, options.scale, cancel, shared);
+                    const std::string restored =
+                        options.redact ? redactAreas(qpdf, pages[i], frames[i], *proxy, i + 1, placed, options) : "";
+                    burnAreas(qpdf, pages[i], frames[i], *proxy, i + 1, placed, options.scale, cancel, shared, restored);
                 }
                 report(options, (i + 1) * 100 / count);
             }

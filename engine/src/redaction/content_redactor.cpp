@@ -138,10 +138,12 @@ std::optional<std::string> ContentRedactor::redact(const std::string& data, cons
             showText(op, op.operands.back(), before + "T* ", out);
         } else if (name == "Do") {
             drawXObject(op, resources, out);
+        } else if (name == "gs") {
+            setGraphicsState(op, resources, out);
         } else if (name == "BI") {
             drawInlineImage(op, out);
         } else if (name == "sh") {
-            out.pieces.push_back("q " + clipAway(state_.ctm) + textOf(op) + " Q");
+            out.pieces.push_back(clipsOnce_ ? textOf(op) : "q " + clipAway(state_.ctm) + textOf(op) + " Q");
             out.changed = true;
             ++counts_.pathsClipped;
         } else if (name == "BDC" || name == "BMC") {
@@ -173,11 +175,12 @@ std::optional<std::string> ContentRedactor::redact(const std::string& data, cons
         for (const char* key : {"/ActualText", "/Alt", "/E"}) properties.removeKey(key);
         out.pieces[marked.piece] = marked.tag + " " + properties.unparseBinary() + " BDC";
     }
-    std::string content;
+    std::string content = clipsOnce_ ? "q " + clipAway(initial.ctm) + "\n" : "";
     for (const auto& piece : out.pieces) {
         content += piece;
         content += '\n';
     }
+    if (clipsOnce_) content += "Q\n";
     return content;
 }
 
@@ -210,16 +213,48 @@ void ContentRedactor::setTextState(const Operation& op, const ContentResources& 
     } else if (name == "T*") {
         lineMatrix_ = Matrix::translation(0, -text.leading).then(lineMatrix_);
         textMatrix_ = lineMatrix_;
-    } else if (name == "gs" && !op.operands.empty()) {
-        auto parameters = resource(resources, "/ExtGState", op.operands[0]);
-        if (!parameters.isDictionary()) return;
-        auto font = parameters.getKey("/Font");
-        if (font.isArray() && font.getArrayNItems() == 2 && font.getArrayItem(1).isNumber()) {
-            text.font = &fonts_.metricsOf(font.getArrayItem(0));
-            text.fontSize = font.getArrayItem(1).getNumericValue();
-        }
-        if (parameters.getKey("/LW").isNumber()) state_.lineWidth = parameters.getKey("/LW").getNumericValue();
     }
+}
+
+void ContentRedactor::noteUse(const std::string& category, const Operation& op, bool replaced) {
+    if (op.operands.empty() || !op.operands[0].isName()) return;
+    (replaced ? replaced_ : kept_).insert({category, op.operands[0].getName()});
+}
+
+std::vector<std::pair<std::string, std::string>> ContentRedactor::replacedResources() const {
+    std::vector<std::pair<std::string, std::string>> unused;
+    for (const auto& use : replaced_) {
+        if (!kept_.count(use)) unused.push_back(use);
+    }
+    return unused;
+}
+
+void ContentRedactor::setGraphicsState(const Operation& op, const ContentResources& resources, Output& out) {
+    auto parameters = op.operands.empty() ? QPDFObjectHandle::newNull() : resource(resources, "/ExtGState", op.operands[0]);
+    auto keep = [&] {
+        noteUse("/ExtGState", op, false);
+        out.pieces.push_back(textOf(op));
+    };
+    if (!parameters.isDictionary()) return keep();
+    auto font = parameters.getKey("/Font");
+    if (font.isArray() && font.getArrayNItems() == 2 && font.getArrayItem(1).isNumber()) {
+        state_.text.font = &fonts_.metricsOf(font.getArrayItem(0));
+        state_.text.fontSize = font.getArrayItem(1).getNumericValue();
+    }
+    if (parameters.getKey("/LW").isNumber()) state_.lineWidth = parameters.getKey("/LW").getNumericValue();
+
+    // A soft mask's group is drawn too (readers extract its words), in the space current here.
+    auto mask = parameters.getKey("/SMask");
+    auto group = mask.isDictionary() ? mask.getKey("/G") : QPDFObjectHandle::newNull();
+    const auto redacted = group.isStream() ? redactedForm(group, resources, state_.ctm) : std::nullopt;
+    if (!redacted) return keep();
+    auto maskCopy = mask.shallowCopy();
+    maskCopy.replaceKey("/G", *redacted);
+    auto parametersCopy = parameters.shallowCopy();
+    parametersCopy.replaceKey("/SMask", maskCopy);
+    noteUse("/ExtGState", op, true);
+    out.changed = true;
+    out.pieces.push_back(QPDFObjectHandle::newName(resources.add("/ExtGState", parametersCopy)).unparseBinary() + " gs");
 }
 
 void ContentRedactor::showText(const Operation& op, QPDFObjectHandle text, const std::string& before, Output& out) {
@@ -229,6 +264,7 @@ void ContentRedactor::showText(const Operation& op, QPDFObjectHandle text, const
         return;
     }
     counts_.glyphsRemoved += shown.glyphsRemoved;
+    for (const PageBox& box : shown.reachingOut) addBounded(counts_.reachingOut, box);
     out.touchText();
     out.changed = true;
     out.pieces.push_back(before + shown.replacement.unparseBinary() + " TJ");
@@ -281,9 +317,7 @@ void ContentRedactor::paintPath(const Operation& op, Output& out) {
         const double reach = std::max(state_.lineWidth, 1.0) / 2 * std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
         bounds = PageBox{bounds->llx - reach, bounds->lly - reach, bounds->urx + reach, bounds->ury + reach};
     }
-    const bool withinArea =
-        std::any_of(areas_.begin(), areas_.end(), [&](const PageBox& area) { return inside(*bounds, area); });
-    if (withinArea) {
+    if (insideAny(*bounds, areas_)) {
         ++counts_.pathsRemoved;
         out.changed = true;
         if (!clip.empty()) out.pieces.push_back(path + clip + " n");
@@ -295,6 +329,10 @@ void ContentRedactor::paintPath(const Operation& op, Output& out) {
     }
     ++counts_.pathsClipped;
     out.changed = true;
+    if (clipsOnce_) {
+        out.pieces.push_back(unchanged);
+        return;
+    }
     // The painting without the areas; a clip it also set stays set after the saved state ends.
     const std::string paint = op.op;
     out.pieces.push_back("q " + clipAway(state_.ctm) + path + paint + " Q" + (clip.empty() ? "" : " " + path + clip + " n"));
@@ -319,32 +357,38 @@ void ContentRedactor::drawInlineImage(const Operation& op, Output& out) {
     }
     // Inline images are small by rule; one that meets an area is left out whole.
     ++counts_.imagesPainted;
+    if (!insideAny(bounds, areas_)) addBounded(counts_.reachingOut, bounds);
     out.changed = true;
 }
 
 void ContentRedactor::drawXObject(const Operation& op, const ContentResources& resources, Output& out) {
-    auto xobject = op.operands.empty() ? QPDFObjectHandle::newNull() : resource(resources, "/XObject", op.operands[0]);
-    if (!xobject.isStream()) {
+    auto keep = [&] {
+        noteUse("/XObject", op, false);
         out.pieces.push_back(textOf(op));
-        return;
-    }
+    };
+    auto replaceWith = [&](QPDFObjectHandle copy) {
+        noteUse("/XObject", op, true);
+        out.changed = true;
+        out.pieces.push_back(QPDFObjectHandle::newName(resources.add("/XObject", copy)).unparseBinary() + " Do");
+    };
+    auto xobject = op.operands.empty() ? QPDFObjectHandle::newNull() : resource(resources, "/XObject", op.operands[0]);
+    if (!xobject.isStream()) return keep();
     auto dict = xobject.getDict();
     if (dict.getKey("/Subtype").isNameAndEquals("/Image")) {
-        if (!meetsAny(transformed(PageBox{0, 0, 1, 1}, state_.ctm), areas_)) {
-            out.pieces.push_back(textOf(op));
-            return;
-        }
-        const std::string name = resources.addXObject(paintedOutImage(qpdf_, xobject, state_.ctm, areas_));
+        if (!meetsAny(transformed(PageBox{0, 0, 1, 1}, state_.ctm), areas_)) return keep();
         ++counts_.imagesPainted;
-        out.changed = true;
-        out.pieces.push_back(QPDFObjectHandle::newName(name).unparseBinary() + " Do");
-        return;
+        return replaceWith(paintedOutImage(qpdf_, xobject, state_.ctm, areas_));
     }
-    if (!dict.getKey("/Subtype").isNameAndEquals("/Form")) {
-        out.pieces.push_back(textOf(op));
-        return;
-    }
-    const Matrix toPage = arrayMatrix(dict.getKey("/Matrix")).then(state_.ctm);
+    const auto redacted = dict.getKey("/Subtype").isNameAndEquals("/Form") ? redactedForm(xobject, resources, state_.ctm)
+                                                                            : std::nullopt;
+    if (!redacted) return keep();
+    replaceWith(*redacted);
+}
+
+std::optional<QPDFObjectHandle> ContentRedactor::redactedForm(QPDFObjectHandle xobject,
+                                                              const ContentResources& resources, const Matrix& ctm) {
+    auto dict = xobject.getDict();
+    const Matrix toPage = arrayMatrix(dict.getKey("/Matrix")).then(ctm);
     auto bbox = dict.getKey("/BBox");
     if (bbox.isRectangle()) {
         const auto r = bbox.getArrayAsRectangle();
@@ -352,8 +396,7 @@ void ContentRedactor::drawXObject(const Operation& op, const ContentResources& r
                                           std::max(r.lly, r.ury)},
                                   toPage),
                       areas_)) {
-            out.pieces.push_back(textOf(op));
-            return;
+            return std::nullopt;
         }
     }
     if (depth_ >= kMaximumFormDepth) throw UnsafeContent("forms nested too deeply");
@@ -363,26 +406,29 @@ void ContentRedactor::drawXObject(const Operation& op, const ContentResources& r
     auto formResources = dict.getKey("/Resources");
     if (!formResources.isDictionary()) formResources = resources.resources;
     formResources = formResources.isDictionary() ? formResources.shallowCopy() : QPDFObjectHandle::newDictionary();
-    auto xobjects = formResources.getKey("/XObject");
-    formResources.replaceKey("/XObject", xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary());
+    for (const char* category : {"/XObject", "/ExtGState"}) {
+        auto entries = formResources.getKey(category);
+        formResources.replaceKey(category, entries.isDictionary() ? entries.shallowCopy() : QPDFObjectHandle::newDictionary());
+    }
     copy.getDict().replaceKey("/Resources", formResources);
-    int suffix = 1;
-    ContentResources inner{formResources, [formResources, &suffix](QPDFObjectHandle added) mutable {
+    ContentResources inner{formResources, [formResources](const std::string& category, QPDFObjectHandle added) mutable {
+                               int suffix = 1;
                                const std::string name = formResources.getUniqueResourceName("/VelloraRedacted", suffix);
-                               formResources.getKey("/XObject").replaceKey(name, added);
+                               formResources.getKey(category).replaceKey(name, added);
                                return name;
                            }};
     GraphicsState formState = state_;
     formState.ctm = toPage;
     ContentRedactor nested(qpdf_, areas_, fonts_, counts_, depth_ + 1);
+    // In a knockout group each painting replaces those beneath it, and a renderer emulating that
+    // composes a painting clipped on its own differently at its edges: the whole group is clipped.
+    auto group = dict.getKey("/Group");
+    nested.clipsOnce_ = group.isDictionary() && group.getKey("/K").isBool() && group.getKey("/K").getBoolValue();
     const auto content = nested.redact(contentData(xobject), inner, formState);
-    if (!content) {
-        out.pieces.push_back(textOf(op));
-        return;
-    }
+    if (!content) return std::nullopt;
+    for (const auto& [category, name] : nested.replacedResources()) formResources.getKey(category).removeKey(name);
     setFlateData(copy, *content);
-    out.changed = true;
-    out.pieces.push_back(QPDFObjectHandle::newName(resources.addXObject(copy)).unparseBinary() + " Do");
+    return copy;
 }
 
 }  // namespace vellora::engine::redaction

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,12 @@ struct GraphicsState {
     double lineWidth = 1;
 };
 
-// Where a content stream finds its resources, and how it adds an XObject of its own (a redacted
-// copy of one it draws) without changing what other pages or forms see.
+// Where a content stream finds its resources, and how it adds one of its own (a redacted copy of
+// an XObject or graphics state it uses) to a category ("/XObject", "/ExtGState") without
+// changing what other pages or forms see.
 struct ContentResources {
     mutable QPDFObjectHandle resources;  // may be null
-    std::function<std::string(QPDFObjectHandle xobject)> addXObject;
+    std::function<std::string(const std::string& category, QPDFObjectHandle resource)> add;
 };
 
 // Fonts measured once per document walk.
@@ -53,15 +55,24 @@ public:
     std::optional<std::string> redact(const std::string& data, const ContentResources& resources,
                                       const GraphicsState& initial);
 
+    // The resources (category, name) the new content no longer uses, every use having been
+    // replaced by a redacted copy: the originals must leave the resources, or the file keeps
+    // what lay under the areas.
+    std::vector<std::pair<std::string, std::string>> replacedResources() const;
+
 private:
     struct Output;
     void pathOperation(const Operation& op);
     void paintPath(const Operation& op, Output& out);
     void showText(const Operation& op, QPDFObjectHandle text, const std::string& before, Output& out);
     void drawXObject(const Operation& op, const ContentResources& resources, Output& out);
+    void setGraphicsState(const Operation& op, const ContentResources& resources, Output& out);
+    std::optional<QPDFObjectHandle> redactedForm(QPDFObjectHandle form, const ContentResources& resources,
+                                                 const Matrix& ctm);
     void drawInlineImage(const Operation& op, Output& out);
     void setTextState(const Operation& op, const ContentResources& resources);
     std::string clipAway(const Matrix& ctm) const;
+    void noteUse(const std::string& category, const Operation& op, bool replaced);
     std::string textOf(const Operation& op) const { return data_->substr(op.begin, op.end - op.begin); }
 
     QPDF& qpdf_;
@@ -70,6 +81,11 @@ private:
     PageRedaction& counts_;
     int depth_;
     const std::string* data_ = nullptr;
+    // Crossing paintings are drawn as they are, the whole content inside one clip that takes
+    // the areas away (for knockout groups).
+    bool clipsOnce_ = false;
+    std::set<std::pair<std::string, std::string>> replaced_;
+    std::set<std::pair<std::string, std::string>> kept_;
 
     GraphicsState state_;
     std::vector<GraphicsState> saved_;

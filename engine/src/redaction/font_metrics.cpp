@@ -1,5 +1,6 @@
 #include "font_metrics.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -57,6 +58,16 @@ void FontMetrics::readDescriptor(QPDFObjectHandle descriptor) {
     if (ascent != 0 && ascent < 3) ascent_ = ascent;
     double descent = -std::abs(numberOr(descriptor.getKey("/Descent"), 0)) / 1000;
     if (descent != 0 && descent > -3) descent_ = descent;
+    readInkReach(descriptor.getKey("/FontBBox"), 0.001);
+}
+
+void FontMetrics::readInkReach(QPDFObjectHandle bbox, double scale) {
+    if (!bbox.isRectangle()) return;
+    const auto r = bbox.getArrayAsRectangle();
+    // A broken box reaches no further than a few em.
+    auto bounded = [scale](double value) { return std::clamp(value * scale, -4.0, 4.0); };
+    ink_ = {bounded(std::min(r.llx, r.urx)), bounded(std::min(r.lly, r.ury)), bounded(std::max(r.llx, r.urx)),
+            bounded(std::max(r.lly, r.ury))};
 }
 
 void FontMetrics::readSimple(QPDFObjectHandle font) {
@@ -72,6 +83,7 @@ void FontMetrics::readSimple(QPDFObjectHandle font) {
         }
         scale = m[0];
         auto bbox = font.getKey("/FontBBox");
+        readInkReach(bbox, std::abs(m[3]));
         if (bbox.isRectangle()) {
             auto r = bbox.getArrayAsRectangle();
             ascent_ = std::max(r.lly, r.ury) * m[3];

@@ -26,6 +26,12 @@ public:
     std::vector<Glyph> glyphs(const std::string& text) const;
     double ascent() const { return ascent_; }    // text space per unit of font size
     double descent() const { return descent_; }  // negative below the baseline
+    // Where any glyph's ink may reach from its origin, text space per unit of font size (the
+    // font's bounding box; large operators of mathematical fonts reach far below the descent).
+    struct Reach {
+        double left = 0, bottom = 0, right = 0, top = 0;
+    };
+    const Reach& inkReach() const { return ink_; }
 
 private:
     enum class Kind { Simple, Composite };
@@ -38,12 +44,14 @@ private:
     double defaultWidth_ = 1.0;
     double ascent_ = 0.95;
     double descent_ = -0.35;
+    Reach ink_;
 
     unsigned cidOf(unsigned code) const;
     void readSimple(QPDFObjectHandle font);
     void readComposite(QPDFObjectHandle font);
     void readEmbeddedCMap(QPDFObjectHandle cmap);
     void readDescriptor(QPDFObjectHandle descriptor);
+    void readInkReach(QPDFObjectHandle bbox, double scale);
 };
 
 }  // namespace vellora::engine::redaction

@@ -27,6 +27,10 @@ PageBox transformed(const PageBox& box, const Matrix& m) {
                      m.apply({box.urx, box.ury})});
 }
 
+PageBox widened(const PageBox& box, double margin) {
+    return {box.llx - margin, box.lly - margin, box.urx + margin, box.ury + margin};
+}
+
 bool meets(const PageBox& a, const PageBox& b) {
     return a.llx < b.urx && b.llx < a.urx && a.lly < b.ury && b.lly < a.ury;
 }
@@ -37,6 +41,20 @@ bool meetsAny(const PageBox& box, const std::vector<PageBox>& areas) {
 
 bool inside(const PageBox& inner, const PageBox& outer) {
     return inner.llx >= outer.llx && inner.urx <= outer.urx && inner.lly >= outer.lly && inner.ury <= outer.ury;
+}
+
+void addBounded(std::vector<PageBox>& boxes, const PageBox& box) {
+    if (boxes.size() < kMaxReachingOut) {
+        boxes.push_back(box);
+        return;
+    }
+    PageBox& last = boxes.back();
+    last = {std::min(last.llx, box.llx), std::min(last.lly, box.lly), std::max(last.urx, box.urx),
+            std::max(last.ury, box.ury)};
+}
+
+bool insideAny(const PageBox& box, const std::vector<PageBox>& areas) {
+    return std::any_of(areas.begin(), areas.end(), [&](const PageBox& area) { return inside(box, area); });
 }
 
 }  // namespace vellora::engine::redaction

@@ -31,9 +31,16 @@ PageBox boundsOf(const std::vector<Point>& points);
 // The bounds of a box's corners after the transformation.
 PageBox transformed(const PageBox& box, const Matrix& m);
 
+// The box grown by `margin` on every side.
+PageBox widened(const PageBox& box, double margin);
+
 // Overlap of positive area (boxes that only touch do not meet).
 bool meets(const PageBox& a, const PageBox& b);
 bool meetsAny(const PageBox& box, const std::vector<PageBox>& areas);
 bool inside(const PageBox& inner, const PageBox& outer);
+bool insideAny(const PageBox& box, const std::vector<PageBox>& areas);
+
+// Adds the box to a list held to kMaxReachingOut boxes: beyond, the last grows to cover it.
+void addBounded(std::vector<PageBox>& boxes, const PageBox& box);
 
 }  // namespace vellora::engine::redaction

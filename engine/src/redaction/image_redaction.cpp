@@ -65,10 +65,8 @@ void setSample(std::string& data, std::size_t rowStart, std::size_t index, int b
     }
 }
 
-}  // namespace
-
-QPDFObjectHandle paintedOutImage(QPDF& qpdf, QPDFObjectHandle image, const Matrix& ctm,
-                                 const std::vector<PageBox>& areas) {
+QPDFObjectHandle paintedOut(QPDF& qpdf, QPDFObjectHandle image, const Matrix& ctm, const std::vector<PageBox>& areas,
+                            bool withMasks) {
     auto dict = image.getDict();
     const bool mask = dict.getKey("/ImageMask").isBool() && dict.getKey("/ImageMask").getBoolValue();
     auto widthObject = dict.getKey("/Width");
@@ -120,7 +118,19 @@ QPDFObjectHandle paintedOutImage(QPDF& qpdf, QPDFObjectHandle image, const Matri
         if (key != "/Filter" && key != "/DecodeParms" && key != "/Length") copyDict.replaceKey(key, dict.getKey(key));
     }
     setFlateData(copy, data);
+    // A mask keeps the shape of what lay under the areas: painted out too (masks have none).
+    for (const char* key : {"/SMask", "/Mask"}) {
+        auto mask = dict.getKey(key);
+        if (withMasks && mask.isStream()) copyDict.replaceKey(key, paintedOut(qpdf, mask, ctm, areas, false));
+    }
     return copy;
+}
+
+}  // namespace
+
+QPDFObjectHandle paintedOutImage(QPDF& qpdf, QPDFObjectHandle image, const Matrix& ctm,
+                                 const std::vector<PageBox>& areas) {
+    return paintedOut(qpdf, image, ctm, areas, true);
 }
 
 }  // namespace vellora::engine::redaction

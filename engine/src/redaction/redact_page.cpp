@@ -17,12 +17,20 @@ PageRedaction redactPage(QPDF& qpdf, QPDFPageObjectHelper& page, const std::vect
 
     // Redacted copies get their names now and join the page only once all of it was redacted,
     // so a page that turns out unsafe is left as it was.
-    std::vector<std::pair<std::string, QPDFObjectHandle>> added;
+    struct Added {
+        std::string category;
+        std::string name;
+        QPDFObjectHandle resource;
+    };
+    std::vector<Added> added;
     int suffix = 1;
     auto names = resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary();
-    ContentResources content{resources, [&](QPDFObjectHandle xobject) mutable {
+    ContentResources content{resources, [&](const std::string& category, QPDFObjectHandle resource) mutable {
                                  const std::string name = names.getUniqueResourceName("/VelloraRedacted", suffix);
-                                 added.emplace_back(name, xobject);
+                                 // The name joins the page only later: the next copy (a form
+                                 // drawn again elsewhere) must not be given it too.
+                                 ++suffix;
+                                 added.push_back({category, name, resource});
                                  return name;
                              }};
     FontCache fonts;
@@ -38,9 +46,11 @@ PageRedaction redactPage(QPDF& qpdf, QPDFPageObjectHelper& page, const std::vect
         setFlateData(stream, *rewritten);
         pageObject.replaceKey("/Contents", stream);
     }
-    if (!added.empty()) {
-        auto own = ownResources(page, "/XObject");
-        for (auto& [name, xobject] : added) own.getKey("/XObject").replaceKey(name, xobject);
+    for (const auto& [category, name] : redactor.replacedResources()) {
+        ownResources(page, category.c_str()).getKey(category).removeKey(name);
+    }
+    for (const auto& copy : added) {
+        ownResources(page, copy.category.c_str()).getKey(copy.category).replaceKey(copy.name, copy.resource);
     }
     counts.annotationsRemoved = removeAnnotations(qpdf, page, areas);
     return counts;

@@ -74,6 +74,14 @@ ShownText showText(QPDFObjectHandle text, const TextState& state, Matrix& textMa
                 if (size == 0 || !std::isfinite(size)) throw UnsafeContent("text to remove at a font size of 0");
                 builder.adjust(-(glyph.width * size + spacing) * 1000 / size);
                 ++shown.glyphsRemoved;
+                // Ink may reach past the box: as far as the font's own box says, and a little
+                // further (overhangs, accents).
+                const auto& reach = state.font->inkReach();
+                const PageBox ink = transformed(PageBox{std::min(box.llx, reach.left), std::min(box.lly, reach.bottom),
+                                                        std::max(box.urx, reach.right), std::max(box.ury, reach.top)},
+                                                glyphSpace.then(textMatrix).then(ctm));
+                const double overhang = 0.25 * std::max(onPage.urx - onPage.llx, onPage.ury - onPage.lly);
+                if (!insideAny(widened(ink, overhang), areas)) addBounded(shown.reachingOut, ink);
             } else {
                 builder.keep(glyph.code);
             }

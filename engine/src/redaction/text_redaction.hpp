@@ -27,6 +27,8 @@ struct ShownText {
     // When glyphs were removed: the TJ array to show instead. Each removed glyph becomes a
     // position adjustment of its advance, so every kept glyph lands where it was.
     QPDFObjectHandle replacement;
+    // The page boxes of removed glyphs that reach beyond the areas.
+    std::vector<PageBox> reachingOut;
 };
 
 // Shows `text` (a string, or a TJ array of strings and numbers): the text matrix advances as a

@@ -26,6 +26,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+inline constexpr std::size_t kMaxReachingOut = 512;
+
 // What redacting a page changed.
 struct PageRedaction {
     int glyphsRemoved = 0;
@@ -33,6 +35,11 @@ struct PageRedaction {
     int pathsClipped = 0;   // paintings drawn with the areas clipped away
     int imagesPainted = 0;  // images replaced by copies with the areas painted out
     int annotationsRemoved = 0;
+    // Page boxes of what went whole for meeting an area but also showed beyond it (glyphs across
+    // an area's edge, inline images): the page outside the areas lost these parts, and the
+    // caller redraws them there from the original. At most kMaxReachingOut boxes: beyond, the
+    // last grows to cover the rest (a hostile page may cut millions of glyphs).
+    std::vector<PageBox> reachingOut;
 };
 
 // Removes from the page every glyph whose box meets an area (later glyphs keep their places),
