@@ -14,5 +14,12 @@ configure_thread_sanitized_build() {
 }
 
 sanitizers="$(pwd)/tests/sanitizers"
-# Any race report fails its test (exit code 66 is ThreadSanitizer's default).
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$sanitizers/tsan.supp"
+# GLib's slice allocator hands memory between threads under locks of its own (futexes, not
+# pthreads), which ThreadSanitizer cannot see: every reuse would read as a race. Plain malloc
+# instead.
+export G_SLICE=always-malloc
+# Any race report fails its test (exit code 66 is ThreadSanitizer's default). The lock-order
+# detector is off: Cairo's font-map lock, released by one thread while another waits on a
+# font's lock (Type 3 glyphs drawn on several threads), makes it fail its own internal check
+# and hang the program.
+export TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$sanitizers/tsan.supp"
