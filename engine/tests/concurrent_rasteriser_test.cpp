@@ -45,8 +45,8 @@ TEST(ConcurrentRasteriser, ThreadsStartingTogetherReadAndDrawWhatOneThreadDoes) 
     pages[3].content = "";  // blank
     const Bytes pdf = testing::buildPdf(pages);
 
-    constexpr int kThreads = 8;
-    constexpr int kRounds = 4;
+    constexpr int kThreads = 16;
+    constexpr int kRounds = 2;
     std::vector<std::vector<Outcome>> outcomes(kThreads);
     {
         std::latch start(kThreads);

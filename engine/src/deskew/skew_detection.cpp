@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-
 #include "core/ordered_work.hpp"
 #include "deskew/ink_points.hpp"
 #include "effects/parallel.hpp"
