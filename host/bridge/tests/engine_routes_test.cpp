@@ -363,10 +363,15 @@ TEST(DocumentJobs, FlattenRefusesBadRequestsAndCanBeCancelled) {
   EXPECT_EQ(page.call("POST", "jobs/flatten", {{"fileId", fileId}, {"scale", -2}}).status, 400);
   EXPECT_EQ(page.call("POST", "jobs/flatten", json::object()).status, 400);
 
-  // Cancelled as soon as it is started (see Jobs.CancelStopsAJobMidway).
+  // Cancelled once the flattening has started, so that its own message is the answer.
   const std::string jobId = bodyJson(page.call("POST", "jobs/flatten", {{"fileId", fileId}, {"scale", 4}}))["jobId"];
+  json status;
+  do {
+    status = bodyJson(page.call("GET", "jobs/" + jobId, nullptr, {{"wait", "5000"}}));
+  } while (status["state"] == "running" && status["progress"] == 0);
+  ASSERT_EQ(status["state"], "running") << "the job ended before it could be cancelled";
   EXPECT_EQ(page.call("POST", "jobs/" + jobId + "/cancel").status, 200);
-  const json status = page.waitForJob(jobId);
+  status = page.waitForJob(jobId);
   EXPECT_EQ(status["state"], "cancelled");
   EXPECT_EQ(status["error"], "Flatten operation was cancelled");
   EXPECT_FALSE(status.contains("result"));
