@@ -276,7 +276,7 @@ TEST_F(BatchTest, ADamagedFileInTheMiddleIsTheBatchErrorAndEarlierFilesAreDelive
 }
 
 TEST_F(BatchTest, CancellingDuringTheThirdOfFiveFilesDeliversTheFirstThree) {
-    for (unsigned parallel : {1u, 2u, 5u}) {
+    for (unsigned parallel : {1u, 2u, 5u, 16u}) {
         SCOPED_TRACE(parallel);
         std::vector<BatchInput> inputs;
         for (int i = 1; i <= 5; ++i) inputs.push_back(input("file" + std::to_string(i) + ".pdf", testing::buildPdf(i)));

@@ -124,13 +124,21 @@ TEST(DetectEmptyPages, CancelledAndFailedRunsSayWhy) {
     EXPECT_EQ(failureOf([&] { detectEmptyPages(testing::buildTextPdf(3), cancelled); }),
               "Empty page detection was cancelled");
 
-    // Cancelled while pages are being measured.
-    EmptyPageOptions midway;
-    midway.progress = [token = midway.cancel](int percent) mutable {
-        if (percent > 0) token.cancel();
-    };
-    EXPECT_EQ(failureOf([&] { detectEmptyPages(testing::buildTextPdf(20), midway); }),
-              "Empty page detection was cancelled");
+    // Cancelled after the first page is measured: no further page is, however many threads
+    // have measured ahead.
+    const auto pages = testing::buildTextPdf(20);
+    for (const unsigned threads : {1u, 2u, 16u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        EmptyPageOptions midway;
+        midway.threads = threads;
+        std::vector<int> seen;
+        midway.progress = [&seen, token = midway.cancel](int percent) mutable {
+            seen.push_back(percent);
+            if (percent > 0) token.cancel();
+        };
+        EXPECT_EQ(failureOf([&] { detectEmptyPages(pages, midway); }), "Empty page detection was cancelled");
+        EXPECT_EQ(seen, (std::vector<int>{0, 5}));
+    }
 
     EXPECT_EQ(failureOf([] { detectEmptyPages(Bytes{'n', 'o', 't'}); }),
               "Failed to detect empty pages: the file is not a PDF");

@@ -64,6 +64,35 @@ TEST(DetectSkewAngle, FailuresGiveZero) {
     EXPECT_EQ(detectSkewAngle(*pageOf(skewedPage(3)), 2), 0);  // no such page
 }
 
+TEST(DetectDocumentSkew, MeasuresEveryPageInOrderAndStopsWhenCancelled) {
+    const auto pdf = buildPdf({skewedPage(2.37), skewedPage(0), skewedPage(-4.81), skewedPage(0.66)});
+    for (const unsigned threads : {1u, 2u, 16u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        SkewDetectionOptions options;
+        options.resolution = 1200;
+        options.threads = threads;
+        const auto angles = detectDocumentSkew(pdf, options);
+        ASSERT_EQ(angles.size(), 4u);
+        for (std::size_t page = 0; page < 4; ++page) {
+            EXPECT_NEAR(angles[page], (std::vector<double>{2.37, 0, -4.81, 0.66})[page], 0.1) << "page " << page + 1;
+        }
+
+        // Cancelled after the first page: no further page is reported, whatever was measured ahead.
+        CancelToken cancel;
+        std::vector<int> seen;
+        try {
+            detectDocumentSkew(pdf, options, cancel, [&](int percent) {
+                seen.push_back(percent);
+                cancel.cancel();
+            });
+            ADD_FAILURE() << "no error";
+        } catch (const EngineError& error) {
+            EXPECT_TRUE(isCancellation(error)) << error.what();
+        }
+        EXPECT_EQ(seen, (std::vector<int>{25}));
+    }
+}
+
 TEST(ScanAxisProjection, EqualVariancesKeepTheSmallerAngle) {
     // One ink pixel: at -5 and +5 degrees it lands whole in one of six bins either way.
     const InkMask dot{1, 1, {1}};

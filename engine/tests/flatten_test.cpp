@@ -167,16 +167,25 @@ TEST(FlattenPdf, CancellationEndsWithItsOwnMessage) {
         EXPECT_STREQ(error.what(), "Flatten operation was cancelled");
     }
 
-    CancelToken during;
-    std::size_t received = 0;
-    const auto countBytes = [&received](const std::uint8_t*, std::size_t size) { received += size; };
-    try {
-        flattenPDF(testing::buildTextPdf(12), countBytes,
-                   FlattenOptions{.scale = 2, .progress = [&during](int p) { if (p > 0) during.cancel(); },
-                                  .cancel = during});
-        ADD_FAILURE() << "no error";
-    } catch (const EngineError& error) {
-        EXPECT_STREQ(error.what(), "Flatten operation was cancelled");
+    // Cancelled once the first page is written: no further page is written, however many the
+    // workers have drawn ahead by then.
+    const auto pages = testing::buildTextPdf(12);
+    for (const unsigned threads : {1u, 2u, 16u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        CancelToken during;
+        std::vector<int> seen;
+        const auto progress = [&](int p) {
+            seen.push_back(p);
+            if (p > 0) during.cancel();
+        };
+        try {
+            flattenPDF(pages, [](const std::uint8_t*, std::size_t) {},
+                       FlattenOptions{.scale = 2, .progress = progress, .cancel = during, .threads = threads});
+            ADD_FAILURE() << "no error";
+        } catch (const EngineError& error) {
+            EXPECT_STREQ(error.what(), "Flatten operation was cancelled");
+        }
+        EXPECT_EQ(seen, (std::vector<int>{0, 8}));
     }
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
-#include <thread>
 
 #include "fixtures.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -68,28 +66,21 @@ TEST(PdfProxy, CancelledRenderEndsWithCancellation) {
 
 TEST(PdfProxy, CancellingWhileThePageIsDrawnEndsWithoutAResult) {
     auto proxy = PdfProxy::open(buildTextPdf(1));
-    proxy->render(1, fixedScale(6));  // warm the font caches
-    const auto start = std::chrono::steady_clock::now();
     const Raster expected = proxy->render(1, fixedScale(6));
-    const auto fullRender = std::chrono::steady_clock::now() - start;
 
-    // Cancel at several points of the drawing; each render ends cancelled, or (on a machine
-    // slow to deliver the cancel) complete and correct, never with a partial page.
-    int cancelled = 0;
-    for (const double fraction : {0.05, 0.2, 0.4, 0.6}) {
-        SCOPED_TRACE("cancelled at " + std::to_string(fraction) + " of a render");
-        CancelToken token;
-        auto render = proxy->renderAsync(1, fixedScale(6), token);
-        std::this_thread::sleep_for(fullRender * fraction);
+    // The scale is asked for on the proxy's thread once the page is read, just before it is
+    // drawn: a cancel from there arrives as the drawing starts, on any machine.
+    CancelToken token;
+    const ScaleRule cancelAsTheDrawingStarts = [token](const ViewportSize&) mutable {
         token.cancel();
-        try {
-            EXPECT_EQ(render.get().pixels, expected.pixels);
-        } catch (const EngineError& error) {
-            EXPECT_TRUE(isCancellation(error)) << error.what();
-            ++cancelled;
-        }
+        return 6.0;
+    };
+    try {
+        proxy->render(1, cancelAsTheDrawingStarts, token);
+        ADD_FAILURE() << "a page came back";
+    } catch (const EngineError& error) {
+        EXPECT_TRUE(isCancellation(error)) << error.what();
     }
-    EXPECT_GT(cancelled, 0);
     // Stopping a page midway leaves nothing behind in the rasteriser.
     EXPECT_EQ(proxy->render(1, fixedScale(6)).pixels, expected.pixels);
 }

@@ -173,20 +173,28 @@ TEST(DetectPageNumbers, APageWithoutNumberIsUnreadAndCancellingEndsTheScan) {
     EXPECT_EQ(results[1].detectedNumber, std::nullopt);
     EXPECT_EQ(Service::scanReport(results)["status"], "No page numbers detected. Try a different document.");
 
-    PageNumberScanOptions options;
-    options.onProgress = [&](int current, int) {
-        if (current == 2) options.cancel.cancel();
-    };
-    EXPECT_THROW(
-        {
-            try {
-                Service().detectPageNumbers(pdf, options);
-            } catch (const EngineError& error) {
-                EXPECT_STREQ(error.what(), "Operation cancelled");
-                throw;
-            }
-        },
-        EngineError);
+    // Cancelled as the second page is reached: it is not reported, whatever was read ahead.
+    for (const unsigned threads : {1u, 2u, 16u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        PageNumberScanOptions options;
+        options.threads = threads;
+        options.onProgress = [&](int current, int) {
+            if (current == 2) options.cancel.cancel();
+        };
+        int reported = 0;
+        options.onPage = [&reported](int, const std::string&, double) { ++reported; };
+        EXPECT_THROW(
+            {
+                try {
+                    Service().detectPageNumbers(pdf, options);
+                } catch (const EngineError& error) {
+                    EXPECT_STREQ(error.what(), "Operation cancelled");
+                    throw;
+                }
+            },
+            EngineError);
+        EXPECT_EQ(reported, 1);
+    }
 }
 
 TEST(DetectPageNumbers, AFileThatIsNoPdfFailsTheWholeScan) {

@@ -138,6 +138,25 @@ TEST(SplitDocument, StopsWhenCancelled) {
         EXPECT_TRUE(isCancellation(error)) << error.what();
     }
     EXPECT_EQ(parts, 0);
+
+    // Cancelled once the first part is handed over: no further part is, however many threads
+    // have written ahead.
+    for (const unsigned threads : {1u, 2u, 16u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        SplitOptions midway;
+        midway.threads = threads;
+        midway.progress = [token = midway.cancel](int) mutable { token.cancel(); };
+        std::vector<Bytes> received;
+        try {
+            splitDocument(*document, {2, 4, 6, 8}, [&received](Bytes part) { received.push_back(std::move(part)); },
+                          midway);
+            FAIL() << "not cancelled";
+        } catch (const EngineError& error) {
+            EXPECT_TRUE(isCancellation(error)) << error.what();
+        }
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(pageTexts(received[0]).size(), 1u);
+    }
 }
 
 TEST(SplitArchive, NamesThePartsAfterTheFileWithoutItsFirstLowerCasePdf) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 
 #include "compare/utf8_text.hpp"
 #include "core/poppler_document.hpp"
@@ -90,7 +89,7 @@ constexpr int kPagesAhead = 16;
 }  // namespace
 
 ExtractedDocument extractPdfContent(std::span<const std::uint8_t> bytes, const PageProgress& progress,
-                                    const CancelToken& cancel) {
+                                    const CancelToken& cancel, unsigned threads) {
     {
         // A file that does not load is refused for the reason loading gives, whichever library
         // would have stumbled first.
@@ -102,13 +101,12 @@ ExtractedDocument extractPdfContent(std::span<const std::uint8_t> bytes, const P
     std::vector<GObjectPtr<PopplerDocument>> documents;
     documents.push_back(openPopplerDocument(data.get()));
     const int pageCount = poppler_document_get_n_pages(documents.front().get());
-    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, std::max(1, pageCount));
-    while (documents.size() < threads) documents.push_back(openPopplerDocument(data.get()));
+    while (documents.size() < workerThreads(threads, pageCount)) documents.push_back(openPopplerDocument(data.get()));
 
     ExtractedDocument result;
     result.totalPages = pageCount;
     result.pages.reserve(static_cast<std::size_t>(pageCount));
-    OrderedWork<ExtractedPage> work(threads, pageCount, kPagesAhead,
+    OrderedWork<ExtractedPage> work(static_cast<unsigned>(documents.size()), pageCount, kPagesAhead,
                                     [&](unsigned worker, int item, const CancelToken& stop) {
                                         if (stop.cancelled() || cancel.cancelled()) throwCancelled();
                                         return readPage(documents[worker].get(), item + 1);

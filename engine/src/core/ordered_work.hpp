@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -14,6 +15,13 @@
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
+
+// The threads for `items` items of work: `wanted`, or one per core when it is 0, and at least
+// one but no more than there are items.
+inline unsigned workerThreads(unsigned wanted, int items) {
+    const unsigned threads = wanted > 0 ? wanted : std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max(1, items)));
+}
 
 // Runs items 0..count-1 on several threads and hands their results over strictly in order.
 // Only items within `window` of the next one to be taken are started, so the results waiting

@@ -1,9 +1,7 @@
 #include "vellora/engine/delete_pages/empty_pages.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include "core/ordered_work.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -17,17 +15,12 @@ constexpr const char* kCancelled = "Empty page detection was cancelled";
 constexpr const char* kFailure = "Failed to detect empty pages";
 constexpr std::uint8_t kMinimumAlpha = 10;
 
-unsigned threadCount(const EmptyPageOptions& options, int pageCount) {
-    const unsigned wanted = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<unsigned>(wanted, 1, static_cast<unsigned>(std::max(1, pageCount)));
-}
-
 std::vector<int> detect(const std::vector<std::uint8_t>& pdfBytes, const EmptyPageOptions& options) {
     if (options.analysisWidth < 1) throw EngineError("Invalid analysis width");
     if (options.progress) options.progress(0);
     std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdfBytes)};
     const int pageCount = proxies.front()->pageCount();
-    while (proxies.size() < threadCount(options, pageCount)) proxies.push_back(proxies.front()->openAnother());
+    while (proxies.size() < workerThreads(options.threads, pageCount)) proxies.push_back(proxies.front()->openAnother());
 
     const CancelToken cancel = options.cancel;
     const auto threads = static_cast<unsigned>(proxies.size());

@@ -3,9 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include <algorithm>
-#include <thread>
-
 #include "core/ordered_work.hpp"
 #include "deskew/ink_points.hpp"
 #include "effects/parallel.hpp"
@@ -129,8 +126,7 @@ std::vector<double> detectDocumentSkew(const std::vector<std::uint8_t>& pdf, con
                                        CancelToken cancel, const Progress& progress) {
     std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdf)};
     const int pageCount = proxies.front()->pageCount();
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    while (proxies.size() < std::min<std::size_t>(cores, std::max(pageCount, 1))) proxies.push_back(proxies.front()->openAnother());
+    while (proxies.size() < workerThreads(options.threads, pageCount)) proxies.push_back(proxies.front()->openAnother());
 
     // While one page is measured the next one renders, so both the rasteriser and the passes
     // keep the cores busy.

@@ -1,9 +1,7 @@
 #include "vellora/engine/flatten/flatten.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 
 #include "core/pdf_image.hpp"
 #include "image_pdf_writer.hpp"
@@ -17,11 +15,6 @@ namespace {
 
 constexpr const char* kCancelled = "Flatten operation was cancelled";
 
-unsigned threadCount(const FlattenOptions& options, int pageCount) {
-    const unsigned wanted = options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<unsigned>(wanted, 1, static_cast<unsigned>(std::max(1, pageCount)));
-}
-
 void flatten(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, const FlattenOptions& options) {
     const double scale = options.scale;
     if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
@@ -30,7 +23,7 @@ void flatten(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, co
     const int pageCount = proxies.front()->pageCount();
     std::vector<ViewportSize> sizes;
     for (int n = 1; n <= pageCount; ++n) sizes.push_back(proxies.front()->viewportSize(n));
-    while (proxies.size() < threadCount(options, pageCount)) proxies.push_back(proxies.front()->openAnother());
+    while (proxies.size() < workerThreads(options.threads, pageCount)) proxies.push_back(proxies.front()->openAnother());
 
     const CancelToken cancel = options.cancel;
     // Each thread renders through a rasteriser document of its own; a few pages ahead at most.
@@ -43,6 +36,9 @@ void flatten(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, co
     if (options.progress) options.progress(0);
     ImagePdfWriter writer(sink, pageCount);
     for (int n = 1; n <= pageCount; ++n) {
+        // The workers may have drawn every page before a cancel arrives: it must stop the
+        // writing too, or a cancelled run would end in a saved file.
+        cancel.throwIfCancelled();
         writer.addPage(sizes[n - 1], renderer.take(n - 1));
         if (options.progress) options.progress(n * 100 / pageCount);
     }

@@ -1,6 +1,7 @@
 #include "reorder/digit_recogniser.hpp"
 
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -23,11 +24,20 @@ std::vector<std::uint8_t> greyOf(const Raster& image) {
     return grey;
 }
 
+// Tesseract keeps some parameters (its debug file among them) in globals that every engine's
+// start-up and end write; recognisers started or ended on several threads at once would write
+// them together. Reading pages touches only each engine's own state.
+std::mutex& startAndEndMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 DigitRecogniser::DigitRecogniser() {
     const TesseractLibrary* tesseract = tesseractLibrary();
     if (!tesseract) throw EngineError("Could not start the recogniser");
+    const std::lock_guard lock(startAndEndMutex());
     api_ = tesseract->create();
     // Set at start-up so that nothing is written even while the models load.
     char debugFile[] = "debug_file";
@@ -44,6 +54,7 @@ DigitRecogniser::DigitRecogniser() {
 
 DigitRecogniser::~DigitRecogniser() {
     const TesseractLibrary* tesseract = tesseractLibrary();
+    const std::lock_guard lock(startAndEndMutex());
     tesseract->end(api_);
     tesseract->destroy(api_);
 }

@@ -1,9 +1,7 @@
 #include "vellora/engine/split/split_document.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <set>
-#include <thread>
 
 #include "core/ordered_work.hpp"
 #include "core/page_copy.hpp"
@@ -53,7 +51,7 @@ void splitDocument(SourcePdf& source, const std::vector<int>& splitPoints, const
         // Parts are written on every core. A document is read by one thread at a time, so each
         // thread but the first reads its own opening of the source.
         const int count = static_cast<int>(ranges.size());
-        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(count));
+        const unsigned threads = workerThreads(options.threads, count);
         std::vector<std::shared_ptr<SourcePdf>> openings(threads);
         OrderedWork<std::vector<std::uint8_t>> parts(
             threads, count, static_cast<int>(threads), [&](unsigned worker, int item, const CancelToken& stop) {

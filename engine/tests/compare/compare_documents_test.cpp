@@ -241,5 +241,36 @@ TEST(TextExtraction, ReadsWordsWithBoxesOnTheDisplayedPage) {
     EXPECT_GT(word.bbox.height, word.bbox.width);
 }
 
+TEST(TextExtraction, ReadsTheSameOnAnyNumberOfThreadsAndStopsWhenCancelled) {
+    std::vector<std::string> texts;
+    for (int page = 1; page <= 12; ++page) texts.push_back("Page " + std::to_string(page) + " of twelve");
+    const auto pdf = pdfOf(texts);
+    for (const unsigned threads : {1u, 2u, 16u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const auto content = extractPdfContent(pdf, {}, {}, threads);
+        ASSERT_EQ(content.pages.size(), 12u);
+        for (int page = 1; page <= 12; ++page) {
+            EXPECT_EQ(content.pages[page - 1].normalized, "page " + std::to_string(page) + " of twelve");
+        }
+
+        // Cancelled after the first page: no further page is reported, whatever was read ahead.
+        CancelToken cancel;
+        std::vector<int> seen;
+        try {
+            extractPdfContent(
+                pdf,
+                [&](int processed, int) {
+                    seen.push_back(processed);
+                    cancel.cancel();
+                },
+                cancel, threads);
+            ADD_FAILURE() << "no error";
+        } catch (const EngineError& error) {
+            EXPECT_TRUE(isCancellation(error)) << error.what();
+        }
+        EXPECT_EQ(seen, (std::vector<int>{1}));
+    }
+}
+
 }  // namespace
 }  // namespace vellora::engine

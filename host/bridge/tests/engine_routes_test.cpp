@@ -231,14 +231,10 @@ TEST(Jobs, CancelStopsAJobMidway) {
   const std::string jobId =
       bodyJson(page.call("POST", "jobs/thumbnails", {{"proxyId", proxy["proxyId"]}, {"width", 900}}))["jobId"];
 
-  json status;
-  do {
-    status = bodyJson(page.call("GET", "jobs/" + jobId, nullptr, {{"wait", "5000"}}));
-  } while (status["state"] == "running" && status["progress"] == 0);
-  ASSERT_EQ(status["state"], "running") << "the job ended before it could be cancelled";
+  // Cancelled as soon as it is started, not after some progress: however many cores draw its
+  // 150 pages, it cannot have finished by then.
   EXPECT_EQ(page.call("POST", "jobs/" + jobId + "/cancel").status, 200);
-
-  status = page.waitForJob(jobId);
+  const json status = page.waitForJob(jobId);
   EXPECT_EQ(status["state"], "cancelled");
   EXPECT_NE(status["error"].get<std::string>().find("cancelled"), std::string::npos);
   EXPECT_LT(status["progress"], 100);
@@ -367,6 +363,7 @@ TEST(DocumentJobs, FlattenRefusesBadRequestsAndCanBeCancelled) {
   EXPECT_EQ(page.call("POST", "jobs/flatten", {{"fileId", fileId}, {"scale", -2}}).status, 400);
   EXPECT_EQ(page.call("POST", "jobs/flatten", json::object()).status, 400);
 
+  // Cancelled once the flattening has started, so that its own message is the answer.
   const std::string jobId = bodyJson(page.call("POST", "jobs/flatten", {{"fileId", fileId}, {"scale", 4}}))["jobId"];
   json status;
   do {

@@ -27,9 +27,9 @@ using PageProgress = std::function<void(int processedPages, int totalPages)>;
 
 // Opens the bytes in the rasteriser and reads every page's text with its glyph boxes. A file
 // that cannot be opened fails with the loading reason ("the file is not a PDF", ...). Pages are
-// read on every core, each worker with a document of its own; progress still arrives in page
-// order.
+// read on `threads` threads (0: one per core), each worker with a document of its own;
+// progress still arrives in page order.
 ExtractedDocument extractPdfContent(std::span<const std::uint8_t> bytes, const PageProgress& progress = {},
-                                    const CancelToken& cancel = {});
+                                    const CancelToken& cancel = {}, unsigned threads = 0);
 
 }  // namespace vellora::engine

@@ -19,6 +19,7 @@ struct SkewDetectionOptions {
     // Both set: one search centred on 0 with this range and step instead of the three stages.
     std::optional<double> scanRange;
     std::optional<double> stepSize;
+    unsigned threads = 0;  // pages measured at once by detectDocumentSkew; 0: one per core
 };
 
 // One entry per pixel, row by row from the top-left one: 1 for ink, 0 for background.

@@ -27,6 +27,7 @@ std::vector<PageRange> splitRanges(int pageCount, const std::vector<int>& splitP
 struct SplitOptions {
     CancelToken cancel;
     Progress progress;  // after every part
+    unsigned threads = 0;  // parts written at once; 0: one per core
 };
 
 // Receives each part, in order, as soon as it is written.
