@@ -116,6 +116,30 @@ TEST(EngineRoutes, DroppedFilesAndFailures) {
   EXPECT_EQ(sandbox.router().handle(noSession).status, 400);
 }
 
+// The name sent with a dropped file is only ever a name: the parts of its split archive stay in
+// the folder they are unpacked into.
+TEST(EngineRoutes, ADroppedFilesNameIsReducedToASafeBaseName) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const std::vector<std::pair<std::string, std::string>> names{
+      {"..%2F..%2F..%2Foutside%2Fx.pdf", "x.pdf"},
+      {"..%5C..%5Cwin.pdf", "win.pdf"},
+      {"a%3Cb%3E%0A.pdf", "a_b_.pdf"},
+      {"..", "document"},
+  };
+  for (const auto& [sent, kept] : names) {
+    EXPECT_EQ(bodyJson(page.upload(buildPdf(1), sent, "0"))["name"], kept) << sent;
+  }
+
+  const std::string fileId = bodyJson(page.upload(buildPdf(2), "..%2F..%2F..%2Foutside%2Fx.pdf", "0"))["fileId"];
+  const json status = page.waitForJob(bodyJson(page.call("POST", "jobs/split", {{"fileId", fileId}, {"splitPoints", {2}}}))["jobId"]);
+  ASSERT_EQ(status["state"], "done") << status.dump();
+  const Response archive = page.call("GET", "files/" + status["result"]["fileId"].get<std::string>());
+  std::vector<std::string> entries;
+  for (const auto& [name, bytes] : engine::testing::readZip(archive.body)) entries.push_back(name);
+  EXPECT_EQ(entries, (std::vector<std::string>{"x_1.pdf", "x_2.pdf"}));
+}
+
 // Documents nested deeply enough to overflow QPDF's recursion once took the whole program down;
 // now they fail as any unreadable file does, and the router goes on serving.
 TEST(EngineRoutes, DeeplyNestedDocumentsFailToLoadAndTheRouterGoesOn) {
