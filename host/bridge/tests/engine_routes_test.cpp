@@ -116,6 +116,33 @@ TEST(EngineRoutes, DroppedFilesAndFailures) {
   EXPECT_EQ(sandbox.router().handle(noSession).status, 400);
 }
 
+// An opened document is never written over, under any name and through any route, as the
+// command line never writes over an input.
+TEST(EngineRoutes, NothingIsSavedOverAnOpenedDocument) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto pdf = buildPdf(1);
+  const fs::path input = sandbox.home() / "input.pdf";
+  testing::writeText(input, std::string(pdf.begin(), pdf.end()));
+  fs::create_symlink(input, sandbox.home() / "alias.pdf");
+  fs::create_hard_link(input, sandbox.home() / "hard.pdf");
+  const json opened = bodyJson(page.call("POST", "files/open", {{"path", input.string()}}));
+  const std::string otherId = bodyJson(page.upload(buildPdf(3), "other.pdf", "0"))["fileId"];
+
+  for (const fs::path& target : {input, sandbox.home() / "alias.pdf", sandbox.home() / "hard.pdf",
+                                 sandbox.home() / "sub" / ".." / "input.pdf"}) {
+    const Response refused = page.call("POST", "files/" + otherId + "/save", {{"path", target.string()}});
+    EXPECT_EQ(refused.status, 422) << target;
+    EXPECT_EQ(bodyJson(refused)["error"], "The output file must not be the input file " + target.string());
+    Request write = testing::post("/ipc/fs/write_file", json::object());
+    write.headers["x-vellora-path"] = target.string();
+    EXPECT_EQ(sandbox.router().handle(write).status, 422) << target;
+  }
+  EXPECT_EQ(testing::readText(input), std::string(pdf.begin(), pdf.end()));
+  EXPECT_EQ(page.call("POST", "files/" + opened["fileId"].get<std::string>() + "/save",
+                      {{"path", (sandbox.home() / "copy.pdf").string()}}).status, 200);
+}
+
 // The name sent with a dropped file is only ever a name: the parts of its split archive stay in
 // the folder they are unpacked into.
 TEST(EngineRoutes, ADroppedFilesNameIsReducedToASafeBaseName) {
