@@ -46,9 +46,9 @@ constexpr std::size_t kWorkerThreads = 32;
 constexpr int kMaxWaitingLongPolls = 8;
 // Connections beyond this many push out the one idle the longest.
 constexpr std::size_t kMaxConnections = 512;
-// A refused request's body up to this size is read and dropped, so that the client sees the
-// refusal instead of a reset connection.
-constexpr std::size_t kDiscardableBody = 64 * 1024;
+// After a refusal, what the client still sends is read and dropped for this long before the
+// connection closes: closing with unread bytes would reset it, and the client lose the answer.
+constexpr auto kLingerAfterRefusal = std::chrono::seconds(1);
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 const char* reasonPhrase(int status) {
@@ -165,21 +165,18 @@ struct Connection {
   std::optional<RequestHead> head;
   std::size_t headLength = 0;
   std::size_t bodyLength = 0;
-  std::size_t discarding = 0;    // body bytes of a refused request still to drop before closing
+  bool closing = false;          // refused: answered, and only drained until it closes
+  Clock::time_point refusedAt{};
   Clock::time_point requestStarted{};
   Clock::time_point lastActivity;
 
-  bool midRequest() const { return head.has_value() || !received.empty() || discarding > 0; }
-  bool collectingBody() const { return head.has_value() && headLength > 0 && body.size() < bodyLength; }
-  bool refused() const { return head.has_value() && headLength == 0; }
+  bool midRequest() const { return head.has_value() || !received.empty(); }
+  bool collectingBody() const { return head.has_value() && body.size() < bodyLength; }
 
-  // Bytes from the socket: dropped while a refused body is discarded, then the accepted
-  // request's body (held once, handed to the router as it is), then what follows it.
+  // Bytes from the socket: the accepted request's body (held once, handed to the router as it
+  // is), then what follows it; nothing once the connection is refused.
   void take(const char* data, std::size_t size) {
-    const std::size_t dropped = std::min(size, discarding);
-    discarding -= dropped;
-    data += dropped;
-    size -= dropped;
+    if (closing) return;
     if (collectingBody()) {
       const std::size_t part = std::min(size, bodyLength - body.size());
       body.insert(body.end(), data, data + part);
@@ -312,10 +309,8 @@ struct LoopbackServer::State {
   // Moves the connection on with what it has received; false when it is to be closed.
   bool advance(std::vector<std::unique_ptr<Connection>>::iterator at) {
     Connection& connection = **at;
-    if (connection.discarding > 0) return true;
-    if (connection.refused()) return false;  // its body dropped: close
-    if (!connection.head && !readHead(connection)) return false;
-    if (!connection.head) return true;
+    if (!connection.closing && !connection.head) readHead(connection);
+    if (connection.closing || !connection.head) return true;
     if (connection.body.size() < connection.bodyLength) return true;
     dispatch(std::move(*at));
     reading.erase(at);
@@ -323,7 +318,7 @@ struct LoopbackServer::State {
   }
 
   // Reads the head once it is complete and answers what the head alone decides.
-  bool readHead(Connection& connection) {
+  void readHead(Connection& connection) {
     const std::string& received = connection.received;
     const std::size_t from = connection.scanned;
     connection.lineBreaks += static_cast<std::size_t>(std::count(received.begin() + from, received.end(), '\n'));
@@ -331,45 +326,26 @@ struct LoopbackServer::State {
     connection.scanned = received.size();
     if (end == std::string::npos) {
       if (received.size() > kMaxHeadBytes || connection.lineBreaks > kMaxHeaderLines + 1) {
-        refuse(connection, Response::error(431, "The request head is larger than 64 kB or 100 lines"), 0);
-        return false;
+        refuse(connection, Response::error(431, "The request head is larger than 64 kB or 100 lines"));
       }
-      return true;
+      return;
     }
     HeadParse parse = parseRequestHead(received);
     if (parse.outcome == HeadParse::Outcome::TooLarge) {
-      refuse(connection, Response::error(431, "The request head is larger than 64 kB or 100 lines"), 0);
-      return false;
+      return refuse(connection, Response::error(431, "The request head is larger than 64 kB or 100 lines"));
     }
     if (parse.outcome != HeadParse::Outcome::Complete) {
-      refuse(connection, Response::error(400, "Malformed request"), 0);
-      return false;
+      return refuse(connection, Response::error(400, "Malformed request"));
     }
     const RequestHead& head = parse.head;
     const auto length = contentLength(head);
     if (head.count("transfer-encoding") > 0) {
-      refuse(connection, Response::error(411, "Bodies are sent with a Content-Length"), 0);
-      return false;
+      return refuse(connection, Response::error(411, "Bodies are sent with a Content-Length"));
     }
-    if (!length) {
-      refuse(connection, Response::error(400, "Malformed Content-Length"), 0);
-      return false;
-    }
-    if (auto answer = answerFromHead(head, door)) {
-      const bool dropBody = *length <= kDiscardableBody;
-      refuse(connection, *answer, dropBody ? *length : 0);
-      if (!dropBody) return false;
-      // Keep reading only to drop the body; then the connection closes.
-      const std::size_t bodyHere = std::min(*length, connection.received.size() - parse.length);
-      connection.received.clear();
-      connection.discarding = *length - bodyHere;
-      connection.head = head;
-      connection.headLength = 0;
-      return connection.discarding > 0;
-    }
+    if (!length) return refuse(connection, Response::error(400, "Malformed Content-Length"));
+    if (auto answer = answerFromHead(head, door)) return refuse(connection, *answer);
     if (*length > bodyLimit(head)) {
-      refuse(connection, Response::error(413, "The request body is larger than this route takes"), 0);
-      return false;
+      return refuse(connection, Response::error(413, "The request body is larger than this route takes"));
     }
     if (head.header("expect") == "100-continue") {
       static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -383,15 +359,17 @@ struct LoopbackServer::State {
     connection.headLength = parse.length;
     connection.bodyLength = *length;
     connection.head = std::move(parse.head);
-    return true;
   }
 
   // Refusals are short; a socket buffer takes them whole, so the reading thread never waits.
-  static void refuse(Connection& connection, const Response& answer, std::size_t bodyToDrop) {
-    const std::string head = responseHead(answer, false);
-    std::string whole = head + std::string(answer.body.begin(), answer.body.end());
+  // The connection then only drains what the client still sends, and closes.
+  static void refuse(Connection& connection, const Response& answer) {
+    const std::string whole = responseHead(answer, false) + std::string(answer.body.begin(), answer.body.end());
     [[maybe_unused]] const auto written = ::send(connection.fd, whole.data(), whole.size(), MSG_NOSIGNAL);
-    if (bodyToDrop == 0) ::shutdown(connection.fd, SHUT_WR);
+    ::shutdown(connection.fd, SHUT_WR);
+    connection.closing = true;
+    connection.received.clear();
+    connection.refusedAt = Clock::now();
   }
 
   void dispatch(std::unique_ptr<Connection> connection) {
@@ -425,7 +403,8 @@ struct LoopbackServer::State {
   void dropTimedOut() {
     const auto now = Clock::now();
     std::erase_if(reading, [now, this](const auto& connection) {
-      if (connection->discarding > 0 || connection->head) return now - connection->lastActivity > timeouts.stall;
+      if (connection->closing) return now - connection->refusedAt > kLingerAfterRefusal;
+      if (connection->head) return now - connection->lastActivity > timeouts.stall;
       if (!connection->received.empty()) return now - connection->requestStarted > timeouts.head;
       return now - connection->lastActivity > timeouts.idle;
     });
