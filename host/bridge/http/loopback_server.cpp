@@ -15,7 +15,6 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -163,7 +162,6 @@ struct Connection {
   std::size_t lineBreaks = 0;    // seen in the head so far
   std::size_t scanned = 0;       // of `received`, searched for the end of the head
   std::optional<RequestHead> head;
-  std::size_t headLength = 0;
   std::size_t bodyLength = 0;
   bool closing = false;          // refused: answered, and only drained until it closes
   Clock::time_point refusedAt{};
@@ -187,7 +185,7 @@ struct Connection {
   }
   void startNextRequest() {
     head.reset();
-    headLength = bodyLength = scanned = lineBreaks = 0;
+    bodyLength = scanned = lineBreaks = 0;
     requestStarted = Clock::now();
   }
 };
@@ -356,7 +354,6 @@ struct LoopbackServer::State {
     connection.body.assign(connection.received.begin() + static_cast<std::ptrdiff_t>(parse.length),
                            connection.received.begin() + static_cast<std::ptrdiff_t>(parse.length + bodyHere));
     connection.received.erase(0, parse.length + bodyHere);
-    connection.headLength = parse.length;
     connection.bodyLength = *length;
     connection.head = std::move(parse.head);
   }
