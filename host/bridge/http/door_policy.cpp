@@ -24,8 +24,9 @@ bool isInterfaceFile(std::string_view path) {
 
 // The names this door answers to; anything else may be a rebound DNS name.
 bool isOwnHost(const std::string& host, int port) {
-  const std::string portText = ":" + std::to_string(port);
-  return host == "127.0.0.1" + portText || host == "localhost" + portText;
+  // Appended rather than added: GCC 12 warns falsely about `"literal" + string`.
+  const std::string portText = std::string(":").append(std::to_string(port));
+  return host == std::string("127.0.0.1").append(portText) || host == std::string("localhost").append(portText);
 }
 
 // A browser names the page that made the request; only the door's own pages may call it.
