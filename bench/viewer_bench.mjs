@@ -63,7 +63,7 @@ async function viewerRound(browser, server) {
   const { context, page, errors } = await newPage(browser);
   try {
     const url = new URL('/test-preview', server.url);
-    url.searchParams.set('token', server.token);
+    url.hash = `token=${server.token}`;
     await page.goto(url.href);
     await queueDialogs(server, { open: [doc] });
     const upload = page.getByRole('button', { name: 'Upload PDF file' });

@@ -102,7 +102,7 @@ int runBatch(const CommandArgs& args) {
     if (terminal) options.onState = showProgress;
     InterruptsCancel interrupts(options.cancel);
 
-    const auto outcome = bridge::writeBatchArchive(output, request, inputs, options);
+    const auto outcome = bridge::writeBatchArchive(bridge::writeTargetOf(output), request, inputs, options);
     if (terminal) std::cerr << "\r\033[K";
 
     const auto& state = outcome.state;

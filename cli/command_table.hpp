@@ -19,7 +19,7 @@ struct Command {
 };
 
 // The programs beside vellora-cli: the commands that draw pages or read their content
-// (Poppler, Cairo, Pango, Tesseract), and the headless door (HTTP and TLS).
+// (Poppler, Cairo, Pango, Tesseract), and the headless door (HTTP on loopback).
 inline constexpr std::string_view kRasterProgram = "vellora-raster";
 inline constexpr std::string_view kServeProgram = "vellora-serve";
 

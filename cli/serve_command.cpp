@@ -21,15 +21,12 @@ constexpr const char* kUsage = R"(Usage: vellora-cli serve [--port N]
 Serves the interface and the engine over HTTP on 127.0.0.1 only, for a browser on this
 machine (and for end-to-end tests). The first line on standard output is the address to open:
 
-  http://127.0.0.1:PORT/?token=TOKEN
+  http://127.0.0.1:PORT/#token=TOKEN
 
-Every request needs that per-launch token (the page load sets it as a cookie). Native dialogs
-are scripted: POST /__test/dialogs with {"open": [answer...], "save": [answer...]} queues the
-answers of the next dialogs (a path, a list of paths, or null for cancelled); with nothing
-queued a dialog is cancelled. POST /__test/launch with {"args": [...], "cwd": "..."} opens
-files as a later start of the desktop program with those arguments does. Message boxes and
-opened URLs are printed to standard error; confirmations answer yes. Stops on Ctrl+C (SIGINT)
-or SIGTERM.
+The page keeps that per-launch token for its tab and sends it with every request; requests
+without it, or from pages of other sites, are refused. Native dialogs answer "cancelled",
+message boxes and opened URLs are printed to standard error, and confirmations answer yes.
+Stops on Ctrl+C (SIGINT) or SIGTERM.
 
   --port N    the port to listen on; 0 (the default) picks a free one
 )";
@@ -47,10 +44,13 @@ int portArgument(const Arguments& arguments) {
   return port;
 }
 
+// Not in the usage text: only the end-to-end test harness starts the door with its test routes.
+constexpr const char* kTestRoutesFlag = "--test-routes";
+
 }  // namespace
 
 int runServe(const CommandArgs& args) {
-  const Arguments arguments(args, {"--port"}, {"--help", "-h"});
+  const Arguments arguments(args, {"--port"}, {"--help", "-h", kTestRoutesFlag});
   if (arguments.flag("--help") || arguments.flag("-h")) {
     std::cout << kUsage;
     return 0;
@@ -71,7 +71,8 @@ int runServe(const CommandArgs& args) {
   platform.setEventSink([&router](const std::string& name, const std::string& payload) {
     router.emitEvent(name, payload);
   });
-  bridge::LoopbackServer server(router, platform, port);
+  bridge::LoopbackServer server(router, platform, port,
+                               arguments.flag(kTestRoutesFlag) ? bridge::TestRoutes::On : bridge::TestRoutes::Off);
   std::cout << server.url() << std::endl;  // flushed: callers wait for this line
 
   std::atomic<bool> served{false};

@@ -353,11 +353,17 @@ TEST(StreamZipper, StoresEntriesCompressedUnderUtf8Names) {
     const std::vector<std::uint8_t> repetitive(100000, 'a');
     zipper.addFile("Rapport März.pdf", repetitive);
     EXPECT_THROW(zipper.addFile("  ", repetitive), EngineError);
+    // Names an unpacking program would place outside its folder.
+    for (const char* name : {"../x.pdf", "a/../../x.pdf", "/etc/x.pdf", "..", "a\\b.pdf"}) {
+        EXPECT_THROW(zipper.addFile(name, repetitive), EngineError) << name;
+    }
+    zipper.addFile("x..y.pdf", repetitive);
     zipper.finish();
-    EXPECT_LT(zip.size(), 2000u);  // deflated
+    EXPECT_LT(zip.size(), 4000u);  // deflated
     const auto entries = readZip(zip);
-    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "Rapport März.pdf");
+    EXPECT_EQ(entries[1].name, "x..y.pdf");
     EXPECT_EQ(entries[0].bytes, repetitive);
     EXPECT_THROW(zipper.addFile("late.pdf", repetitive), EngineError);
 }

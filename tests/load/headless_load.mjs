@@ -43,7 +43,7 @@ const work = mkdtempSync(path.join(tmpdir(), 'vellora-load-'));
 const pdf = path.join(work, 'load.pdf');
 execFileSync(maker, [pdf, String(PAGES)]);
 
-const server = spawn(cli, ['serve'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const server = spawn(cli, ['serve', '--test-routes'], { stdio: ['ignore', 'pipe', 'inherit'] });
 const address = await new Promise((resolve, reject) => {
   let text = '';
   server.stdout.on('data', (chunk) => {
@@ -54,7 +54,7 @@ const address = await new Promise((resolve, reject) => {
   server.on('exit', (code) => reject(new Error(`serve exited with ${code}`)));
 });
 const base = address.origin;
-const token = address.searchParams.get('token');
+const token = new URLSearchParams(address.hash.slice(1)).get('token');
 
 const stats = { requests: 0, answered: 0, dropped: 0, unexpected: 0, byStatus: {} };
 

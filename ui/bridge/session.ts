@@ -1,3 +1,5 @@
+import { tokenHeaders } from './token';
+
 let currentId: string | undefined;
 
 /**
@@ -17,8 +19,13 @@ export function sessionEndUrl(id: string): string {
   return `/api/session/end?session=${encodeURIComponent(id)}`;
 }
 
+// A kept-alive fetch outlives the page as a beacon does, and unlike a beacon it can carry the
+// door token.
 function endSession(): void {
-  if (currentId !== undefined) navigator.sendBeacon(sessionEndUrl(currentId));
+  if (currentId === undefined) return;
+  void fetch(sessionEndUrl(currentId), { method: 'POST', keepalive: true, headers: tokenHeaders() }).catch(() => {
+    // The page is going away; a lost end only keeps its handles until the door stops.
+  });
 }
 
 // A page restored from the back-forward cache still holds handles of the session it ended

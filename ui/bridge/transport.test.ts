@@ -4,6 +4,7 @@ import * as files from './files';
 import * as fs from './fs';
 import { sessionId } from './session';
 import { apiJson, apiRaw, invoke } from './transport';
+import { doorToken } from './token';
 import { heldUntilAborted, jsonResponse, stubFetch } from './testing';
 
 afterEach(() => {
@@ -34,12 +35,26 @@ describe('requests', () => {
     expect(sessionId()).toBe(ids[0]);
   });
 
-  it('ends the session with a beacon when the page is hidden', () => {
-    const sendBeacon = vi.fn(() => true);
-    vi.stubGlobal('navigator', { sendBeacon });
+  it('ends the session with a kept-alive request when the page is hidden', () => {
+    const calls = stubFetch(() => jsonResponse(null));
     const id = sessionId();
     window.dispatchEvent(new Event('pagehide'));
-    expect(sendBeacon).toHaveBeenCalledWith(`/api/session/end?session=${id}`);
+    expect(calls.map((c) => [c.method, c.url])).toEqual([['POST', `/api/session/end?session=${id}`]]);
+  });
+
+  it('carries the door token from the address fragment in a header, and keeps it for the tab', async () => {
+    window.history.replaceState({ idx: 3 }, '', '/crop?tab=2#token=t0k3n');
+    doorToken();
+    expect(window.location.href).toMatch(/\/crop\?tab=2$/);
+    expect(window.history.state).toEqual({ idx: 3 });
+    expect(sessionStorage.getItem('vellora.doorToken')).toBe('t0k3n');
+
+    const calls = stubFetch(() => jsonResponse(null));
+    await invoke('app', 'name');
+    await apiJson('POST', 'documents', { fileId: 'f1' });
+    window.dispatchEvent(new Event('pagehide'));
+    expect(calls.map((c) => c.headers.get('X-Vellora-Token'))).toEqual(['t0k3n', 't0k3n', 't0k3n']);
+    sessionStorage.clear();
   });
 
   it('sends bytes raw, with names and paths URI-encoded in headers', async () => {

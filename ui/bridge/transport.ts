@@ -1,5 +1,6 @@
 import { cancelledError, errorFromResponse } from './errors';
 import { sessionId } from './session';
+import { tokenHeaders } from './token';
 
 export interface RequestOptions {
   method?: 'GET' | 'POST' | 'DELETE';
@@ -23,7 +24,7 @@ export interface RequestOptions {
 export async function request(url: string, options: RequestOptions = {}): Promise<Response> {
   const { signal } = options;
   if (signal?.aborted) throw cancelledError();
-  const headers: Record<string, string> = { ...options.headers };
+  const headers: Record<string, string> = { ...options.headers, ...tokenHeaders() };
   let body: BodyInit | undefined;
   if (options.bytes !== undefined) {
     headers['Content-Type'] = 'application/octet-stream';
@@ -87,7 +88,10 @@ export function requestCancelPath(id: string): string {
 
 async function postCancel(id: string): Promise<void> {
   try {
-    await fetch(requestCancelPath(id), { method: 'POST', headers: { 'X-Vellora-Session': sessionId() } });
+    await fetch(requestCancelPath(id), {
+      method: 'POST',
+      headers: { 'X-Vellora-Session': sessionId(), ...tokenHeaders() },
+    });
   } catch {
     // The request is already cancelled for the caller; a lost cancel only lets the engine finish.
   }

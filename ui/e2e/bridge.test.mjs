@@ -31,15 +31,29 @@ describe('entry document', () => {
 describe('front door', () => {
   const status = async (url, headers = {}) => (await fetch(url, { headers })).status;
 
-  test('refuses requests without the right token', async () => {
+  test('host and engine calls need the token header; a cookie or query does not count', async () => {
     const { origin, token } = app.server;
-    assert.equal(await status(`${origin}/`), 403);
-    assert.equal(await status(`${origin}/?token=not-${token}`), 403);
-    assert.equal(await status(`${origin}/`, { 'X-Vellora-Token': `not-${token}` }), 403);
-    assert.equal(await status(`${origin}/`, { Cookie: `vellora_token=not-${token}` }), 403);
-    const refused = await fetch(`${origin}/ipc/app/name`, { method: 'POST', body: '{}' });
-    assert.equal(refused.status, 403);
-    assert.equal(await status(`${origin}/`, { 'X-Vellora-Token': token }), 200);
+    const call = (suffix, headers = {}) =>
+      fetch(`${origin}/ipc/app/name${suffix}`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', ...headers },
+        body: '{}',
+      }).then((answer) => answer.status);
+    assert.equal(await call(''), 403);
+    assert.equal(await call('', { 'X-Vellora-Token': `not-${token}` }), 403);
+    assert.equal(await call('', { Cookie: `vellora_token=${token}` }), 403);
+    assert.equal(await call(`?token=${token}`), 403);
+    assert.equal(await call('', { 'X-Vellora-Token': token }), 200);
+    // The interface files hold no secret.
+    assert.equal(await status(`${origin}/`), 200);
+  });
+
+  test('the page keeps the token for its tab: a reload still reaches the host', async (t) => {
+    const { page } = await app.openWithClient(t);
+    assert.doesNotMatch(page.url(), /token/);
+    await page.reload();
+    const name = await inPage(page, (bridge) => bridge.app.getName());
+    assert.equal(typeof name.value, 'string');
   });
 
   test('refuses a Host header that does not name the loopback server', async () => {

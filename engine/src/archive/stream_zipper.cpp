@@ -1,5 +1,6 @@
 #include "vellora/engine/archive/stream_zipper.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -11,6 +12,19 @@
 namespace vellora::engine {
 
 namespace {
+
+// A name an unpacking program would place outside the folder it unpacks into ("zip slip"), or
+// read as a folder separator on another system.
+bool leavesTheFolder(std::string_view name) {
+    if (name.front() == '/' || name.find('\\') != std::string_view::npos) return true;
+    std::string_view rest = name;
+    while (!rest.empty()) {
+        const auto end = std::min(rest.find('/'), rest.size());
+        if (rest.substr(0, end) == "..") return true;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
+}
 
 std::string trimmed(std::string_view name) {
     constexpr std::string_view kSpace = " \t\r\n\f\v";
@@ -79,7 +93,7 @@ void StreamZipper::check(int status) {
 void StreamZipper::addFile(std::string_view name, std::span<const std::uint8_t> data) {
     if (finished_) throw EngineError("The ZIP archive is already finished");
     std::string entryName = trimmed(name);
-    if (entryName.empty()) throw EngineError("Invalid file name");
+    if (entryName.empty() || leavesTheFolder(entryName)) throw EngineError("Invalid file name");
     if (names_.count(entryName)) throw EngineError("File already exists");
 
     std::unique_ptr<archive_entry, EntryDeleter> entry(archive_entry_new());

@@ -4,6 +4,7 @@
 #include "bridge/api/tool_routes.hpp"
 #include "bridge/http/json_body.hpp"
 #include "bridge/services/batch_archive.hpp"
+#include "bridge/services/safe_file_name.hpp"
 #include "vellora/engine/batch/batch_processor.hpp"
 
 // Batch processing: one request applied to files the user picked, into one ZIP archive. Paths
@@ -46,7 +47,7 @@ std::vector<engine::BatchInput> inputsOf(const json& body, const FileSystemScope
   for (const auto& path : *paths) {
     if (!path.is_string()) throw badRequest("Field \"paths\" must be a non-empty list of paths");
     const std::string requested = path.get<std::string>();
-    inputs.push_back({scope.resolve(requested), fs::path(requested).filename().string()});
+    inputs.push_back({scope.resolve(requested), safeBaseName(fs::path(requested).filename().string())});
   }
   return inputs;
 }
@@ -63,13 +64,14 @@ JobRegistry::Task batchTask(const FileSystemScope& scope, const json& body) {
     std::error_code error;
     if (fs::equivalent(input.path, output, error)) throw badRequest("The archive must not be one of the files");
   }
-  return [request, inputs, output](const engine::CancelToken& cancel, const JobProgress& progress) {
+  auto target = std::make_shared<const WriteTarget>(scope.writeTarget(output));
+  return [request, inputs, output, target](const engine::CancelToken& cancel, const JobProgress& progress) {
     engine::BatchOptions options;
     options.cancel = cancel;
     options.onState = [&progress](const engine::BatchState& state) {
       progress.withDetail(state.progress, stateRecord(state));
     };
-    const auto outcome = writeBatchArchive(output, request, inputs, options);
+    const auto outcome = writeBatchArchive(*target, request, inputs, options);
     if (outcome.state.status != engine::BatchStatus::Completed) {
       throw engine::EngineError(outcome.state.error.value_or("Unknown error"));
     }

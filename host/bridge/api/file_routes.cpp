@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include "bridge/http/http_error.hpp"
 #include "bridge/http/json_body.hpp"
 #include "bridge/http/uri.hpp"
+#include "bridge/services/safe_file_name.hpp"
 
 namespace vellora::bridge {
 
@@ -22,9 +24,9 @@ std::int64_t nowInMilliseconds() {
       .count();
 }
 
-std::int64_t modifiedInMilliseconds(const fs::path& path) {
+std::int64_t modifiedInMilliseconds(const FileDescriptor& fd) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return nowInMilliseconds();
+  if (::fstat(fd.get(), &info) != 0) return nowInMilliseconds();
   return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
 }
 
@@ -56,18 +58,22 @@ Response EngineRoutes::files(const Call& call) {
 
   if (call.is("POST", 2, "open")) {
     const std::string requested = requireString(parseJsonBody(call.request), "path");
-    const fs::path path = scope_.resolve(requested);
+    const FileDescriptor opened = scope_.open(requested, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     FileHandle file;
-    file.name = fs::path(requested).filename().string();
-    file.bytes = std::make_shared<const Bytes>(readWholeFile(path));
-    file.lastModified = modifiedInMilliseconds(path);
+    file.name = safeBaseName(fs::path(requested).filename().string());
+    file.bytes = std::make_shared<const Bytes>(readRegularFile(opened, requested));
+    file.lastModified = modifiedInMilliseconds(opened);
+    // An opened document is never saved over, as the command line never writes over an input.
+    scope_.rememberInput(opened);
     file.type = contentTypeForName(file.name);
     const auto record = fileRecord(files.add(file), file);
     return jsonResponse(record);
   }
   if (call.is("POST", 1)) {
-    const std::string name = percentDecode(call.request.header("x-file-name"));
-    if (name.empty()) throw badRequest("Header X-File-Name is missing");
+    const std::string sent = percentDecode(call.request.header("x-file-name"));
+    if (sent.empty()) throw badRequest("Header X-File-Name is missing");
+    // The name goes on into archive entries and result names: never a path.
+    const std::string name = safeBaseName(sent);
     FileHandle file;
     file.name = name;
     file.lastModified = lastModifiedHeader(call.request);
@@ -85,7 +91,8 @@ Response EngineRoutes::files(const Call& call) {
   }
   if (call.is("POST", 3, "save")) {
     const FileHandle file = files.get(id);
-    writeFileAtomically(scope_.resolve(requireString(parseJsonBody(call.request), "path")), *file.bytes);
+    const WriteTarget target = scope_.writeTarget(requireString(parseJsonBody(call.request), "path"));
+    writeFileAtomically(target, [&](const ByteWriter& write) { write(*file.bytes); });
     return jsonResponse(nullptr);
   }
   if (call.is("DELETE", 2)) {

@@ -14,6 +14,7 @@ namespace {
 
 std::chrono::milliseconds waitOf(const Request& request, std::chrono::milliseconds longest) {
   auto it = request.query.find("wait");
+  if (!request.mayWait) return std::chrono::milliseconds(0);
   if (it == request.query.end() || it->second.empty()) return std::chrono::milliseconds(0);
   try {
     std::size_t used = 0;

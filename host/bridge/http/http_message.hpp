@@ -17,6 +17,8 @@ struct Request {
   std::map<std::string, std::string> query;   // decoded query parameters
   Headers headers;                            // lower-case names
   std::vector<std::uint8_t> body;
+  // False when the door has no thread to spare for a long poll: it answers with what it has.
+  bool mayWait = true;
 
   std::string header(const std::string& lowerCaseName) const;
 };

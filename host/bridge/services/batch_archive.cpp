@@ -11,12 +11,12 @@ struct NothingArchived {};
 
 }  // namespace
 
-engine::BatchOutcome writeBatchArchive(const std::filesystem::path& path, const engine::BatchRequest& request,
+engine::BatchOutcome writeBatchArchive(const WriteTarget& target, const engine::BatchRequest& request,
                                        const std::vector<engine::BatchInput>& inputs,
                                        const engine::BatchOptions& options) {
     engine::BatchOutcome outcome;
     try {
-        writeFileAtomically(path, [&](const ByteWriter& write) {
+        writeFileAtomically(target, [&](const ByteWriter& write) {
             outcome = engine::runBatch(
                 request, inputs, [&write](const std::uint8_t* data, std::size_t size) { write({data, size}); },
                 options);

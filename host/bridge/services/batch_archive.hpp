@@ -3,15 +3,17 @@
 #include <filesystem>
 #include <vector>
 
+#include "bridge/services/file_io.hpp"
+
 #include "vellora/engine/batch/batch_processor.hpp"
 
 namespace vellora::bridge {
 
-// Runs the batch into a ZIP archive at `path`: written to a temporary file in that folder and
+// Runs the batch into a ZIP archive at `target`: written to a temporary file in that folder and
 // renamed once the archive is finished, also when the batch ended early, so the files done so
-// far are delivered. A batch that added no file leaves nothing at `path`. A write failure
-// throws (std::system_error) and leaves `path` as it was.
-engine::BatchOutcome writeBatchArchive(const std::filesystem::path& path, const engine::BatchRequest& request,
+// far are delivered. A batch that added no file leaves nothing there. A write failure throws
+// (std::system_error) and leaves the target as it was.
+engine::BatchOutcome writeBatchArchive(const WriteTarget& target, const engine::BatchRequest& request,
                                        const std::vector<engine::BatchInput>& inputs,
                                        const engine::BatchOptions& options);
 

@@ -27,6 +27,7 @@ class Page {
     request.headers["x-vellora-session"] = session_;
     if (!requestId.empty()) request.headers["x-vellora-request"] = requestId;
     if (!body.is_null()) {
+      request.headers["content-type"] = "application/json";
       const std::string text = body.dump();
       request.body.assign(text.begin(), text.end());
     }

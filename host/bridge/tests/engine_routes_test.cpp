@@ -116,6 +116,57 @@ TEST(EngineRoutes, DroppedFilesAndFailures) {
   EXPECT_EQ(sandbox.router().handle(noSession).status, 400);
 }
 
+// An opened document is never written over, under any name and through any route, as the
+// command line never writes over an input.
+TEST(EngineRoutes, NothingIsSavedOverAnOpenedDocument) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto pdf = buildPdf(1);
+  const fs::path input = sandbox.home() / "input.pdf";
+  testing::writeText(input, std::string(pdf.begin(), pdf.end()));
+  fs::create_symlink(input, sandbox.home() / "alias.pdf");
+  fs::create_hard_link(input, sandbox.home() / "hard.pdf");
+  const json opened = bodyJson(page.call("POST", "files/open", {{"path", input.string()}}));
+  const std::string otherId = bodyJson(page.upload(buildPdf(3), "other.pdf", "0"))["fileId"];
+
+  for (const fs::path& target : {input, sandbox.home() / "alias.pdf", sandbox.home() / "hard.pdf",
+                                 sandbox.home() / "sub" / ".." / "input.pdf"}) {
+    const Response refused = page.call("POST", "files/" + otherId + "/save", {{"path", target.string()}});
+    EXPECT_EQ(refused.status, 422) << target;
+    EXPECT_EQ(bodyJson(refused)["error"], "The output file must not be the input file " + target.string());
+    Request write = testing::post("/ipc/fs/write_file", json::object());
+    write.headers["x-vellora-path"] = target.string();
+    EXPECT_EQ(sandbox.router().handle(write).status, 422) << target;
+  }
+  EXPECT_EQ(testing::readText(input), std::string(pdf.begin(), pdf.end()));
+  EXPECT_EQ(page.call("POST", "files/" + opened["fileId"].get<std::string>() + "/save",
+                      {{"path", (sandbox.home() / "copy.pdf").string()}}).status, 200);
+}
+
+// The name sent with a dropped file is only ever a name: the parts of its split archive stay in
+// the folder they are unpacked into.
+TEST(EngineRoutes, ADroppedFilesNameIsReducedToASafeBaseName) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const std::vector<std::pair<std::string, std::string>> names{
+      {"..%2F..%2F..%2Foutside%2Fx.pdf", "x.pdf"},
+      {"..%5C..%5Cwin.pdf", "win.pdf"},
+      {"a%3Cb%3E%0A.pdf", "a_b_.pdf"},
+      {"..", "document"},
+  };
+  for (const auto& [sent, kept] : names) {
+    EXPECT_EQ(bodyJson(page.upload(buildPdf(1), sent, "0"))["name"], kept) << sent;
+  }
+
+  const std::string fileId = bodyJson(page.upload(buildPdf(2), "..%2F..%2F..%2Foutside%2Fx.pdf", "0"))["fileId"];
+  const json status = page.waitForJob(bodyJson(page.call("POST", "jobs/split", {{"fileId", fileId}, {"splitPoints", {2}}}))["jobId"]);
+  ASSERT_EQ(status["state"], "done") << status.dump();
+  const Response archive = page.call("GET", "files/" + status["result"]["fileId"].get<std::string>());
+  std::vector<std::string> entries;
+  for (const auto& [name, bytes] : engine::testing::readZip(archive.body)) entries.push_back(name);
+  EXPECT_EQ(entries, (std::vector<std::string>{"x_1.pdf", "x_2.pdf"}));
+}
+
 // Documents nested deeply enough to overflow QPDF's recursion once took the whole program down;
 // now they fail as any unreadable file does, and the router goes on serving.
 TEST(EngineRoutes, DeeplyNestedDocumentsFailToLoadAndTheRouterGoesOn) {

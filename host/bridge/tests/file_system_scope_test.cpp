@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <filesystem>
 #include <thread>
+
+#include "bridge/services/file_io.hpp"
 
 #include "test_support.hpp"
 
@@ -136,6 +141,87 @@ TEST(FileSystemScope, WritesANewFileAndFoldersInScope) {
 
   EXPECT_EQ(sandbox.call("fs/mkdir", {{"path", folder.string()}}).status, 422);  // already there
   EXPECT_EQ(sandbox.call("fs/read_file", {{"path", (folder / "missing.pdf").string()}}).status, 422);
+}
+
+// Swaps `path` between what is there and a symbolic link to `outside` until stopped, each swap
+// one rename, as someone racing the door's check would.
+class LinkSwapper {
+ public:
+  LinkSwapper(fs::path path, fs::path outside, bool folder)
+      : thread_([this, path = std::move(path), outside = std::move(outside), folder] {
+          const fs::path spare = path.string() + ".spare";
+          for (int round = 0; !stop_; ++round) {
+            std::error_code ignored;
+            fs::remove_all(spare, ignored);
+            if (round % 2 == 0) {
+              fs::create_symlink(outside, spare);
+            } else if (folder) {
+              fs::create_directory(spare);
+            } else {
+              writeText(spare, "inside");
+            }
+            fs::remove_all(path.string() + ".old", ignored);
+            // A folder cannot be renamed over a non-empty one: move the old one aside first.
+            fs::rename(path, path.string() + ".old", ignored);
+            fs::rename(spare, path, ignored);
+          }
+        }) {}
+  ~LinkSwapper() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST(FileSystemScope, ALinkSwappedInAfterTheCheckLeadsNowhere) {
+  RouterSandbox sandbox;
+  writeText(sandbox.outside() / "secret.txt", "outside");
+  const fs::path file = sandbox.home() / "doc.txt";
+  writeText(file, "inside");
+  int readOutside = 0;
+  {
+    LinkSwapper swapper(file, sandbox.outside() / "secret.txt", false);
+    for (int i = 0; i < 1000; ++i) {
+      const Response read = sandbox.call("fs/read_file", {{"path", file.string()}});
+      if (read.status == 200 && bodyText(read) == "outside") ++readOutside;
+    }
+  }
+  EXPECT_EQ(readOutside, 0);
+
+  const fs::path folder = sandbox.home() / "out";
+  fs::create_directory(folder);
+  {
+    LinkSwapper swapper(folder, sandbox.outside(), true);
+    for (int i = 0; i < 1000; ++i) {
+      sandbox.router().handle(writeRequest(folder / ("written-" + std::to_string(i) + ".txt"), "x"));
+      sandbox.call("fs/mkdir", {{"path", (folder / ("made-" + std::to_string(i))).string()}});
+    }
+  }
+  std::vector<std::string> outsideNames;
+  for (const auto& entry : fs::directory_iterator(sandbox.outside())) outsideNames.push_back(entry.path().filename());
+  EXPECT_EQ(outsideNames, std::vector<std::string>{"secret.txt"});
+}
+
+TEST(FileSystemScope, OnlyRegularFilesAreReadAndThoseWithinTheLimit) {
+  RouterSandbox sandbox;
+  const fs::path pipe = sandbox.home() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Opening a pipe to read would wait for a writer; it is refused at once instead.
+  for (const char* operation : {"fs/read_file", "fs/read_text_file"}) {
+    const Response refused = sandbox.call(operation, {{"path", pipe.string()}});
+    EXPECT_EQ(refused.status, 422) << operation;
+    EXPECT_NE(bodyJson(refused)["error"].get<std::string>().find("not a regular file"), std::string::npos);
+  }
+  const fs::path huge = sandbox.home() / "huge.pdf";
+  writeText(huge, "");
+  fs::resize_file(huge, kMaxReadBytes + 1);  // sparse: costs no disk
+  const Response tooLarge = sandbox.call("fs/read_file", {{"path", huge.string()}});
+  EXPECT_EQ(tooLarge.status, 422);
+  EXPECT_NE(bodyJson(tooLarge)["error"].get<std::string>().find("larger than 512 MB"), std::string::npos);
+  EXPECT_EQ(sandbox.call("fs/read_dir", {{"path", sandbox.home().string()}}).status, 200);
 }
 
 TEST(FileSystemScope, ConcurrentChecksAndGrantsAreSafe) {

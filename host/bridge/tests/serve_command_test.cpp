@@ -88,7 +88,7 @@ struct ServedAddress {
 
 ServedAddress addressOf(const std::string& firstLine) {
   std::smatch match;
-  if (!std::regex_match(firstLine, match, std::regex(R"(http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{64})\n)"))) {
+  if (!std::regex_match(firstLine, match, std::regex(R"(http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]{64})\n)"))) {
     ADD_FAILURE() << firstLine;
     return {};
   }

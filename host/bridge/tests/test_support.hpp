@@ -72,6 +72,7 @@ inline Request post(const std::string& path, const nlohmann::json& body) {
   Request request;
   request.method = "POST";
   request.path = path;
+  request.headers["content-type"] = "application/json";
   const std::string text = body.dump();
   request.body.assign(text.begin(), text.end());
   return request;

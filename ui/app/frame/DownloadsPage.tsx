@@ -50,7 +50,7 @@ export function DownloadsPage() {
         <Section icon={GlobeAltIcon} title="Use it on a machine without a display">
           <p>
             Without a display, <Code>scripts/run</Code> starts Vellora's local web door instead and prints an address such as{' '}
-            <Code>http://127.0.0.1:PORT/?token=...</Code>. Open that address in a browser on the same machine. The
+            <Code>http://127.0.0.1:PORT/#token=...</Code>. Open that address in a browser on the same machine. The
             program answers only to that machine and only to that address with its token.
           </p>
         </Section>

@@ -11,13 +11,13 @@ export function useApp() {
   const app = {
     server: undefined,
     browser: undefined,
-    /** A new page with the entry document loaded (which also sets the token cookie). */
+    /** A new page with the entry document loaded from the address that hands it the token. */
     async open(t, route = '/', { withClient = false } = {}) {
       const { context, page, errors } = await newPage(app.browser);
       t.after(() => context.close());
       if (withClient) await context.addInitScript({ content: await bridgeClientScript() });
       const url = new URL(route, app.server.url);
-      url.searchParams.set('token', app.server.token);
+      url.hash = `token=${app.server.token}`;
       const response = await page.goto(url.href);
       return { page, errors, response };
     },

@@ -15,12 +15,13 @@ export function cliPath() {
 }
 
 /**
- * Starts the real headless door (`vellora-cli serve --port 0`) with a fresh home and data
- * folder, and waits for the URL it prints first. Nothing is built here.
+ * Starts the real headless door (`vellora-cli serve --port 0`, with the routes that script its
+ * dialogs and launches) with a fresh home and data folder, and waits for the URL it prints
+ * first. Nothing is built here.
  */
 export async function startServer() {
   const home = await mkdtemp(path.join(tmpdir(), 'vellora-e2e-'));
-  const child = spawn(cliPath(), ['serve', '--port', '0'], {
+  const child = spawn(cliPath(), ['serve', '--port', '0', '--test-routes'], {
     cwd: repoRoot,
     env: { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, '.local', 'share') },
     stdio: ['ignore', 'pipe', 'pipe'],
@@ -50,7 +51,7 @@ export async function startServer() {
   try {
     const line = await firstLine(child, exited, () => stderr);
     const url = new URL(line);
-    const token = url.searchParams.get('token');
+    const token = new URLSearchParams(url.hash.slice(1)).get('token');
     if (!token) throw new Error(`vellora-cli serve printed no token: ${line}`);
     return { url: url.href, origin: url.origin, token, home, stderr: () => stderr, stop };
   } catch (error) {
