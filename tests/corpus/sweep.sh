@@ -2,7 +2,8 @@
 # Runs every vellora-cli command on real PDFs of many producers (documentation that Debian
 # packages ship) and sorts the outcomes: ok, a clear refusal, or a fault (a crash, a hang, a
 # library's own text, an output that lost pages, a refusal of a page that pdftoppm draws).
-# Prints one line per fault, then one closing count line; exits 1 when there is a fault.
+# Prints a PASS line per file without a fault, a FAIL line per fault and a closing count line;
+# exits 1 when there is a fault.
 #
 #   tests/corpus/sweep.sh [--full] [--jobs N] [--cli PATH] [--cache DIR] [--list]
 #
@@ -22,7 +23,7 @@ while [ $# -gt 0 ]; do
     --cli) cli=$2; shift ;;
     --cache) cache=$2; shift ;;
     --list) list=yes ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) awk 'NR > 1 && !/^#/ {exit} NR > 1 {sub(/^# ?/, ""); print}' "$0"; exit 0 ;;
     *) echo "sweep.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -59,7 +60,7 @@ while IFS=$'\t' read -r _ package version path sum _; do
   if [ -f "$folder$path" ] && [ "$(sha256sum <"$folder$path" | cut -d' ' -f1)" = "$sum" ]; then
     cp "$folder$path" "$target"
   else
-    echo "FAIL: $package:$path is missing or its checksum differs" >&2
+    echo "FAIL: $package:$path is missing or its checksum differs"
     missing=$((missing + 1))
   fi
 done <<<"$selected"
@@ -77,21 +78,18 @@ awk -F'\t' '{print $5 "\t" $2 ":" $4}' <<<"$selected" | sort -u -k1,1 |
 cat "$work"/*.tsv >"$results" 2>/dev/null
 elapsed=$(( $(date +%s) - started ))
 
+# One PASS line per file without a fault, one FAIL line per fault, then the counts.
 if [ -n "$list" ]; then
-  awk -F'\t' '{printf "%s %s %s %s: %s\n", toupper($1), $2, $3, $4, $5}' "$results"
-else
-  awk -F'\t' '$1 == "fault" {printf "FAULT %s %s %s: %s\n", $2, $3, $4, $5}' "$results"
+  awk -F'\t' '$1 != "fault" {printf "%s %s %s: %s\n", toupper($1), $3, $4, $5}' "$results"
 fi
+awk -F'\t' '$1 == "fault" {faulty[$4] = 1; printf "FAIL: %s %s (%s): %s\n", $4, $3, $2, $5}
+  {seen[$4] = 1}
+  END {for (file in seen) if (!(file in faulty)) printf "PASS: %s\n", file}' "$results"
 files=$(cut -f4 "$results" | sort -u | wc -l)
 commands=$(wc -l <"$results")
 ok=$(awk -F'\t' '$1 == "ok"' "$results" | wc -l)
 refusals=$(awk -F'\t' '$1 == "refusal"' "$results" | wc -l)
 faults=$(awk -F'\t' '$1 == "fault"' "$results" | wc -l)
 kinds=$(awk -F'\t' '$1 == "fault" {print $2}' "$results" | sort | uniq -c | awk '{printf "%s%s %s", sep, $2, $1; sep=", "}')
-summary="$set_name set: $files files, $commands commands: $ok ok, $refusals refused, $faults faults${kinds:+ ($kinds)}, ${missing} files not obtained, ${elapsed} s"
-if [ "$faults" -eq 0 ] && [ "$missing" -eq 0 ] && [ "$files" -gt 0 ]; then
-  echo "PASS: corpus sweep, $summary"
-  exit 0
-fi
-echo "FAIL: corpus sweep, $summary"
-exit 1
+echo "corpus sweep, $set_name set: $files files, $commands commands: $ok ok, $refusals refused, $faults faults${kinds:+ ($kinds)}, $missing files not obtained, $elapsed s"
+[ "$faults" -eq 0 ] && [ "$missing" -eq 0 ] && [ "$files" -gt 0 ]
