@@ -21,8 +21,9 @@ QPDFObjectHandle form(QPDF& qpdf, const std::string& content, QPDFObjectHandle r
 }
 
 std::vector<std::uint8_t> onePage(QPDF& qpdf, const std::string& content, QPDFObjectHandle resources,
-                                  QPDFObjectHandle annotations = QPDFObjectHandle::newNull()) {
+                                  QPDFObjectHandle annotations = QPDFObjectHandle::newNull(), int rotation = 0) {
     auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
+    if (rotation != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotation));
     page.replaceKey("/Contents", qpdf.newStream(content));
     page.replaceKey("/Resources", resources);
     if (annotations.isArray()) page.replaceKey("/Annots", annotations);
@@ -80,7 +81,7 @@ std::vector<std::uint8_t> buildFunctionShadingPdf(const std::string& domain, con
     return {};
 }
 
-std::vector<std::uint8_t> buildSelfDrawingType3Pdf() {
+std::vector<std::uint8_t> buildSelfDrawingType3Pdf(int rotation) {
     QPDF qpdf;
     qpdf.emptyPDF();
     auto font = qpdf.makeIndirectObject(QPDFObjectHandle::parse(
@@ -92,7 +93,7 @@ std::vector<std::uint8_t> buildSelfDrawingType3Pdf() {
     font.getKey("/Resources").getKey("/Font").replaceKey("/T1", font);
     auto resources = QPDFObjectHandle::parse("<< /Font << >> >>");
     resources.getKey("/Font").replaceKey("/T1", font);
-    return onePage(qpdf, "BT /T1 200 Tf 100 300 Td (a) Tj ET", resources);
+    return onePage(qpdf, "BT /T1 200 Tf 100 300 Td (a) Tj ET", resources, QPDFObjectHandle::newNull(), rotation);
 }
 
 }  // namespace vellora::engine::testing

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> buildFunctionShadingPdf(const std::string& domain, con
                                                   ShadingUse use);
 
 // A Type 3 glyph that fills the square (100, 300)-(300, 500) of the page in black, then shows
-// itself again inside it at a quarter of its size, which shows itself again ...
-std::vector<std::uint8_t> buildSelfDrawingType3Pdf();
+// itself again inside it at a quarter of its size, which shows itself again ... The page is
+// displayed turned clockwise by `rotation` degrees.
+std::vector<std::uint8_t> buildSelfDrawingType3Pdf(int rotation = 0);
 
 }  // namespace vellora::engine::testing

@@ -176,6 +176,15 @@ TEST(RenderPage, DrawsAType3GlyphThatDrawsItself) {
     EXPECT_TRUE(isBlack(raster, 110, 792 - 310));
     EXPECT_TRUE(isWhite(raster, 90, 792 - 400));
     EXPECT_TRUE(isWhite(raster, 310, 792 - 400));
+
+    // Turned a quarter clockwise, the square shows where Cairo would put it: unrotated (x, y) at
+    // column y, row x.
+    const Raster turned = renderPage(*loadPDF(testing::buildSelfDrawingType3Pdf(90)), 1,
+                                     RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 1});
+    ASSERT_EQ(turned.width, 792);
+    EXPECT_TRUE(isBlack(turned, 400, 200));
+    EXPECT_TRUE(isWhite(turned, 200, 400));
+    EXPECT_TRUE(isWhite(turned, 400, 320));
 }
 
 TEST(RenderPage, LeavesTheDocumentUnchanged) {
