@@ -5,17 +5,18 @@
 # Prints a PASS line per file without a fault, a FAIL line per fault and a closing count line;
 # exits 1 when there is a fault.
 #
-#   tests/corpus/sweep.sh [--full] [--jobs N] [--cli PATH] [--cache DIR] [--list]
+#   tests/corpus/sweep.sh [--full] [--jobs N] [--cli PATH] [--cache DIR] [--list] [--fetch-only]
 #
 # Without --full it runs the small set (corpus.tsv's "small" lines, a few dozen files); --full
 # runs every file listed. The files come from the Debian packages named in corpus.tsv, from the
 # installed package where its file has the listed checksum, else from the package itself
 # (apt-get download, unpacked into the cache folder); a file whose checksum differs is not run.
-# --list prints every outcome, not only the faults.
+# --list prints every outcome, not only the faults. --fetch-only obtains the files and stops
+# (scripts/setup does so for the small set, so that the test command needs no network).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-set_name=small jobs=$(nproc) cli="$root/build/bin/vellora-cli" cache="$root/build/corpus" list=""
+set_name=small jobs=$(nproc) cli="$root/build/bin/vellora-cli" cache="$root/build/corpus" list="" fetch_only=""
 while [ $# -gt 0 ]; do
   case $1 in
     --full) set_name=full ;;
@@ -23,12 +24,15 @@ while [ $# -gt 0 ]; do
     --cli) cli=$2; shift ;;
     --cache) cache=$2; shift ;;
     --list) list=yes ;;
+    --fetch-only) fetch_only=yes ;;
     -h|--help) awk 'NR > 1 && !/^#/ {exit} NR > 1 {sub(/^# ?/, ""); print}' "$0"; exit 0 ;;
     *) echo "sweep.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
-for tool in "$cli" pdfinfo pdftoppm qpdf jq unzip prlimit timeout dpkg-deb apt-get; do
+tools=(sha256sum dpkg-deb apt-get)
+[ -n "$fetch_only" ] || tools+=("$cli" pdfinfo pdftoppm qpdf jq unzip prlimit timeout)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not there (scripts/setup, scripts/build)"; exit 1; }
 done
 
@@ -64,6 +68,10 @@ while IFS=$'\t' read -r _ package version path sum _; do
     missing=$((missing + 1))
   fi
 done <<<"$selected"
+if [ -n "$fetch_only" ]; then
+  [ "$missing" -eq 0 ] && echo "corpus: the $set_name set is in $cache/files" && exit 0
+  exit 1
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
