@@ -3,12 +3,13 @@
 # per command: OUTCOME<TAB>KIND<TAB>COMMAND<TAB>LABEL<TAB>DETAIL, where OUTCOME is ok, refusal
 # or fault. Used by sweep.sh; runs on its own as
 #   sweep_file.sh CLI FILE LABEL WORKDIR
-# Environment: SWEEP_TIMEOUT (seconds per command, plus SWEEP_TIMEOUT_PER_PAGE per page),
+# Environment: SWEEP_TIMEOUT (seconds per command, plus SWEEP_TIMEOUT_PER_PAGE per page; far
+# above what any command takes here on a loaded machine, since a hang never ends anyway),
 # SWEEP_MEMORY (address-space bound in bytes).
 set -uo pipefail
 cli=$1 file=$2 label=$3 work=$4
-base_timeout=${SWEEP_TIMEOUT:-60}
-per_page=${SWEEP_TIMEOUT_PER_PAGE:-2}
+base_timeout=${SWEEP_TIMEOUT:-90}
+per_page=${SWEEP_TIMEOUT_PER_PAGE:-3}
 memory=${SWEEP_MEMORY:-$((4 * 1024 * 1024 * 1024))}
 mkdir -p "$work"
 
