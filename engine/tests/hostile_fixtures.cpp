@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "drawing_fixtures.hpp"
 #include "raw_pdf.hpp"
 
 namespace vellora::engine::testing {
@@ -307,6 +308,11 @@ const std::vector<HostileCase>& hostileCases() {
         {"page whose parents loop", parentLoop},
         {"two pages claiming ten million", twoPagesClaimingTenMillion},
         {"a million real pages", millionPages},
+        // Drawn in well under a second by pdftoppm; Cairo's patch grids never end.
+        {"function shading of 48 million patches",
+         [] { return buildFunctionShadingPdf("[0 61200 0 79200]", "[1 0 0 1 0 0]", 0.01, ShadingUse::PatternInForm); }},
+        {"function shading stepping backwards",
+         [] { return buildFunctionShadingPdf("[0 612 0 792]", "[-1 0 0 1 612 0]", 1, ShadingUse::Directly); }},
     };
     return cases;
 }

@@ -106,6 +106,21 @@ TEST(ProcessPdf, AWholePageAreaCoversExactlyTheCropBox) {
     }
 }
 
+// A poster page (47 x 84 inches) whose whole page is treated at quality 4 would be a raster of
+// 13,608 x 24,192 pixels; it is drawn within the pixel budget instead of refused.
+TEST(ProcessPdf, AWholePosterPageIsTreatedWithinThePixelBudget) {
+    const auto input = testing::buildPdf({PageSpec{.width = 3402, .height = 6048,
+                                                   .content = testing::blackRectangle(0, 0, 1701, 6048)}});
+    EffectArea whole{.page = 0, .method = "inner-outline", .factor = 1.0, .drawOutline = false};
+    whole.fullPage = true;
+    const auto output = processPDF(input, {whole}, {.scale = 4});
+    EXPECT_NE(testing::rawPageContents(output)[0].find("q 3402 0 0 6048 0 0 cm"), std::string::npos);
+    // Lightened all the way: no ink left on either half.
+    const Raster page = renderAt(output, 1, 0.1);
+    EXPECT_TRUE(testing::isWhite(page, 80, 300));
+    EXPECT_TRUE(testing::isWhite(page, 250, 300));
+}
+
 TEST(ProcessPdf, AreasOnATurnedPageAreCutAsDisplayedAndPlacedUpright) {
     // An L of two black bars; the page is shown turned by 90 degrees.
     const std::string shape = testing::blackRectangle(100, 100, 200, 20) + " " + testing::blackRectangle(100, 100, 20, 150);

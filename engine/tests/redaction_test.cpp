@@ -269,6 +269,33 @@ TEST(Redaction, PathsInsideAreDroppedAndCrossingPathsClipped) {
     EXPECT_LT(beside[1], 60);
 }
 
+// A page whose resources are a stream (no reader takes one for resources): redacted like any
+// other, the resources taking the cut-out's image, instead of failing on QPDF's copy of them.
+TEST(Redaction, PageWhoseResourcesAreAStreamIsRedacted) {
+    const std::string content = "0 0 1 rg 100 600 50 50 re f\n"  // inside the area
+                                "0 1 0 rg 400 100 50 50 re f\n";  // elsewhere
+    const auto built = testing::buildPdf({testing::PageSpec{.content = content}});
+    QPDF qpdf;
+    qpdf.processMemoryFile("in", reinterpret_cast<const char*>(built.data()), built.size());
+    auto page = QPDFPageDocumentHelper(qpdf).getAllPages().at(0).getObjectHandle();
+    page.replaceKey("/Resources", qpdf.newStream(""));
+    QPDFWriter writer(qpdf);
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    const std::vector<std::uint8_t> input(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+
+    const auto result = redact(input, {EffectArea{.page = 0, .x = 90, .y = 590, .width = 100, .height = 100, .method = "cutout"}});
+    EXPECT_TRUE(result.flattened.empty());
+    const std::string redacted = decodedContents(result.pdf)[0];
+    EXPECT_EQ(redacted.find("100 600 50 50 re"), std::string::npos);
+    EXPECT_NE(redacted.find("400 100 50 50 re"), std::string::npos);
+    const Raster shown = PdfProxy::open(result.pdf)->render(1, fixedScale(1));
+    EXPECT_EQ(shown.row(792 - 625)[4 * 125 + 2], 255);  // white where the blue square was
+    EXPECT_LT(shown.row(792 - 125)[4 * 425 + 0], 60);    // the green one still there
+    EXPECT_TRUE(testing::passesQpdfCheck(result.pdf));
+}
+
 // The decoded samples of the image a page draws under `name`.
 std::string imageSamples(QPDF& qpdf, int pageIndex, QPDFObjectHandle& image) {
     auto page = QPDFPageDocumentHelper(qpdf).getAllPages().at(pageIndex);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "drawing_fixtures.hpp"
 #include "fixtures.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
@@ -22,6 +23,18 @@ Raster cut(const Raster& page, const PixelRect& region) {
         }
     }
     return out;
+}
+
+// A page that only the pixel backend draws gives its regions from the same place, also one
+// that starts before the page's corner.
+TEST(RenderRegion, MatchesTheWholePageRenderOnAPageCairoCannotDraw) {
+    auto proxy = PdfProxy::open(testing::buildSelfDrawingType3Pdf());
+    const double scale = 2.5;
+    const Raster whole = proxy->render(1, fixedScale(scale));
+    for (const auto& region : std::vector<PixelRect>{{200, 700, 640, 410}, {-20, -30, 300, 200}, {700, 1200, 200, 200}}) {
+        SCOPED_TRACE("region at " + std::to_string(region.left) + ", " + std::to_string(region.top));
+        EXPECT_EQ(proxy->renderRegion(1, scale, region).pixels, cut(whole, region).pixels);
+    }
 }
 
 TEST(RenderRegion, MatchesTheSameRectangleOfTheWholePageRender) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "drawing_fixtures.hpp"
 #include "fixtures.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
@@ -131,6 +133,58 @@ TEST(RenderPage, WrapsFailuresWithThePageNumber) {
             EXPECT_GT(message.size(), c.prefix.size());
         }
     }
+}
+
+// Pages of function-based shadings that the Cairo backend cuts into millions of patches or
+// into a grid that never ends (minutes, gigabytes, or no end at all): each is drawn, all over
+// in the shading's colour, as pdftoppm draws it.
+TEST(RenderPage, DrawsFunctionShadingsWhateverTheirGrid) {
+    using testing::ShadingUse;
+    struct Case {
+        const char* name;
+        std::string domain, matrix;
+        double shrink;
+        ShadingUse use;
+    };
+    const Case cases[] = {
+        {"a domain of the page's size at one unit each", "[0 1 0 1]", "[612 0 0 792 0 0]", 1, ShadingUse::Directly},
+        {"a domain of 48 million patches", "[0 61200 0 79200]", "[1 0 0 1 0 0]", 0.01, ShadingUse::Directly},
+        {"a mirrored matrix", "[0 612 0 792]", "[-1 0 0 1 612 0]", 1, ShadingUse::Directly},
+        {"a pattern in a form", "[0 61200 0 79200]", "[1 0 0 1 0 0]", 0.01, ShadingUse::PatternInForm},
+        {"an annotation's appearance", "[0 612 0 792]", "[-1 0 0 1 612 0]", 1, ShadingUse::AnnotationFill},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = loadPDF(testing::buildFunctionShadingPdf(c.domain, c.matrix, c.shrink, c.use));
+        const Raster raster = renderPage(*document, 1, RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 0.5});
+        ASSERT_EQ(raster.width, 306);
+        for (const auto& [x, y] : {std::pair{20, 20}, std::pair{153, 198}, std::pair{290, 380}}) {
+            const std::uint8_t* pixel = raster.row(y) + 4 * x;
+            for (int channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(pixel[channel], testing::kShadingRgb[channel], 2) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Cairo refuses a Type 3 glyph that draws itself ("invalid matrix (not invertible)"); the glyph's
+// square is drawn as pdftoppm draws it, and no library text reaches the user.
+TEST(RenderPage, DrawsAType3GlyphThatDrawsItself) {
+    auto document = loadPDF(testing::buildSelfDrawingType3Pdf());
+    const Raster raster = renderPage(*document, 1, RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 1});
+    EXPECT_TRUE(isBlack(raster, 200, 792 - 400));
+    EXPECT_TRUE(isBlack(raster, 110, 792 - 310));
+    EXPECT_TRUE(isWhite(raster, 90, 792 - 400));
+    EXPECT_TRUE(isWhite(raster, 310, 792 - 400));
+
+    // Turned a quarter clockwise, the square shows where Cairo would put it: unrotated (x, y) at
+    // column y, row x.
+    const Raster turned = renderPage(*loadPDF(testing::buildSelfDrawingType3Pdf(90)), 1,
+                                     RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 1});
+    ASSERT_EQ(turned.width, 792);
+    EXPECT_TRUE(isBlack(turned, 400, 200));
+    EXPECT_TRUE(isWhite(turned, 200, 400));
+    EXPECT_TRUE(isWhite(turned, 400, 320));
 }
 
 TEST(RenderPage, LeavesTheDocumentUnchanged) {

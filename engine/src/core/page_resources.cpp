@@ -4,11 +4,14 @@ namespace vellora::engine {
 
 QPDFObjectHandle ownResources(QPDFPageObjectHelper& page, const char* category) {
     auto pageObject = page.getObjectHandle();
-    auto resources = page.getAttribute("/Resources", true);
+    // Copied here rather than by QPDF's copy of shared attributes: that one copies whatever the
+    // page has, and fails ("stream objects cannot be cloned") on a stream in the place of the
+    // dictionary, which no reader takes for resources.
+    auto resources = page.getAttribute("/Resources", false);
     if (!resources.isDictionary()) {
         resources = QPDFObjectHandle::newDictionary();
         pageObject.replaceKey("/Resources", resources);
-    } else if (resources.isIndirect()) {
+    } else if (resources.isIndirect() || !pageObject.hasKey("/Resources")) {
         resources = resources.shallowCopy();
         pageObject.replaceKey("/Resources", resources);
     }

@@ -14,8 +14,10 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "core/pixel_budget.hpp"
+#include "core/pixel_renderer.hpp"
 #include "core/poppler_document.hpp"
 #include "core/serial_worker.hpp"
+#include "core/slow_shadings.hpp"
 #include "core/structure_limits.hpp"
 #include "core/unreadable_pdf.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -34,6 +36,9 @@ struct CairoDestroy {
 // Rasters from this size on (a Letter page at about 2 pixels per point) can be stopped while
 // they are drawn.
 constexpr long kCancellableDrawPixels = 2'000'000;
+
+// What a render says when neither of the rasteriser's backends can draw a page.
+constexpr const char* kUndrawablePageReason = "the page cannot be drawn";
 
 // Cairo's limit on each side of an image surface.
 constexpr int kMaxRasterSide = 32767;
@@ -74,24 +79,32 @@ void cairoToRgba(Raster& raster) {
     }
 }
 
-// The turn of every page as displayed. Poppler applies it but does not tell
-// it; the object model reads it (inherited values included). A document only
-// the rasteriser can repair reads as unturned; one refused as hostile is refused.
-std::vector<int> pageRotations(const std::uint8_t* data, std::size_t size) {
-    std::vector<int> rotations;
+// What the object model knows of every page that the rasteriser does not say.
+struct PageFacts {
+    std::vector<int> rotations;  // the turn of every page as displayed
+    std::vector<bool> slowForCairo;  // pages with a shading the Cairo backend takes too long over
+};
+
+// Poppler applies the turn of a page but does not tell it; the object model reads it (inherited
+// values included). A document only the rasteriser can repair reads as unturned and without slow
+// shadings; one refused as hostile is refused.
+PageFacts pageFacts(const std::uint8_t* data, std::size_t size) {
+    PageFacts facts;
     const auto qpdf = parseRefusingHostileStructure({data, size});
-    if (!qpdf) return rotations;
+    if (!qpdf) return facts;
     try {
+        SlowShadingScan shadings;
         for (auto& page : QPDFPageDocumentHelper(*qpdf).getAllPages()) {
             auto rotate = page.getAttribute("/Rotate", false);
             const long turn = rotate.isNumber() ? std::lround(rotate.getNumericValue()) : 0;
             const int normalised = static_cast<int>(((turn % 360) + 360) % 360);
-            rotations.push_back(normalised % 90 == 0 ? normalised : 0);
+            facts.rotations.push_back(normalised % 90 == 0 ? normalised : 0);
+            facts.slowForCairo.push_back(shadings.pageHasOne(page.getObjectHandle()));
         }
     } catch (const std::exception&) {
-        rotations.clear();
+        facts = {};
     }
-    return rotations;
+    return facts;
 }
 
 // Poppler cannot abort a page, but it draws every operation through Cairo. An observer
@@ -125,8 +138,9 @@ private:
 
 // Draws the page (content plus the appearances of visible annotations) into `target` through
 // `pageToPixels`. Ends with a cancellation error, and a target to be discarded, once `cancel`
-// is set, also while the page is being drawn.
-void drawPage(PopplerPage* page, cairo_surface_t* target, const cairo_matrix_t& pageToPixels,
+// is set, also while the page is being drawn. Returns false, the target to be discarded, when
+// Cairo could not draw the page.
+bool drawPage(PopplerPage* page, cairo_surface_t* target, const cairo_matrix_t& pageToPixels,
               const CancelToken& cancel) {
     {
         // The observer's bookkeeping costs about 0.1 ms a page; small rasters draw in a few
@@ -140,11 +154,10 @@ void drawPage(PopplerPage* page, cairo_surface_t* target, const cairo_matrix_t& 
         cairo_set_matrix(cr.get(), &pageToPixels);
         poppler_page_render(page, cr.get());
         cancel.throwIfCancelled();
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-            throw EngineError(cairo_status_to_string(cairo_status(cr.get())));
-        }
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
     }
     cairo_surface_flush(target);
+    return true;
 }
 
 }  // namespace
@@ -181,7 +194,8 @@ struct PdfProxy::Impl {
     GBytesPtr data;  // the file, shared with proxies opened from this one
     GObjectPtr<PopplerDocument> document;  // used only on the worker thread
     int pageCount = 0;
-    std::vector<int> rotations;  // by page index
+    std::shared_ptr<const PageFacts> facts;  // shared with proxies opened from this one
+    std::unique_ptr<PixelRenderer> pixels;  // opened when a page needs it, on the worker thread
     SerialWorker worker;  // declared last: stops before the document goes away
 
     // Runs `work` on the worker thread; the future carries its result or error.
@@ -224,12 +238,12 @@ struct PdfProxy::Impl {
         ViewportSize size;
         poppler_page_get_size(page, &size.width, &size.height);  // rotation applied
         const auto index = static_cast<std::size_t>(poppler_page_get_index(page));
-        if (index < rotations.size()) size.rotation = rotations[index];
+        if (index < facts->rotations.size()) size.rotation = facts->rotations[index];
 
         return size;
     }
 
-    Raster render(int pageNumber, const ScaleRule& rule, const CancelToken& cancel) const {
+    Raster render(int pageNumber, const ScaleRule& rule, const CancelToken& cancel) {
         cancel.throwIfCancelled();
         const auto popplerPage = page(pageNumber);
         const ViewportSize atScaleOne = sizeOf(popplerPage.get());
@@ -238,7 +252,7 @@ struct PdfProxy::Impl {
         return draw(popplerPage.get(), scale, viewportPixels(atScaleOne, scale), cancel);
     }
 
-    Raster renderRegion(int pageNumber, double scale, const PixelRect& region, const CancelToken& cancel) const {
+    Raster renderRegion(int pageNumber, double scale, const PixelRect& region, const CancelToken& cancel) {
         cancel.throwIfCancelled();
         const auto popplerPage = page(pageNumber);
         if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
@@ -246,7 +260,7 @@ struct PdfProxy::Impl {
     }
 
     // The page at `scale`, shifted so that `region` lands on a raster of its own size.
-    static Raster draw(PopplerPage* popplerPage, double scale, const PixelRect& region, const CancelToken& cancel) {
+    Raster draw(PopplerPage* popplerPage, double scale, const PixelRect& region, const CancelToken& cancel) {
         const int width = region.width;
         const int height = region.height;
         refuseOverPixelBudget(width, height);
@@ -257,18 +271,31 @@ struct PdfProxy::Impl {
         // All bytes 255 is opaque white in Cairo's premultiplied ARGB too, so
         // the raster starts out as the white page background.
         Raster raster(width, height, 255);
-        std::unique_ptr<cairo_surface_t, CairoSurfaceDestroy> surface(cairo_image_surface_create_for_data(
-            raster.pixels.data(), CAIRO_FORMAT_ARGB32, width, height, static_cast<int>(raster.stride())));
+        const int index = poppler_page_get_index(popplerPage);
+        const bool slow = static_cast<std::size_t>(index) < facts->slowForCairo.size() &&
+                          facts->slowForCairo[static_cast<std::size_t>(index)];
+        if (slow || !drawWithCairo(popplerPage, scale, region, raster, cancel)) {
+            raster = Raster(width, height, 255);
+            if (!pixels) pixels = std::make_unique<PixelRenderer>(data.get());
+            if (!pixels->draw(index, scale, region.left, region.top, raster)) throw EngineError(kUndrawablePageReason);
+            cancel.throwIfCancelled();
+        }
+        cairoToRgba(raster);
+        return raster;
+    }
+
+    static bool drawWithCairo(PopplerPage* popplerPage, double scale, const PixelRect& region, Raster& raster,
+                              const CancelToken& cancel) {
+        std::unique_ptr<cairo_surface_t, CairoSurfaceDestroy> surface(
+            cairo_image_surface_create_for_data(raster.pixels.data(), CAIRO_FORMAT_ARGB32, raster.width,
+                                                raster.height, static_cast<int>(raster.stride())));
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
             throw EngineError("Failed to get canvas 2D context");
         }
         cairo_matrix_t pageToPixels;
         cairo_matrix_init_translate(&pageToPixels, -region.left, -region.top);
         cairo_matrix_scale(&pageToPixels, scale, scale);
-        drawPage(popplerPage, surface.get(), pageToPixels, cancel);
-        surface.reset();
-        cairoToRgba(raster);
-        return raster;
+        return drawPage(popplerPage, surface.get(), pageToPixels, cancel);
     }
 };
 
@@ -284,7 +311,7 @@ std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes) {
     impl->pageCount = poppler_document_get_n_pages(document.get());
     gsize size = 0;
     const auto* raw = static_cast<const std::uint8_t*>(g_bytes_get_data(data.get(), &size));
-    impl->rotations = pageRotations(raw, size);
+    impl->facts = std::make_shared<const PageFacts>(pageFacts(raw, size));
     impl->document = std::move(document);
     impl->data = std::move(data);
     return std::shared_ptr<PdfProxy>(new PdfProxy(std::move(impl)));
@@ -295,7 +322,7 @@ std::shared_ptr<PdfProxy> PdfProxy::openAnother() const {
     impl->data.reset(g_bytes_ref(impl_->data.get()));
     impl->document = openPopplerDocument(impl->data.get());
     impl->pageCount = impl_->pageCount;
-    impl->rotations = impl_->rotations;
+    impl->facts = impl_->facts;
     return std::shared_ptr<PdfProxy>(new PdfProxy(std::move(impl)));
 }
 

@@ -103,9 +103,14 @@ void burnAreas(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFrame& frame, P
     QPDFObjectHandle resources;
     int suffix = 1;
     for (const auto& area : areas) {
-        const PixelRect pixels = pixelRect(displayedRect(frame, area), scale);
+        const DisplayedRect shown = displayedRect(frame, area);
+        // An area too large for the pixel budget at this quality (a poster page taken whole) is
+        // drawn at the finest scale within it, as flattening draws such pages; it is placed by
+        // its size in points, whatever its pixels.
+        const double areaScale = withinPixelBudget(scale)(ViewportSize{.width = shown.width, .height = shown.height});
+        const PixelRect pixels = pixelRect(shown, areaScale);
         if (pixels.width < 1 || pixels.height < 1) continue;
-        auto image = areaImage(qpdf, composedArea(proxy, pageNumber, area, pixels, scale, cancel), shared);
+        auto image = areaImage(qpdf, composedArea(proxy, pageNumber, area, pixels, areaScale, cancel), shared);
         if (!resources.isInitialized()) resources = ownResources(page, "/XObject");
         const std::string name = resources.getUniqueResourceName("/VelloraArea", suffix);
         resources.getKey("/XObject").replaceKey(name, image);
