@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
-
-#include <qpdf/QPDF.hh>
 
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
@@ -15,13 +14,7 @@ namespace vellora::engine {
 namespace {
 
 using testing::buildEncryptedPdf;
-
-bool encrypted(const std::vector<std::uint8_t>& pdf) {
-    QPDF qpdf;
-    qpdf.setSuppressWarnings(true);
-    qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size(), "owner");
-    return qpdf.isEncrypted();
-}
+using testing::isEncryptedPdf;
 
 // Loading's answer for bytes that need a password, as the screens read it.
 struct Refusal {
@@ -43,16 +36,17 @@ Refusal refusalOf(Open&& open) {
 
 TEST(Decryption, TheRightPasswordGivesThePlainDocumentEveryStageReads) {
     const auto locked = buildEncryptedPdf("user secret", "owner secret");
+    ASSERT_TRUE(isEncryptedPdf(locked));
     for (const char* password : {"user secret", "owner secret"}) {
         SCOPED_TRACE(password);
         const auto plain = decryptPdf(locked, password);
-        EXPECT_FALSE(encrypted(plain));
+        EXPECT_FALSE(isEncryptedPdf(plain));
         EXPECT_NE(testing::extractText(plain).find("Vellora test page"), std::string::npos);
         // Both libraries read the result without a password, and writing it keeps it plain.
         const auto document = loadPDF(plain);
         EXPECT_EQ(getPageCount(*document), 1);
         EXPECT_EQ(PdfProxy::open(plain)->pageCount(), 1);
-        EXPECT_FALSE(encrypted(document->serialize()));
+        EXPECT_FALSE(isEncryptedPdf(document->serialize()));
         EXPECT_TRUE(testing::passesQpdfCheck(plain));
     }
 }
@@ -86,8 +80,8 @@ TEST(Decryption, AnOwnerPasswordAloneNeverStopsOpeningNorReachesOutputs) {
     const auto document = loadPDF(restricted);
     EXPECT_EQ(getPageCount(*document), 1);
     EXPECT_EQ(PdfProxy::open(restricted)->pageCount(), 1);
-    EXPECT_FALSE(encrypted(document->serialize()));
-    EXPECT_FALSE(encrypted(decryptPdf(restricted, "")));
+    EXPECT_FALSE(isEncryptedPdf(document->serialize()));
+    EXPECT_FALSE(isEncryptedPdf(decryptPdf(restricted, "")));
 }
 
 TEST(Decryption, PlainAndBrokenInputAreLeftToLoading) {

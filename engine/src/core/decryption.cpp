@@ -20,7 +20,7 @@ std::vector<std::uint8_t> decryptPdf(std::vector<std::uint8_t> bytes, const std:
                 if (password.empty()) throw PasswordRequired(kPasswordMissingReason, false);
                 throw PasswordRequired(kWrongPasswordReason, true);
             }
-            throw EngineError(kDamagedReason, error.what());
+            throw EngineError(kDamagedReason);
         }
         if (!qpdf.isEncrypted()) return bytes;
         // Every stage reads the decrypted bytes, which load as any plain document does.

@@ -42,7 +42,7 @@ void parse(QPDF& qpdf, const PdfInput& input) {
         // QPDF's own text ("unable to find trailer dictionary while recovering damaged file",
         // "invalid password") means nothing to a user; what matters is that it gave up.
         if (error.getErrorCode() == qpdf_e_password) throw PasswordRequired(kPasswordMissingReason, false);
-        throw EngineError(kDamagedReason, error.what());
+        throw EngineError(kDamagedReason);
     } catch (const std::exception&) {
         throw EngineError(kDamagedReason);
     }
