@@ -6,6 +6,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "page_processing_arguments.hpp"
 #include "bridge/services/file_io.hpp"
@@ -41,9 +42,9 @@ an error.
 }  // namespace
 
 int runApply(const CommandArgs& args) {
-    const Arguments arguments(args, {"--config", "--dpi", "-o", "--output"}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({"--config", "--dpi", "-o", "--output"}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
@@ -58,7 +59,7 @@ int runApply(const CommandArgs& args) {
     const engine::ConfigApplier apply = engine::applierFor(config);
     std::vector<int> flattened;
     options.pageFlattened = [&flattened](int page) { flattened.push_back(page); };
-    const auto result = apply(readInputDocument(input), config, options);
+    const auto result = apply(readInputDocument(input, documentPassword(arguments)), config, options);
     bridge::writeFileAtomically(output, result);
     // Hide Content redacts; a script must learn which pages it could only flatten.
     if (config.value("tool", nlohmann::json()) == "hide") {

@@ -9,6 +9,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "page_processing_arguments.hpp"
 #include "bridge/services/batch_archive.hpp"
@@ -74,10 +75,10 @@ void showProgress(const engine::BatchState& state) {
 }  // namespace
 
 int runBatch(const CommandArgs& args) {
-    const Arguments arguments(args, {"--config", "-o", "--output"}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({"--config", "-o", "--output"}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
         // The tools are those the configurations are applied by, listed from the same table.
-        std::cout << kUsageBeforeTools << engine::applicableToolNames() << kUsageAfterTools;
+        std::cout << kUsageBeforeTools << engine::applicableToolNames() << kUsageAfterTools << kPasswordUsage;
         return 0;
     }
     const auto& files = arguments.positional();
@@ -98,6 +99,7 @@ int runBatch(const CommandArgs& args) {
     for (const auto& file : files) inputs.push_back({file, std::filesystem::path(file).filename().string()});
 
     engine::BatchOptions options;
+    options.password = documentPassword(arguments).value_or("");
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     if (terminal) options.onState = showProgress;
     InterruptsCancel interrupts(options.cancel);

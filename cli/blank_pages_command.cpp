@@ -4,6 +4,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "terminal_progress.hpp"
 #include "vellora/engine/delete_pages/empty_pages.hpp"
@@ -26,9 +27,9 @@ Prints {"blankPages": [...]}, the 1-based page numbers in ascending order.
 }  // namespace
 
 int runBlankPages(const CommandArgs& args) {
-    const Arguments arguments(args, {"--sensitivity"}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({"--sensitivity"}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
@@ -38,7 +39,7 @@ int runBlankPages(const CommandArgs& args) {
     engine::EmptyPageOptions options;
     options.contentThreshold = sensitivity / 100;
     options.progress = terminalProgress("Measuring pages");
-    const auto blank = engine::detectEmptyPages(readInputDocument(arguments.positional().front()), options);
+    const auto blank = engine::detectEmptyPages(readInputDocument(arguments.positional().front(), documentPassword(arguments)), options);
     std::cout << nlohmann::json{{"blankPages", blank}}.dump() << "\n";
     return 0;
 }

@@ -12,6 +12,8 @@ void printFailure(const std::exception& error) {
     std::cerr << error.what() << "\n";
     const std::string detail = engine::detailOf(error);
     if (!detail.empty() && detail != error.what()) std::cerr << "Details: " << detail << "\n";
+    const auto* password = dynamic_cast<const engine::PasswordRequired*>(&error);
+    if (password && !password->passwordWasWrong()) std::cerr << "Give its password with --password-file FILE.\n";
 }
 
 int runReportingErrors(std::string_view name, int (*run)(const CommandArgs&), const CommandArgs& args,

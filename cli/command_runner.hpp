@@ -15,7 +15,8 @@ int runReportingErrors(std::string_view name, int (*run)(const CommandArgs&), co
                        const std::function<void()>& handOver = {});
 
 // A failure as the command line reports it: the message, then "Details: <what a library
-// said>" on a line of its own when there is more to say.
+// said>" on a line of its own when there is more to say, and for a protected file opened without
+// its password the option that gives it.
 void printFailure(const std::exception& error);
 
 }  // namespace vellora::cli

@@ -7,6 +7,7 @@
 #include "arguments.hpp"
 #include "command_runner.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "terminal_progress.hpp"
 #include "bridge/http/content_type.hpp"
 #include "bridge/services/file_io.hpp"
@@ -74,8 +75,9 @@ int compare(const Arguments& arguments) {
     if (bridge::contentTypeForName(basePath) != "application/pdf" || bridge::contentTypeForName(newPath) != "application/pdf") {
         throw engine::EngineError(engine::kBothFilesMustBePdfs);
     }
-    const auto baseBytes = bridge::readWholeFile(basePath);
-    const auto newBytes = bridge::readWholeFile(newPath);
+    const auto password = documentPassword(arguments);
+    const auto baseBytes = readDocumentBytes(basePath, password);
+    const auto newBytes = readDocumentBytes(newPath, password);
     auto result = engine::compareDocuments(fileOf(basePath, baseBytes), fileOf(newPath, newBytes), options);
 
     nlohmann::ordered_json pages = nlohmann::ordered_json::array();
@@ -112,9 +114,9 @@ int compare(const Arguments& arguments) {
 }  // namespace
 
 int runCompare(const CommandArgs& args) {
-    const Arguments arguments(args, {}, {"--help", "-h", "--whole", "--json"});
+    const Arguments arguments(args, withPasswordOptions({}), {"--help", "-h", "--whole", "--json"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 2) throw UsageError("expected BASE and NEW");

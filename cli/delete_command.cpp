@@ -5,6 +5,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "bridge/services/file_io.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -29,9 +30,9 @@ pages OUT holds.
 }  // namespace
 
 int runDelete(const CommandArgs& args) {
-    const Arguments arguments(args, {"--pages", "-o", "--output"}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({"--pages", "-o", "--output"}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
@@ -40,7 +41,7 @@ int runDelete(const CommandArgs& args) {
     if (!pages) throw UsageError("--pages is missing: list the pages to delete, e.g. --pages 2,5");
     const auto output = outputDocumentPath(arguments, {input});
 
-    const auto source = engine::SourcePdf::openFile(input);
+    const auto source = openSource(input, documentPassword(arguments));
     if (const auto problem = engine::validatePageDeletion(source->pageCount(), *pages)) throw engine::EngineError(*problem);
     const auto kept = engine::pagesRemaining(source->pageCount(), *pages);
     bridge::writeFileAtomically(output, [&](const bridge::ByteWriter& write) {

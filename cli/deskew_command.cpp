@@ -6,6 +6,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "terminal_progress.hpp"
 #include "bridge/services/file_io.hpp"
@@ -92,9 +93,9 @@ std::vector<double> anglesByPage(const engine::SkewAngles& angles, int pageCount
 }  // namespace
 
 int runDeskew(const CommandArgs& args) {
-    const Arguments arguments(args, {"--angles", "-o", "--output"}, {"--help", "-h", "--detect"});
+    const Arguments arguments(args, withPasswordOptions({"--angles", "-o", "--output"}), {"--help", "-h", "--detect"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
@@ -102,7 +103,7 @@ int runDeskew(const CommandArgs& args) {
     const bool writes = arguments.value("-o") || arguments.value("--output");
     if (arguments.flag("--detect")) {
         if (writes || arguments.value("--angles")) throw UsageError("--detect takes neither -o nor --angles");
-        const auto angles = engine::detectDocumentSkew(readInputDocument(input), {}, {}, terminalProgress("Detecting"));
+        const auto angles = engine::detectDocumentSkew(readInputDocument(input, documentPassword(arguments)), {}, {}, terminalProgress("Detecting"));
         std::cout << nlohmann::json{{"angles", anglesJson(angles)}}.dump() << "\n";
         return 0;
     }
@@ -110,7 +111,7 @@ int runDeskew(const CommandArgs& args) {
     const engine::SkewAngles given = listed ? listedAngles(*listed) : engine::SkewAngles{};
     const auto output = outputDocumentPath(arguments, {input});
 
-    const auto bytes = readInputDocument(input);
+    const auto bytes = readInputDocument(input, documentPassword(arguments));
     const auto document = engine::loadPDF(bytes);
     std::vector<double> angles = listed ? anglesByPage(given, engine::getPageCount(*document))
                                         : engine::detectDocumentSkew(bytes, {}, {}, terminalProgress("Detecting"));

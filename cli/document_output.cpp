@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "bridge/services/file_io.hpp"
+#include "document_password.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/document.hpp"
 
@@ -11,8 +11,8 @@ namespace vellora::cli {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> readInputDocument(const std::string& path) {
-    auto bytes = bridge::readWholeFile(path);
+std::vector<std::uint8_t> readInputDocument(const std::string& path, const std::optional<std::string>& password) {
+    auto bytes = readDocumentBytes(path, password);
     engine::Document::load(bytes);
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,10 @@
 // What the commands that read files and write new ones share.
 namespace vellora::cli {
 
-// The bytes of the input PDF, checked by loading them: encrypted, damaged and
-// non-PDF input fails with "Failed to load PDF: <reason>".
-std::vector<std::uint8_t> readInputDocument(const std::string& path);
+// The bytes of the input PDF, decrypted in memory when a password is given, checked by loading
+// them: protected (without its password), damaged and non-PDF input fails with "Failed to load
+// PDF: <reason>".
+std::vector<std::uint8_t> readInputDocument(const std::string& path, const std::optional<std::string>& password);
 
 // The -o/--output argument; a UsageError naming `placeholder` ("OUT.pdf") when it is missing.
 std::string outputArgument(const Arguments& arguments, std::string_view placeholder);

@@ -2,6 +2,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "page_processing_arguments.hpp"
 #include "bridge/services/file_io.hpp"
@@ -26,9 +27,9 @@ lossless.
 }  // namespace
 
 int runFlatten(const CommandArgs& args) {
-    const Arguments arguments(args, {"--dpi", "-o", "--output"}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({"--dpi", "-o", "--output"}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
@@ -36,7 +37,7 @@ int runFlatten(const CommandArgs& args) {
     const double scale = renderQuality(arguments);
     const auto output = outputDocumentPath(arguments, {input});
 
-    const auto bytes = readInputDocument(input);
+    const auto bytes = readInputDocument(input, documentPassword(arguments));
     // Pages go to the file as they are made: memory stays that of a few pages.
     bridge::writeFileAtomically(output, [&](const bridge::ByteWriter& write) {
         engine::flattenPDF(

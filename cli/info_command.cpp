@@ -4,7 +4,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
-#include "bridge/services/file_io.hpp"
+#include "document_password.hpp"
 #include "vellora/engine/core/document.hpp"
 
 namespace vellora::cli {
@@ -21,14 +21,14 @@ box in points (unrotated) and its rotation in degrees as stored:
 }  // namespace
 
 int runInfo(const CommandArgs& args) {
-    const Arguments arguments(args, {}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
 
-    const auto document = engine::Document::load(bridge::readWholeFile(arguments.positional().front()));
+    const auto document = engine::Document::load(readDocumentBytes(arguments.positional().front(), documentPassword(arguments)));
     nlohmann::ordered_json pages = nlohmann::ordered_json::array();
     const int count = document->pageCount();
     for (int page = 1; page <= count; ++page) {

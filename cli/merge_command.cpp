@@ -4,6 +4,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "terminal_progress.hpp"
 #include "bridge/services/file_io.hpp"
@@ -27,15 +28,21 @@ Prints {"output": OUT, "pageCount": N}.
 }  // namespace
 
 int runMerge(const CommandArgs& args) {
-    const Arguments arguments(args, {"-o", "--output"}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({"-o", "--output"}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().empty()) throw UsageError("expected FILE arguments");
     const std::filesystem::path output = outputDocumentPath(arguments, arguments.positional());
     const std::vector<std::filesystem::path> inputs(arguments.positional().begin(), arguments.positional().end());
-    const engine::MergeSources sources = engine::SourcePdf::openFiles(inputs);
+    const auto password = documentPassword(arguments);
+    engine::MergeSources sources;
+    if (password) {
+        for (const auto& input : inputs) sources.push_back(openSource(input, password));
+    } else {
+        sources = engine::SourcePdf::openFiles(inputs);
+    }
     int pageCount = 0;
     for (const auto& source : sources) pageCount += source->pageCount();
     engine::validateDocuments(sources);

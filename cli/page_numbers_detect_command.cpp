@@ -4,6 +4,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "terminal_progress.hpp"
 #include "bridge/services/file_io.hpp"
@@ -28,13 +29,13 @@ the pages in their suggested order (pass it to 'vellora-cli reorder --order');
 }  // namespace
 
 int runPageNumbersDetect(const CommandArgs& args) {
-    const Arguments arguments(args, {}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
-    const auto bytes = readInputDocument(arguments.positional().front());
+    const auto bytes = readInputDocument(arguments.positional().front(), documentPassword(arguments));
 
     engine::PageNumberScanOptions options;
     const auto progress = terminalProgress("Reading page numbers");

@@ -6,6 +6,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "page_processing_arguments.hpp"
 #include "bridge/services/file_io.hpp"
@@ -39,9 +40,9 @@ Prints {"flattenedPages": [n, ...]} on standard output.
 }  // namespace
 
 int runRedact(const CommandArgs& args) {
-    const Arguments arguments(args, {"--areas", "--dpi", "-o", "--output"}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({"--areas", "--dpi", "-o", "--output"}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
@@ -65,7 +66,7 @@ int runRedact(const CommandArgs& args) {
     engine::ApplyOptions options;
     options.scale = scale;
     options.pageFlattened = [&flattened](int page) { flattened.push_back(page); };
-    const auto result = engine::applyAreaToolConfig(readInputDocument(input), config, options);
+    const auto result = engine::applyAreaToolConfig(readInputDocument(input, documentPassword(arguments)), config, options);
     bridge::writeFileAtomically(output, result);
     std::cout << nlohmann::json{{"flattenedPages", flattened}}.dump() << "\n";
     return 0;

@@ -10,6 +10,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "bridge/services/file_io.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
@@ -105,10 +106,10 @@ void renderPages(const std::vector<std::uint8_t>& bytes, const std::vector<int>&
 
 int runRender(const CommandArgs& args) {
     const Arguments arguments(
-        args, {"--page", "-o", "--output", "--scale", "--max-width", "--max-height", "--thumb-width"},
+        args, withPasswordOptions({"--page", "-o", "--output", "--scale", "--max-width", "--max-height", "--thumb-width"}),
         {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
@@ -130,8 +131,8 @@ int runRender(const CommandArgs& args) {
     }
 
     const std::string& input = arguments.positional().front();
-    auto bytes = bridge::readWholeFile(input);
-    // Loading checks the document (encrypted, damaged or not a PDF); rendering
+    auto bytes = readDocumentBytes(input, documentPassword(arguments));
+    // Loading checks the document (protected, damaged or not a PDF); rendering
     // then opens the file's own bytes, with no need to write the document out again.
     const auto document = engine::loadPDF(bytes);
     std::vector<int> pages;

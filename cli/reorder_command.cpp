@@ -4,6 +4,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "bridge/services/file_io.hpp"
 #include "vellora/engine/core/document.hpp"
@@ -27,9 +28,9 @@ FILE is never changed. Prints {"output": OUT, "order": [P, Q, ...]}.
 }  // namespace
 
 int runReorder(const CommandArgs& args) {
-    const Arguments arguments(args, {"--order", "-o", "--output"}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({"--order", "-o", "--output"}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
@@ -38,7 +39,7 @@ int runReorder(const CommandArgs& args) {
     if (!order) throw UsageError("--order P,Q,... is required");
     const auto output = outputDocumentPath(arguments, {input});
 
-    const auto document = engine::Document::load(bridge::readWholeFile(input));
+    const auto document = engine::Document::load(readDocumentBytes(input, documentPassword(arguments)));
     const auto bytes = engine::reorderPages(*document, *order);
     bridge::writeFileAtomically(output, bytes);
     std::cout << nlohmann::ordered_json{{"output", output.string()}, {"order", *order}}.dump() << "\n";

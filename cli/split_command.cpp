@@ -4,6 +4,7 @@
 
 #include "arguments.hpp"
 #include "commands.hpp"
+#include "document_password.hpp"
 #include "document_output.hpp"
 #include "terminal_progress.hpp"
 #include "bridge/services/file_io.hpp"
@@ -29,9 +30,9 @@ Prints {"output": OUT, "documents": [{"name", "start", "end"}, ...]}.
 }  // namespace
 
 int runSplit(const CommandArgs& args) {
-    const Arguments arguments(args, {"--at", "-o", "--output"}, {"--help", "-h"});
+    const Arguments arguments(args, withPasswordOptions({"--at", "-o", "--output"}), {"--help", "-h"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
-        std::cout << kUsage;
+        std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
@@ -39,7 +40,7 @@ int runSplit(const CommandArgs& args) {
     const auto points = arguments.pageNumbers("--at", "4,8").value_or(std::vector<int>{});
     const std::filesystem::path output = outputArgument(arguments, "OUT.zip");
     refuseOverwritingInputs(output, {input});
-    const auto source = engine::SourcePdf::openFile(input);
+    const auto source = openSource(input, documentPassword(arguments));
 
     engine::SplitOptions options;
     options.progress = terminalProgress("Splitting");

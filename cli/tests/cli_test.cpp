@@ -165,7 +165,7 @@ TEST_F(CliTest, FailuresPrintTheEngineMessageAndWriteNothing) {
         {"info '" + path("bad.pdf") + "'", "Failed to load PDF: the file is not a PDF\n"},
         {"info '" + path("empty.pdf") + "'", "Failed to load PDF: the file is empty\n"},
         {"render '" + path("bad.pdf") + "' --page 1" + out, "Failed to load PDF: the file is not a PDF\n"},
-        {"render '" + path("locked.pdf") + "' --page 1" + out, "Failed to load PDF: The document is encrypted\n"},
+        {"render '" + path("locked.pdf") + "' --page 1" + out, "Failed to load PDF: the file is protected by a password\n"},
         {"flatten '" + path("locked.pdf") + "' -o '" + path("out.png") + "'", "Failed to load PDF: "},
         {"render '" + path("letter.pdf") + "' --page 3" + out,
          "Failed to render page 3: Invalid page number: 3. Document has 2 pages."},
@@ -607,7 +607,6 @@ TEST_F(CliTest, EveryCommandRefusesUnreadableFilesInTheSameWords) {
     writeFile("empty.pdf", {});
     const std::string text = "Just some text, certainly not a PDF document.\n";
     writeFile("text.pdf", {text.begin(), text.end()});
-    writeFile("locked.pdf", testing::buildEncryptedPdf("user", "owner"));
     auto damaged = testing::buildPdf(3);
     for (std::size_t i = 16; i < damaged.size(); ++i) damaged[i] = static_cast<std::uint8_t>('x' + i % 3);
     writeFile("damaged.pdf", damaged);
@@ -619,7 +618,6 @@ TEST_F(CliTest, EveryCommandRefusesUnreadableFilesInTheSameWords) {
     const std::pair<const char*, const char*> inputs[] = {
         {"empty.pdf", "the file is empty"},
         {"text.pdf", "the file is not a PDF"},
-        {"locked.pdf", "The document is encrypted"},
         {"damaged.pdf", "the file is damaged and cannot be repaired"},
         {"no-pages.pdf", "the file has no pages that can be shown"},
     };
@@ -667,6 +665,114 @@ TEST_F(CliTest, EveryCommandRefusesUnreadableFilesInTheSameWords) {
         EXPECT_EQ(batch.err, path(file) + ": Failed to load PDF: " + reason + "\n");
     }
     for (const char* output : {"out.pdf", "out.zip", "out.png"}) EXPECT_FALSE(fs::exists(path(output))) << output;
+}
+
+// Every command that reads a document opens a protected one with the password from a file (or
+// the command line), asks for it without one, says when it is wrong, and writes its outputs
+// without encryption. The password itself is never printed.
+TEST_F(CliTest, EveryCommandOpensProtectedFilesWithTheirPassword) {
+    const std::string password = "correct horse";
+    writeFile("locked.pdf", testing::encryptPdf(testing::buildLabelledPdf("Page", 2), password, "owner"));
+    writeFile("password.txt", {password.begin(), password.end()});
+    const std::string wrong = "battery staple\n";
+    writeFile("wrong.txt", {wrong.begin(), wrong.end()});
+    const std::string config = R"({"tool": "page-number", "pageNumberConfig": {}})";
+    writeFile("numbers.json", {config.begin(), config.end()});
+    writeFile("areas.json", {'[', ']'});
+
+    struct Command {
+        std::string arguments;  // FILE stands for the protected input, OUT for out.*
+        int exitCode;           // with the right password
+        const char* output;     // what it writes, if anything
+    };
+    const Command commands[] = {
+        {"info FILE", 0, nullptr},
+        {"merge FILE LETTER -o OUT.pdf", 0, "out.pdf"},
+        {"split FILE --at 2 -o OUT.zip", 0, "out.zip"},
+        {"delete FILE --pages 1 -o OUT.pdf", 0, "out.pdf"},
+        {"reorder FILE --order 2,1 -o OUT.pdf", 0, "out.pdf"},
+        {"render FILE --page 1 -o OUT.png", 0, "out.png"},
+        {"flatten FILE --dpi 4 -o OUT.pdf", 0, "out.pdf"},
+        {"apply --config NUMBERS FILE -o OUT.pdf", 0, "out.pdf"},
+        {"redact FILE --areas AREAS -o OUT.pdf", 0, "out.pdf"},
+        {"deskew FILE -o OUT.pdf", 0, "out.pdf"},
+        {"blank-pages FILE", 0, nullptr},
+        {"page-numbers-detect FILE", 0, nullptr},
+        {"compare FILE LETTER", 1, nullptr},
+        {"batch --config NUMBERS -o OUT.zip FILE", 0, "out.zip"},
+    };
+    const auto substitute = [&](std::string command) {
+        const std::pair<std::string, std::string> names[] = {
+            {"FILE", path("locked.pdf")},      {"LETTER", path("letter.pdf")}, {"OUT", path("out")},
+            {"NUMBERS", path("numbers.json")}, {"AREAS", path("areas.json")},
+        };
+        for (const auto& [name, value] : names) {
+            for (auto at = command.find(name); at != std::string::npos; at = command.find(name, at + value.size() + 2)) {
+                command.replace(at, name.size(), "'" + value + "'");
+            }
+        }
+        return command;
+    };
+    const auto written = [&](const char* name) {
+        const std::string text = readText(dir_ / name);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    for (const auto& command : commands) {
+        const std::string arguments = substitute(command.arguments);
+        SCOPED_TRACE(arguments);
+        const bool batch = command.arguments.starts_with("batch");
+        const bool compare = command.arguments.starts_with("compare");
+
+        const CliRun refused = run(arguments);
+        EXPECT_EQ(refused.exitCode, compare ? 2 : 1);
+        if (batch) {
+            EXPECT_EQ(refused.err, path("locked.pdf") + ": Failed to load PDF: the file is protected by a password\n");
+        } else {
+            EXPECT_EQ(refused.err, std::string(compare ? "" : "Failed to load PDF: ") +
+                                       "the file is protected by a password\nGive its password with --password-file FILE.\n");
+        }
+        const CliRun mistaken = run(arguments + " --password-file '" + path("wrong.txt") + "'");
+        EXPECT_EQ(mistaken.exitCode, compare ? 2 : 1);
+        EXPECT_NE(mistaken.err.find("Failed to load PDF: the password is wrong\n"), std::string::npos) << mistaken.err;
+        if (command.output) EXPECT_FALSE(fs::exists(path(command.output)));
+
+        const CliRun opened = run(arguments + " --password-file '" + path("password.txt") + "'");
+        EXPECT_EQ(opened.exitCode, command.exitCode) << opened.err;
+        for (const auto& said : {refused.out, refused.err, mistaken.err, opened.out, opened.err}) {
+            EXPECT_EQ(said.find("horse"), std::string::npos) << said;
+            EXPECT_EQ(said.find("battery"), std::string::npos) << said;
+        }
+        if (!command.output) continue;
+        const std::string output = command.output;
+        if (output.ends_with(".pdf")) {
+            EXPECT_FALSE(testing::isEncryptedPdf(written(command.output)));
+            EXPECT_GE(testing::inspectPages(written(command.output)).size(), 1u);
+        } else if (output.ends_with(".zip")) {
+            const auto entries = testing::readZip(written(command.output));
+            EXPECT_FALSE(entries.empty());
+            for (const auto& [name, pdf] : entries) EXPECT_FALSE(testing::isEncryptedPdf(pdf)) << name;
+        } else {
+            EXPECT_GT(png(command.output).raster.width, 0);
+        }
+        fs::remove(path(command.output));
+    }
+
+    // The password on the command line works too; both at once, an empty one or an unreadable
+    // file are refused.
+    const std::string info = "info '" + path("locked.pdf") + "'";
+    const CliRun given = run(info + " --password 'correct horse'");
+    ASSERT_EQ(given.exitCode, 0) << given.err;
+    EXPECT_EQ(nlohmann::json::parse(given.out)["pageCount"], 2);
+    EXPECT_EQ(run(info + " --password x --password-file '" + path("password.txt") + "'").exitCode, 2);
+    EXPECT_EQ(run(info + " --password ''").exitCode, 2);
+    const CliRun unreadable = run(info + " --password-file '" + path("missing.txt") + "'");
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_EQ(unreadable.err, "Cannot read the password file " + path("missing.txt") + "\n");
+    // A file protected by an owner password only opens without one.
+    writeFile("restricted.pdf", testing::encryptPdf(testing::buildLabelledPdf("Page", 2), "", "owner"));
+    const CliRun restricted = run("delete '" + path("restricted.pdf") + "' --pages 1 -o '" + path("out.pdf") + "'");
+    ASSERT_EQ(restricted.exitCode, 0) << restricted.err;
+    EXPECT_FALSE(testing::isEncryptedPdf(written("out.pdf")));
 }
 
 // A document only the rasteriser can read is handed, with the command, to the program that

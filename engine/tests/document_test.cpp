@@ -53,7 +53,7 @@ struct BadInput {
 // Every way a file can fail to open, with the plain words both libraries must give.
 std::vector<BadInput> badInputs() {
     return {
-        {"user password", buildEncryptedPdf("user", "owner"), "The document is encrypted"},
+        {"user password", buildEncryptedPdf("user", "owner"), "the file is protected by a password"},
         {"truncated", truncated(), "the file is damaged and cannot be repaired"},
         {"garbled", garbledObjects(), "the file is damaged and cannot be repaired"},
         {"header only", text("%PDF-1.4 but nothing else"), "the file is damaged and cannot be repaired"},
@@ -64,9 +64,7 @@ std::vector<BadInput> badInputs() {
 }
 
 TEST(LoadPdf, RefusesBadInputSayingWhatIsWrong) {
-    auto cases = badInputs();
-    cases.push_back({"owner password only", buildEncryptedPdf("", "owner"), "The document is encrypted"});
-    for (const auto& input : cases) {
+    for (const auto& input : badInputs()) {
         SCOPED_TRACE(input.name);
         EXPECT_EQ(loadFailure(input.bytes), std::string("Failed to load PDF: ") + input.reason);
     }

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -107,9 +108,25 @@ std::vector<std::uint8_t> buildFooterNumberedPdf(const std::vector<std::string>&
 }
 
 std::vector<std::uint8_t> buildEncryptedPdf(const std::string& userPassword, const std::string& ownerPassword) {
+    return encryptPdf(buildPdf({PageSpec{}}), userPassword, ownerPassword);
+}
+
+bool isEncryptedPdf(const std::vector<std::uint8_t>& pdf) {
     QPDF qpdf;
-    qpdf.emptyPDF();
-    addPages(qpdf, {PageSpec{}});
+    qpdf.setSuppressWarnings(true);
+    qpdf.setAttemptRecovery(false);
+    try {
+        qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
+    } catch (const QPDFExc& error) {
+        return error.getErrorCode() == qpdf_e_password;
+    }
+    return qpdf.isEncrypted();
+}
+
+std::vector<std::uint8_t> encryptPdf(const std::vector<std::uint8_t>& pdf, const std::string& userPassword,
+                                     const std::string& ownerPassword) {
+    QPDF qpdf;
+    qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
     QPDFWriter writer(qpdf);
     writer.setR6EncryptionParameters(userPassword.c_str(), ownerPassword.c_str(), true, true, true, true, true,
                                      true, qpdf_r3p_full, true);

@@ -44,6 +44,11 @@ std::vector<std::uint8_t> buildFooterNumberedPdf(const std::vector<std::string>&
 // Same document, encrypted with AES-256; an empty user password means that
 // only an owner password is set.
 std::vector<std::uint8_t> buildEncryptedPdf(const std::string& userPassword, const std::string& ownerPassword);
+// Any document encrypted so.
+std::vector<std::uint8_t> encryptPdf(const std::vector<std::uint8_t>& pdf, const std::string& userPassword,
+                                     const std::string& ownerPassword);
+// Whether QPDF finds the document encrypted.
+bool isEncryptedPdf(const std::vector<std::uint8_t>& pdf);
 
 // Several pages of dense text, so that renders take measurable time.
 std::vector<std::uint8_t> buildTextPdf(int pageCount);

@@ -131,10 +131,10 @@ TEST_F(MergeTest, RefusesWhatCannotBeMerged) {
     }
 
     try {
-        open("Locked.pdf", testing::buildEncryptedPdf("", "owner"));
-        FAIL() << "an encrypted file opened";
+        open("Locked.pdf", testing::buildEncryptedPdf("user", "owner"));
+        FAIL() << "a file locked with a password opened";
     } catch (const EngineError& error) {
-        EXPECT_STREQ(error.what(), "Failed to load PDF: The document is encrypted");
+        EXPECT_STREQ(error.what(), "Failed to load PDF: the file is protected by a password");
     }
     EXPECT_THROW(SourcePdf::openFile(folder_ / "missing.pdf"), EngineError);
 }

@@ -1,4 +1,5 @@
 import { BrowserRouter } from 'react-router-dom';
+import { PasswordDialogHost } from './dialogs/PasswordDialog';
 import { ErrorBoundary } from './errors';
 import { useIgnoreStrayDrops } from './files/useIgnoreStrayDrops';
 import { AppRoutes } from './frame/AppRoutes';
@@ -23,6 +24,7 @@ export function App() {
       <BrowserRouter>
         <LayoutModeProvider>
           <RoutedApp />
+          <PasswordDialogHost />
         </LayoutModeProvider>
       </BrowserRouter>
     </ErrorBoundary>

@@ -65,12 +65,17 @@ export class DocumentHandle {
   }
 }
 
-/** Parses a file held by the engine; fails with "Failed to load PDF: <reason>". */
-export async function load(fileId: FileId): Promise<DocumentHandle> {
+/**
+ * Parses a file held by the engine; fails with "Failed to load PDF: <reason>", and with
+ * PasswordRequiredError for a protected file opened without its password (or a wrong one). The
+ * password travels only in this body; once it opens the file, the engine keeps the file's
+ * decrypted bytes and later calls need no password.
+ */
+export async function load(fileId: FileId, password?: string): Promise<DocumentHandle> {
   const { documentId, pageCount } = await apiJson<{ documentId: string; pageCount: number }>(
     'POST',
     'documents',
-    { fileId },
+    password === undefined ? { fileId } : { fileId, password },
   );
   return new DocumentHandle(documentId, pageCount);
 }

@@ -9,6 +9,19 @@ export class BridgeError extends Error {
 }
 
 /**
+ * Loading met a document protected by an open password: none was sent, or the one sent
+ * (`wrongPassword`) does not open it. Screens ask for the password instead of showing the text.
+ */
+export class PasswordRequiredError extends BridgeError {
+  readonly wrongPassword: boolean;
+
+  constructor(message: string, status: number, wrongPassword: boolean) {
+    super(message, status);
+    this.wrongPassword = wrongPassword;
+  }
+}
+
+/**
  * An operation the engine could not finish: the message is for the user, `details` what a
  * library said about the failure, shown collapsed under "Show details".
  */
@@ -50,6 +63,10 @@ export async function errorFromResponse(response: Response): Promise<BridgeError
     const body: unknown = await response.json();
     if (body && typeof body === 'object' && 'error' in body && typeof body.error === 'string') {
       message = body.error;
+      if ('passwordRequired' in body && body.passwordRequired === true) {
+        const wrong = 'wrongPassword' in body && body.wrongPassword === true;
+        return new PasswordRequiredError(message, response.status, wrong);
+      }
     }
   } catch {
     // Not JSON (a proxy or a crashed door): fall back to the status below.

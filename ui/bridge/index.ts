@@ -9,7 +9,7 @@ export * as launch from './launch';
 export * as opener from './opener';
 export * as proxies from './proxies';
 export { DocumentHandle, type PageDimensions, type RenderOptions } from './documents';
-export { BridgeError, EngineFailure, cancelledError, detailsOf, isCancellation } from './errors';
+export { BridgeError, EngineFailure, PasswordRequiredError, cancelledError, detailsOf, isCancellation } from './errors';
 export { EventLoop, hostEvents, type HostEvent, type UnlistenFn } from './events';
 export type { FileRecord, FileId } from './files';
 export { LogicalPosition, LogicalSize, PhysicalPosition, PhysicalSize } from './geometry';

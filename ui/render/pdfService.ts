@@ -25,9 +25,12 @@ export type PDFDocument = DocumentHandle;
 export class PDFService {
   private readonly pageDimensionsByDocument = new Map<string, PageDimensions[]>();
 
-  /** Parses an opened file; fails with "Failed to load PDF: <reason>" (damaged, not a PDF, encrypted). */
-  async loadPDF(file: Pick<FileRecord, 'fileId'>): Promise<DocumentHandle> {
-    const document = await withFailureMessage('Failed to load PDF', () => documents.load(file.fileId));
+  /**
+   * Parses an opened file; fails with "Failed to load PDF: <reason>" (damaged, not a PDF), and with
+   * PasswordRequiredError for a protected file without its password (see loadAskingPassword).
+   */
+  async loadPDF(file: Pick<FileRecord, 'fileId'>, password?: string): Promise<DocumentHandle> {
+    const document = await withFailureMessage('Failed to load PDF', () => documents.load(file.fileId, password));
     try {
       this.pageDimensionsByDocument.set(document.documentId, await document.pages());
     } catch (error) {

@@ -9,6 +9,7 @@
 
 #include "core/ordered_work.hpp"
 #include "vellora/engine/archive/stream_zipper.hpp"
+#include "vellora/engine/core/decryption.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -109,7 +110,8 @@ BatchOutcome runBatch(const BatchRequest& request, const std::vector<BatchInput>
         const unsigned workers = workerCount(options, inputs.size());
         OrderedWork<Bytes> results(workers, static_cast<int>(inputs.size()), static_cast<int>(workers),
                                    [&](unsigned, int index, const CancelToken& stop) {
-                                       const Bytes input = readInput(inputs[index]);
+                                       Bytes input = readInput(inputs[index]);
+                                       if (!options.password.empty()) input = decryptPdf(std::move(input), options.password);
                                        return handle(input, request, stop);
                                    });
         for (std::size_t index = 0; index < inputs.size(); ++index) {

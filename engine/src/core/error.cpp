@@ -24,6 +24,9 @@ void rethrowWithLead(const std::string& lead) {
         if (isCancellation(error) || dynamic_cast<const RasteriserNeeded*>(&error)) throw;
         const std::string reason = *error.what() ? error.what() : "Unknown error";
         // The detail of a wrapped engine failure stays with it.
+        if (const auto* password = dynamic_cast<const PasswordRequired*>(&error)) {
+            throw PasswordRequired(lead + reason, password->passwordWasWrong());
+        }
         const auto* engineError = dynamic_cast<const EngineError*>(&error);
         throw EngineError(lead + reason, engineError ? engineError->detail() : std::string());
     } catch (...) {

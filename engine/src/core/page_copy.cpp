@@ -124,6 +124,8 @@ void writePdfTo(QPDF& document, const ByteSink& sink, const std::function<void(s
     SinkPipeline pipeline(sink, onWrite);
     QPDFWriter writer(document);
     writer.setOutputPipeline(&pipeline);
+    // Outputs are never encrypted, also those of a document protected by an owner password only.
+    writer.setPreserveEncryption(false);
     writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     pipeline.finish();

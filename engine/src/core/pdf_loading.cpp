@@ -41,12 +41,11 @@ void parse(QPDF& qpdf, const PdfInput& input) {
     } catch (const QPDFExc& error) {
         // QPDF's own text ("unable to find trailer dictionary while recovering damaged file",
         // "invalid password") means nothing to a user; what matters is that it gave up.
-        throw EngineError(error.getErrorCode() == qpdf_e_password ? kEncryptedReason : kDamagedReason);
+        if (error.getErrorCode() == qpdf_e_password) throw PasswordRequired(kPasswordMissingReason, false);
+        throw EngineError(kDamagedReason);
     } catch (const std::exception&) {
         throw EngineError(kDamagedReason);
     }
-    // Only an owner password: QPDF opens it, but we refuse encrypted input.
-    if (qpdf.isEncrypted()) throw EngineError(kEncryptedReason);
 }
 
 // QPDF's page count, after the structure checks; nothing when it cannot walk the tree.

@@ -11,6 +11,8 @@ namespace vellora::engine {
 std::vector<std::uint8_t> writePdf(QPDF& qpdf) {
     QPDFWriter writer(qpdf);
     writer.setOutputMemory();
+    // Outputs are never encrypted, also those of a document protected by an owner password only.
+    writer.setPreserveEncryption(false);
     writer.setDeterministicID(true);
     writer.write();
     auto buffer = writer.getBufferSharedPointer();

@@ -69,7 +69,8 @@ GObjectPtr<PopplerDocument> openPopplerDocument(GBytes* bytes) {
     if (!document) {
         const bool encrypted = error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED;
         if (error) g_error_free(error);
-        throw EngineError(encrypted ? kEncryptedReason : kDamagedReason);
+        if (encrypted) throw PasswordRequired(kPasswordMissingReason, false);
+        throw EngineError(kDamagedReason);
     }
     const int pages = poppler_document_get_n_pages(document.get());
     if (pages > kMaxPages) throw EngineError(kTooManyPagesReason);

@@ -19,8 +19,8 @@ struct GBytesUnref {
 };
 using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
 
-// Opens the bytes (Poppler keeps its own reference to them). Fails with EngineError: the
-// encrypted reason, or the damaged one for anything else Poppler refuses; Poppler's own texts
+// Opens the bytes (Poppler keeps its own reference to them). Fails with PasswordRequired for a
+// document that needs its open password, with EngineError and the damaged reason for anything else Poppler refuses; Poppler's own texts
 // differ from the object model's for the same file, so they are said as loading says them.
 // A document of more than kMaxPages pages fails with kTooManyPagesReason, as loading does:
 // Poppler keeps every page it reaches, and whole-document work would reach them all. One with

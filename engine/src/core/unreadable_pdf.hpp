@@ -10,7 +10,8 @@ namespace vellora::engine {
 inline constexpr const char* kEmptyFileReason = "the file is empty";
 inline constexpr const char* kNotAPdfReason = "the file is not a PDF";
 inline constexpr const char* kDamagedReason = "the file is damaged and cannot be repaired";
-inline constexpr const char* kEncryptedReason = "The document is encrypted";
+inline constexpr const char* kPasswordMissingReason = "the file is protected by a password";
+inline constexpr const char* kWrongPasswordReason = "the password is wrong";
 inline constexpr const char* kDeepNestingReason = "the file nests its parts too deeply";
 inline constexpr const char* kTooManyPagesReason = "the file has more than 100,000 pages";
 inline constexpr const char* kNoPagesReason = "the file has no pages that can be shown";

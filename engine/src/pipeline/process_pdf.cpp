@@ -270,6 +270,8 @@ void setMetadata(QPDF& qpdf, const ProcessPdfOptions& options) {
 std::vector<std::uint8_t> save(QPDF& qpdf) {
     QPDFWriter writer(qpdf);
     writer.setOutputMemory();
+    // Outputs are never encrypted, also those of a document protected by an owner password only.
+    writer.setPreserveEncryption(false);
     // Streams are copied as they are: the pages left alone stay byte for byte the same.
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setCompressStreams(false);

@@ -3,6 +3,7 @@
 #include "bridge/api/engine_routes.hpp"
 #include "bridge/http/http_error.hpp"
 #include "bridge/http/json_body.hpp"
+#include "vellora/engine/core/decryption.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::bridge {
@@ -31,10 +32,25 @@ Response EngineRoutes::documents(const Call& call) {
   auto& documents = call.session->documents;
 
   if (call.is("POST", 1)) {
-    const FileHandle file = call.session->files.get(requireString(parseJsonBody(call.request), "fileId"));
-    auto document = engine::loadPDF(*file.bytes);  // a private copy of the bytes
-    const int pageCount = engine::getPageCount(*document);
-    return jsonResponse({{"documentId", documents.add(std::move(document))}, {"pageCount", pageCount}});
+    const json body = parseJsonBody(call.request);
+    const std::string fileId = requireString(body, "fileId");
+    FileHandle file = call.session->files.get(fileId);
+    try {
+      if (const auto password = optionalString(body, "password")) {
+        // The password is used here once: the file then holds the decrypted bytes, which every
+        // later reader of it (proxies, tools, saving) takes as any plain document.
+        file.bytes = std::make_shared<const Bytes>(engine::decryptPdf(*file.bytes, *password));
+        call.session->files.replace(fileId, file);
+      }
+      auto document = engine::loadPDF(*file.bytes);  // a private copy of the bytes
+      const int pageCount = engine::getPageCount(*document);
+      return jsonResponse({{"documentId", documents.add(std::move(document))}, {"pageCount", pageCount}});
+    } catch (const engine::PasswordRequired& refusal) {
+      // Told apart from other refusals so that the page asks for the password.
+      return jsonResponse(
+          {{"error", refusal.what()}, {"passwordRequired", true}, {"wrongPassword", refusal.passwordWasWrong()}},
+          422);
+    }
   }
   if (call.segments.size() < 2) throw notFound("Unknown route: " + call.request.path);
   const std::string& id = call.segments[1];

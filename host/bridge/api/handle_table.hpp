@@ -33,6 +33,14 @@ class HandleTable {
     return it->second;
   }
 
+  // Throws HttpError 404 for an unknown id.
+  void replace(const std::string& id, Value value) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(id);
+    if (it == values_.end()) throw notFound("Unknown " + kind_ + ": " + id);
+    it->second = std::move(value);
+  }
+
   std::size_t size() const {
     std::lock_guard lock(mutex_);
     return values_.size();

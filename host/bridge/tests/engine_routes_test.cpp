@@ -167,6 +167,40 @@ TEST(EngineRoutes, ADroppedFilesNameIsReducedToASafeBaseName) {
   EXPECT_EQ(entries, (std::vector<std::string>{"x_1.pdf", "x_2.pdf"}));
 }
 
+// A protected file answers that it needs its password (missing, then wrong) until the right one
+// opens it; from then on the file holds the plain document, which every later reader takes.
+TEST(EngineRoutes, AProtectedFileOpensWithItsPassword) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const std::string fileId =
+      bodyJson(page.upload(engine::testing::buildEncryptedPdf("open sesame", "owner"), "locked.pdf", "0"))["fileId"];
+  struct Attempt {
+    json body;
+    const char* error;
+    bool wrong;
+  };
+  for (const auto& attempt : {Attempt{{{"fileId", fileId}}, "Failed to load PDF: the file is protected by a password", false},
+                              Attempt{{{"fileId", fileId}, {"password", "guess"}}, "Failed to load PDF: the password is wrong", true}}) {
+    const Response refused = page.call("POST", "documents", attempt.body);
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(bodyJson(refused), (json{{"error", attempt.error}, {"passwordRequired", true}, {"wrongPassword", attempt.wrong}}));
+  }
+  EXPECT_EQ(page.call("POST", "proxies", {{"fileId", fileId}}).status, 422);
+
+  const Response opened = page.call("POST", "documents", {{"fileId", fileId}, {"password", "open sesame"}});
+  ASSERT_EQ(opened.status, 200) << testing::bodyText(opened);
+  EXPECT_EQ(bodyJson(opened)["pageCount"], 1);
+  EXPECT_EQ(page.call("POST", "proxies", {{"fileId", fileId}}).status, 200);
+  EXPECT_EQ(page.call("POST", "documents", {{"fileId", fileId}}).status, 200);
+  const Response bytes = page.call("GET", "files/" + fileId);
+  EXPECT_EQ(testing::bodyText(bytes).find("/Encrypt"), std::string::npos);
+  EXPECT_NE(engine::testing::extractText(bytes.body).find("Vellora test page"), std::string::npos);
+
+  const std::string restricted =
+      bodyJson(page.upload(engine::testing::buildEncryptedPdf("", "owner"), "restricted.pdf", "0"))["fileId"];
+  EXPECT_EQ(page.call("POST", "documents", {{"fileId", restricted}}).status, 200);
+}
+
 // Documents nested deeply enough to overflow QPDF's recursion once took the whole program down;
 // now they fail as any unreadable file does, and the router goes on serving.
 TEST(EngineRoutes, DeeplyNestedDocumentsFailToLoadAndTheRouterGoesOn) {

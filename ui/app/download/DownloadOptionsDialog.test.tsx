@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/re
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { EngineFailure } from '../../bridge';
 import type { WorkflowMetadata } from '../state';
-import { DownloadOptionsDialog, type DownloadOptionsDialogProps } from './DownloadOptionsDialog';
+import { DownloadOptionsDialog, NO_PASSWORD_NOTE, type DownloadOptionsDialogProps } from './DownloadOptionsDialog';
 import type { ProcessingOperation } from './processingOperation';
 
 afterEach(cleanup);
@@ -112,6 +112,14 @@ describe('DownloadOptionsDialog', () => {
     renderDialog(props);
     expect(screen.getByText(text)).toBeTruthy();
     expect(screen.getByText(line)).toBeTruthy();
+  });
+
+  it('says that a document opened with its password is saved without one', () => {
+    renderDialog({ savedWithoutPassword: true });
+    expect(screen.getByText(NO_PASSWORD_NOTE)).toBeTruthy();
+    cleanup();
+    renderDialog();
+    expect(screen.queryByText(NO_PASSWORD_NOTE)).toBeNull();
   });
 
   it('runs a standard download without a quality factor', async () => {

@@ -1,5 +1,5 @@
 import { ModalHeader, ModalShell } from '../dialogs/ModalShell';
-import { ShieldCheckIcon, XCircleIcon, XMarkIcon } from '@heroicons/react/24/outline';
+import { LockOpenIcon, ShieldCheckIcon, XCircleIcon, XMarkIcon } from '@heroicons/react/24/outline';
 import { useEffect, useState } from 'react';
 import type { WorkflowMetadata } from '../state';
 import { Spinner } from '../landing/Spinner';
@@ -30,7 +30,11 @@ export interface DownloadOptionsDialogProps {
   workflowMetadata?: WorkflowMetadata | null;
   /** The standard download takes out what lies under the areas (Hide Content's redaction). */
   standardDownloadRedacts?: boolean;
+  /** The document was opened with its password: what is saved has none. */
+  savedWithoutPassword?: boolean;
 }
+
+export const NO_PASSWORD_NOTE = 'This PDF was opened with its password. The saved file is not protected: it opens without a password.';
 
 const GENERAL_QUALITY_NOTE = 'Higher DPI produces sharper images but increases file size and processing time.';
 const HIDE_QUALITY_NOTE =
@@ -69,6 +73,7 @@ export function DownloadOptionsDialog({
   isAlreadyFlattened = false,
   workflowMetadata,
   standardDownloadRedacts = false,
+  savedWithoutPassword = false,
 }: DownloadOptionsDialogProps) {
   const forced = isFlatteningForced(isAlreadyFlattened, workflowMetadata);
   const [option, setOption] = useState<DownloadOption>(forced ? 'flatten' : defaultOption);
@@ -128,6 +133,12 @@ export function DownloadOptionsDialog({
       />
 
       <div className="space-y-4 overflow-y-auto p-5">
+        {savedWithoutPassword && (
+          <div className="flex gap-3 rounded-xl border border-blue-200 bg-blue-50 p-4">
+            <LockOpenIcon className="h-6 w-6 shrink-0 text-blue-700" aria-hidden="true" />
+            <p className="text-sm text-blue-900">{NO_PASSWORD_NOTE}</p>
+          </div>
+        )}
         {forced ? (
           <>
             <div className="flex gap-3 rounded-xl border border-amber-200 bg-amber-50 p-4">

@@ -4,3 +4,5 @@ export { fileDialogService, FileDialogService, PDF_FILTER, ALL_FILES_FILTER } fr
 export { openPath, pickPdfPaths, openPickedPaths, openPageFiles, openDroppedFiles, type OpenOutcome } from './openFiles';
 export { savePdf, type SaveOutcome, type SaveSource } from './savePdf';
 export { UploadArea, type UploadAreaProps } from './UploadArea';
+export { loadAskingPassword, wasUnlocked, OPENING_CANCELLED_MESSAGE } from './loadAskingPassword';
+export { askForPassword, providePasswordPrompt, type PasswordPrompt, type PasswordRequest } from './passwordPrompt';

@@ -37,7 +37,7 @@ export const faqItems: readonly FaqItem[] = [
   },
   {
     question: 'Are password-protected PDFs supported?',
-    answer: 'Encrypted documents cannot be opened. Remove the protection in the program that created the file, then open it here.',
+    answer: 'Yes. Vellora asks for the password when you open the file and decrypts it on your computer only; what you save from it is not protected by a password.',
   },
   {
     question: 'Is Vellora suitable for confidential or regulated documents?',

@@ -1,5 +1,7 @@
 import { useCallback, useRef } from 'react';
+import { isCancellation } from '../../bridge';
 import { pdfService } from '../../render/pdfService';
+import { loadAskingPassword } from '../files/loadAskingPassword';
 import { useErrorHandler } from '../errors';
 import { useAppContext, type OpenedFile } from '../state';
 
@@ -26,10 +28,12 @@ export function useOpenDocument({ showGlobalError = false }: OpenDocumentOptions
       dispatch({ type: 'SET_ERROR', payload: null });
       dispatch({ type: 'SET_PROCESSING', payload: true });
       try {
-        const document = await pdfService.loadPDF(file);
+        const document = await loadAskingPassword(file);
         dispatch({ type: 'SET_PDF_FILE', payload: file });
         dispatch({ type: 'SET_PDF_DOCUMENT', payload: { document, totalPages: pdfService.getPageCount(document) } });
       } catch (failure) {
+        // The user would not give the password: nothing went wrong, nothing opened.
+        if (isCancellation(failure)) return;
         // The friendly message leads; the load failure's own words ("Failed to load PDF: the file
         // is empty", ...) say what is wrong with this file, so they go under it as they are.
         handleError(failure, 'upload', { showGlobalError, globalMessage: loadErrorOf(failure), details: loadErrorOf(failure) });

@@ -1,4 +1,4 @@
-import type { FileRecord } from '../../bridge';
+import { isCancellation, type FileRecord } from '../../bridge';
 import { checkPdfFile, fileNameFromPath, INVALID_TYPE_MESSAGE, PDF_MIME_TYPE, READ_FAILED_MESSAGE } from '../files';
 import type { OpenedFile, PdfDocumentHandle } from '../state';
 
@@ -11,7 +11,9 @@ export interface LaunchServices {
 
 export type LaunchOutcome =
   | { file: OpenedFile; document: PdfDocumentHandle }
-  | { error: string; details?: string };
+  | { error: string; details?: string }
+  /** The user would not give a protected file's password. */
+  | { cancelled: true };
 
 function messageOf(failure: unknown): string {
   return failure instanceof Error && failure.message ? failure.message : 'Failed to load PDF';
@@ -42,6 +44,7 @@ export async function openLaunchedFile(path: string, services: LaunchServices): 
     return { file, document: await services.loadPDF(file) };
   } catch (failure) {
     services.releaseFile(file.fileId);
+    if (isCancellation(failure)) return { cancelled: true };
     // "Failed to load PDF: the file is not a PDF" says it for a .pdf; any other file was simply
     // not a PDF to begin with.
     return hasPdfExtension(path) ? { error: messageOf(failure) } : { error: INVALID_TYPE_MESSAGE, details: messageOf(failure) };

@@ -1,14 +1,14 @@
 import { useEffect, useRef } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { files, hostEvents, launch } from '../../bridge';
-import { pdfService } from '../../render/pdfService';
+import { loadAskingPassword } from '../files/loadAskingPassword';
 import { useAppContext } from '../state';
 import { useLaunchStore } from './launchStore';
 import { openLaunchedFile, type LaunchServices } from './openLaunchedFile';
 
 const services: LaunchServices = {
   openPath: (path) => files.openPath(path),
-  loadPDF: (file) => pdfService.loadPDF(file),
+  loadPDF: (file) => loadAskingPassword(file),
   releaseFile: (fileId) => void files.release(fileId).catch(() => undefined),
 };
 
@@ -38,6 +38,7 @@ export function useLaunchFiles(): void {
       const outcome = await openLaunchedFile(path, services);
       useLaunchStore.setState({ opening: null });
       const send = latest.current.dispatch;
+      if ('cancelled' in outcome) return;
       if ('error' in outcome) {
         useLaunchStore.setState({ error: { message: outcome.error, details: outcome.details ?? null } });
       } else {

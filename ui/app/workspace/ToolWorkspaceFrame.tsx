@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { DownloadOptionsDialog, suggestedFileName, type DownloadOptionsDialogProps } from '../download';
 import { ToolChainSelection, ToolHeaderActions, type ToolHeaderActionsProps } from '../landing';
+import { wasUnlocked } from '../files/loadAskingPassword';
 import { appendWorkflowStep } from '../state';
 import { PDFViewer, type PDFViewerProps, type ToolInfo } from '../../render/viewer';
 import type { ToolWorkspace } from './useToolWorkspace';
@@ -88,6 +89,7 @@ export function ToolWorkspaceFrame({
         suggestedFileName={suggestedFileName(toolId, fileName)}
         processOperation={workspace.processOperation}
         workflowMetadata={appendWorkflowStep(state.workflowMetadata, toolId, false, fileName ?? 'document.pdf')}
+        savedWithoutPassword={wasUnlocked(state.pdfFile)}
         {...download}
       />
 

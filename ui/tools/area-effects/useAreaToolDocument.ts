@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
-import { files } from '../../bridge';
+import { files, isCancellation } from '../../bridge';
+import { loadAskingPassword } from '../../app/files/loadAskingPassword';
 import { pdfService } from '../../render/pdfService';
 import { fileKey, useAppContext, type OpenedFile } from '../../app/state';
 import type { AreaStore } from './areaStores';
@@ -34,12 +35,13 @@ export function useAreaToolDocument(config: EffectToolConfig, store: AreaStore) 
       store.getState().initializeSession(fileKey(file), toolDefaults(config));
       setLocalError(null);
       try {
-        const document = await pdfService.loadPDF(file);
+        const document = await loadAskingPassword(file);
         dispatch({ type: 'SET_PDF_FILE', payload: file });
         dispatch({ type: 'SET_PDF_DOCUMENT', payload: { document, totalPages: pdfService.getPageCount(document) } });
       } catch (failure) {
         // The state never took the file, so nothing else will free the engine's copy.
         files.release(file.fileId).catch(() => undefined);
+        if (isCancellation(failure)) return;
         setLocalError(failure instanceof Error && failure.message ? failure.message : 'Failed to load PDF');
       } finally {
         dispatch({ type: 'SET_PROCESSING', payload: false });

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { files } from '../../bridge';
+import { files, isCancellation } from '../../bridge';
+import { loadAskingPassword } from '../../app/files/loadAskingPassword';
 import type { OpenedFile } from '../../app/state';
 import { pdfService, type PDFDocument } from '../../render/pdfService';
 import type { Side } from './compareTypes';
@@ -41,17 +42,17 @@ export function useCompareSides(onLoadError: (message: string) => void) {
       release(latest.current[side]);
       update(side, { ...EMPTY_SIDE, file, loading: true });
       try {
-        const document = await pdfService.loadPDF(file);
+        const document = await loadAskingPassword(file);
         if (generation.current[side] !== ticket) {
           pdfService.releaseDocument(document).catch(() => undefined);
           return;
         }
         update(side, { file, document, pageCount: pdfService.getPageCount(document), loading: false });
-      } catch {
+      } catch (failure) {
         if (generation.current[side] !== ticket) return;
         files.release(file.fileId).catch(() => undefined);
         update(side, EMPTY_SIDE);
-        onLoadError(`Unable to load the ${SIDE_NAMES[side]} PDF. Please try another file.`);
+        if (!isCancellation(failure)) onLoadError(`Unable to load the ${SIDE_NAMES[side]} PDF. Please try another file.`);
       }
     },
     [onLoadError],

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { files } from '../../bridge';
+import { files, isCancellation } from '../../bridge';
+import { loadAskingPassword } from '../../app/files/loadAskingPassword';
 import { PDF_MIME_TYPE } from '../../app/files';
 import type { OpenedFile } from '../../app/state';
 import { visualSize } from '../../areas/geometry/frame';
@@ -22,9 +23,10 @@ const NO_PAGES_REASON = 'the file has no pages that can be shown';
 async function acceptFile(file: OpenedFile): Promise<AcceptedFile | { note: string }> {
   let pdfDocument;
   try {
-    pdfDocument = await pdfService.loadPDF(file);
+    pdfDocument = await loadAskingPassword(file);
   } catch (failure) {
     releaseFile(file.fileId);
+    if (isCancellation(failure)) return { note: `${file.name} was not added: it needs its password` };
     const withoutPages = failure instanceof Error && failure.message.endsWith(NO_PAGES_REASON);
     return { note: withoutPages ? `${file.name} has no pages` : `Failed to load ${file.name}` };
   }

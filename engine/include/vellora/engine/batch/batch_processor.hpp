@@ -46,6 +46,9 @@ struct BatchOptions {
     // number: files are taken and added strictly in order, and at most this many inputs and
     // results are held at a time.
     unsigned parallelFiles = 0;
+    // The open password of protected inputs, each decrypted in memory as it is read (decryptPdf);
+    // empty: none is given, and a protected input fails as loading does.
+    std::string password{};
 };
 
 struct BatchOutcome {

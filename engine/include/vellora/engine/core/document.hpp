@@ -26,11 +26,12 @@ class Document {
 public:
     // Parses the bytes with QPDF's default options. Where QPDF finds no page, the pages the
     // rasteriser finds become the document's pages (in programs that carry the rasteriser;
-    // elsewhere RasteriserNeeded). Encrypted, damaged and non-PDF input fails with "Failed to
-    // load PDF: <reason>", the reason in plain words: "the file is empty", "the file is not a
-    // PDF", "the file is damaged and cannot be repaired", "The document is encrypted", "the file
-    // has no pages that can be shown", and for files made to exhaust a reader "the file nests
-    // its parts too deeply", "the file has more than 100,000 pages".
+    // elsewhere RasteriserNeeded). Damaged and non-PDF input fails with "Failed to load PDF:
+    // <reason>", the reason in plain words: "the file is empty", "the file is not a PDF", "the
+    // file is damaged and cannot be repaired", "the file has no pages that can be shown", and for files made to exhaust a reader "the file nests
+    // its parts too deeply", "the file has more than 100,000 pages"; a document that needs its
+    // open password with PasswordRequired, "... the file is protected by a password" (decrypt it
+    // first with decryptPdf). One protected by an owner password only loads as any other.
     static std::shared_ptr<Document> load(std::vector<std::uint8_t> bytes);
 
     Document(const Document&) = delete;

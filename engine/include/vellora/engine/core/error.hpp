@@ -29,6 +29,20 @@ public:
     using EngineError::EngineError;
 };
 
+// Loading met a document that needs its open password: none was given ("the file is protected
+// by a password") or the one given does not open it ("the password is wrong"). Screens ask for
+// the password on this error instead of showing it; wrapping adds its prefix and keeps the type.
+class PasswordRequired : public EngineError {
+public:
+    PasswordRequired(const std::string& message, bool passwordWasWrong)
+        : EngineError(message), passwordWasWrong_(passwordWasWrong) {}
+
+    bool passwordWasWrong() const { return passwordWasWrong_; }
+
+private:
+    bool passwordWasWrong_;
+};
+
 // The detail of an EngineError, or the text of any other exception.
 std::string detailOf(const std::exception& error);
 

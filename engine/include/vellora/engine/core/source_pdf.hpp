@@ -18,7 +18,7 @@ namespace vellora::engine {
 // their document has been written, so it must outlive that write.
 class SourcePdf {
 public:
-    // Fails "Failed to load PDF: <reason>" for a missing, damaged, non-PDF or encrypted file, or
+    // Fails "Failed to load PDF: <reason>" for a missing, damaged, non-PDF or protected file, or
     // one without pages; reads its pages as Document::load does.
     static std::shared_ptr<SourcePdf> openFile(const std::filesystem::path& path);
     static std::shared_ptr<SourcePdf> fromBytes(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
