@@ -30,7 +30,7 @@ page_count() {  # PDF -> number of pages, or "none"
 library_text='\(offset [0-9]+\)|\(object [0-9]+ [0-9]+|\bobject [0-9]+ [0-9]+\b|QPDF|qpdf|xref|trailer dictionary|stream objects cannot be cloned|operation for [a-z]+ attempted on object of type|object of type [a-z]+|invalid password|Syntax (Error|Warning)|Internal Error|I/O Error|Permission Error|Config Error|Command Line Error|out of memory|typically too big|NULL pointer|invalid matrix|cairo|Cairo|surface|no current point|Invalid page number|PDF document is damaged|Failed to load document|std::|basic_string|bad_alloc|bad_array|vector::|_M_|terminate called|\[json\.exception|nlohmann|Tesseract|tesseract|Leptonica|Error in pix|zlib|inflate|libpng|png_|Assertion|assertion'
 
 # Reasons we refuse on purpose whatever the rasteriser can draw.
-policy_refusal='The document is encrypted|password'
+policy_refusal='protected by a password|the password is wrong'
 
 drawable=""
 pdftoppm_draws() {  # cached: does Poppler's own tool draw page 1?

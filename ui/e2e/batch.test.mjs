@@ -102,7 +102,7 @@ describe('Batch Apply', () => {
     const dialog = page.getByRole('dialog');
     const alert = dialog.getByRole('alert');
     await alert.waitFor({ timeout: 60_000 });
-    assert.match(await alert.textContent(), /^Processing failed2 of 3 files saved; encrypted\.pdf: (Failed to load PDF: )?The document is encrypted$/);
+    assert.match(await alert.textContent(), /^Processing failed2 of 3 files saved; encrypted\.pdf: (Failed to load PDF: )?the file is protected by a password$/);
 
     assert.deepEqual(await zipEntries(archive), ['long.pdf', 'short.pdf']);
     for (const [name, pages] of [['long.pdf', [1, 3]], ['short.pdf', [1]]]) {

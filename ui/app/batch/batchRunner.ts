@@ -37,7 +37,7 @@ const POLL_MS = 10_000;
 
 /**
  * A file's failure as the dialog states it: what the archive holds, then the file and its
- * reason ("2 of 3 files saved; encrypted.pdf: The document is encrypted"). Every file before the
+ * reason ("2 of 3 files saved; encrypted.pdf: Failed to load PDF: the file is protected by a password"). Every file before the
  * failed one is in the archive, none after it.
  */
 export function failureSummary(state: BatchState, message: string): string {
