@@ -21,7 +21,7 @@ void startEmptyDocument(QPDF& document);
 // Inherited attributes (media box, rotation, resources) are pushed down to each copied page
 // first; that touches the source's objects in memory only. Stream data is read from the
 // source when `target` is written, so the source must stay open until then. A link to a page
-// that is not copied keeps its annotation but loses its destination.
+// that is not copied loses its destination (keepDocumentStructure then removes it).
 void appendPages(QPDF& target, QPDF& source, int first, int last);
 // The same for the listed pages (1-based, each in the source), in the listed order; `cancel`
 // is tested before each page.

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pdf_inspection.hpp"
+#include "structure_fixtures.hpp"
+#include "vellora/engine/core/document.hpp"
+#include "vellora/engine/delete_pages/delete_pages.hpp"
+#include "vellora/engine/reorder/reorder_pages.hpp"
+#include "vellora/engine/split/split_document.hpp"
+
+namespace vellora::engine {
+namespace {
+
+using testing::buildRichPdf;
+using testing::FieldFact;
+using testing::inspectStructure;
+using testing::OutlineFact;
+using testing::StructureFacts;
+using Bytes = std::vector<std::uint8_t>;
+
+std::shared_ptr<SourcePdf> richSource() {
+    return SourcePdf::fromBytes("rich.pdf", std::make_shared<const Bytes>(buildRichPdf()));
+}
+
+// What the rich document's structure should be in a document holding its pages `shown`
+// (the original numbers, in the new order): every reference to a kept page moved with it,
+// every one to a page left out gone, the rest as it was.
+class Expectation {
+public:
+    Expectation(const StructureFacts& original, const std::vector<int>& shown) : original_(original), shown_(shown) {}
+
+    // The page an original page became, 0 when it was left out.
+    int moved(int page) const {
+        const auto at = std::find(shown_.begin(), shown_.end(), page);
+        return at == shown_.end() ? 0 : static_cast<int>(at - shown_.begin()) + 1;
+    }
+
+    std::vector<std::pair<std::string, int>> outline() const {
+        std::vector<std::pair<std::string, int>> entries;
+        for (const auto& entry : original_.outline) {
+            if (entry.page == 0 || moved(entry.page)) entries.emplace_back(entry.title, entry.page ? moved(entry.page) : 0);
+        }
+        return entries;
+    }
+
+    std::map<std::string, int> destinations() const {
+        std::map<std::string, int> kept;
+        for (const auto& [name, page] : original_.destinations) {
+            if (moved(page)) kept[name] = moved(page);
+        }
+        return kept;
+    }
+
+    std::vector<std::vector<int>> links() const {
+        std::vector<std::vector<int>> links;
+        for (int page : shown_) {
+            std::vector<int> targets;
+            for (int target : original_.links[page - 1]) {
+                if (moved(target)) targets.push_back(moved(target));
+            }
+            links.push_back(targets);
+        }
+        return links;
+    }
+
+    std::vector<FieldFact> fields() const {
+        std::vector<FieldFact> kept;
+        for (const auto& field : original_.fields) {
+            if (moved(field.page)) kept.push_back({field.name, moved(field.page)});
+        }
+        return kept;
+    }
+
+    std::vector<std::string> labels() const {
+        std::vector<std::string> labels;
+        for (int page : shown_) labels.push_back(original_.labels[page - 1]);
+        return labels;
+    }
+
+    std::vector<int> structurePages() const {
+        std::vector<int> pages;
+        for (int page : original_.structurePages) {
+            if (moved(page)) pages.push_back(moved(page));
+        }
+        std::sort(pages.begin(), pages.end());
+        return pages;
+    }
+
+private:
+    const StructureFacts& original_;
+    const std::vector<int>& shown_;
+};
+
+std::vector<std::pair<std::string, int>> outlineOf(const StructureFacts& facts) {
+    std::vector<std::pair<std::string, int>> entries;
+    for (const auto& entry : facts.outline) entries.emplace_back(entry.title, entry.page);
+    return entries;
+}
+
+void expectStructureKept(const StructureFacts& original, const Bytes& output, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(testing::passesQpdfCheck(output));
+    EXPECT_TRUE(testing::passesQpdfJson(output));
+    const auto facts = inspectStructure(output);
+    const Expectation expected(original, facts.shownPages);
+    EXPECT_EQ(outlineOf(facts), expected.outline());
+    EXPECT_EQ(facts.destinations, expected.destinations());
+    EXPECT_EQ(facts.links, expected.links());
+    EXPECT_EQ(facts.fields, expected.fields());
+    EXPECT_EQ(facts.hasForm, !expected.fields().empty());
+    EXPECT_EQ(facts.labels, expected.labels());
+    EXPECT_EQ(facts.information, original.information);
+    for (const char* key : {"/Lang", "/Metadata", "/ViewerPreferences", "/PageMode", "/OCProperties", "/MarkInfo",
+                            "/StructTreeRoot", "/Names/EmbeddedFiles"}) {
+        EXPECT_TRUE(facts.catalogue.contains(key)) << key;
+    }
+    auto structurePages = facts.structurePages;
+    std::sort(structurePages.begin(), structurePages.end());
+    EXPECT_EQ(structurePages, expected.structurePages());
+}
+
+struct Case {
+    std::string name;
+    std::vector<std::vector<int>> shown;  // per output, the original pages it shows
+    std::function<std::vector<Bytes>(const Bytes&)> run;
+};
+
+TEST(DocumentStructure, EveryPageToolKeepsWhatItDoesNotChange) {
+    const Bytes rich = buildRichPdf();
+    const auto original = inspectStructure(rich);
+    ASSERT_EQ(original.shownPages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(original.outline.size(), 8u);
+    ASSERT_EQ(original.destinations.size(), 5u);
+    ASSERT_EQ(original.fields.size(), 3u);
+    ASSERT_EQ(original.labels, (std::vector<std::string>{"i", "ii", "iii", "1", "2", "3", "4", "5"}));
+
+    const std::vector<Case> cases = {
+        {"delete pages 2 and 5", {{1, 3, 4, 6, 7, 8}},
+         [](const Bytes& pdf) { return std::vector<Bytes>{deletePages(*Document::load(pdf), {1, 3, 4, 6, 7, 8})}; }},
+        {"delete from a source read in place", {{2, 3, 4, 5, 6, 7, 8}},
+         [](const Bytes&) {
+             Bytes out;
+             deletePages(*richSource(), {2, 3, 4, 5, 6, 7, 8}, appendTo(out));
+             return std::vector<Bytes>{out};
+         }},
+        {"reorder backwards", {{8, 7, 6, 5, 4, 3, 2, 1}},
+         [](const Bytes& pdf) { return std::vector<Bytes>{reorderPages(*Document::load(pdf), {8, 7, 6, 5, 4, 3, 2, 1})}; }},
+        {"split before pages 3 and 6", {{1, 2}, {3, 4, 5}, {6, 7, 8}},
+         [](const Bytes&) { return splitDocument(*richSource(), {3, 6}); }},
+    };
+    for (const auto& c : cases) {
+        const auto outputs = c.run(rich);
+        ASSERT_EQ(outputs.size(), c.shown.size()) << c.name;
+        for (std::size_t index = 0; index < outputs.size(); ++index) {
+            EXPECT_EQ(inspectStructure(outputs[index]).shownPages, c.shown[index]) << c.name;
+            expectStructureKept(original, outputs[index], c.name + ", output " + std::to_string(index + 1));
+        }
+    }
+}
+
+TEST(DocumentStructure, AnOutlineEntryWhosePageWentGivesItsPlaceToItsChildren) {
+    const auto facts = inspectStructure(deletePages(*Document::load(buildRichPdf()), {1, 2, 3, 4, 6, 7, 8}));
+    // "Chapter 2" (page 5) went; its sections moved up, and the open and closed states stayed.
+    const std::vector<OutlineFact> expected = {
+        {"Chapter 1", 0, 1, true}, {"Section 1.1", 1, 2, false}, {"Section 1.2", 1, 3, false},
+        {"Appendix", 0, 4, false}, {"Note", 1, 6, false},        {"Section 2.1", 0, 5, false},
+        {"Section 2.2", 0, 7, false}};
+    EXPECT_EQ(facts.outline, expected);
+    EXPECT_FALSE(facts.destinations.contains("chapter2"));
+    EXPECT_TRUE(testing::passesQpdfCheck(deletePages(*Document::load(buildRichPdf()), {1, 2, 3, 4, 6, 7, 8})));
+}
+
+TEST(DocumentStructure, TheSourceDocumentStaysAsItWas) {
+    const auto document = Document::load(buildRichPdf());
+    const Bytes before = document->serialize();
+    deletePages(*document, {1, 3});
+    reorderPages(*document, {2, 1, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(document->serialize(), before);
+}
+
+}  // namespace
+}  // namespace vellora::engine
