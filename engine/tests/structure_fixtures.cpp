@@ -361,6 +361,11 @@ StructureFacts inspectStructure(const std::vector<std::uint8_t>& pdf) {
             const auto data = stream.getStreamData();
             content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
         }
+        // Tools that turn or place a page draw its content from a form.
+        for (auto& [key, form] : page.getFormXObjects()) {
+            const auto data = form.getStreamData();
+            content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        }
         std::smatch match;
         facts.shownPages.push_back(std::regex_search(content, match, shown) ? std::stoi(match[1]) : 0);
         std::vector<int> links;

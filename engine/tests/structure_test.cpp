@@ -8,7 +8,9 @@
 #include "pdf_inspection.hpp"
 #include "structure_fixtures.hpp"
 #include "vellora/engine/core/document.hpp"
+#include "vellora/engine/crop/crop_pdf.hpp"
 #include "vellora/engine/delete_pages/delete_pages.hpp"
+#include "vellora/engine/deskew/straighten_pdf.hpp"
 #include "vellora/engine/reorder/reorder_pages.hpp"
 #include "vellora/engine/split/split_document.hpp"
 
@@ -149,6 +151,10 @@ TEST(DocumentStructure, EveryPageToolKeepsWhatItDoesNotChange) {
          }},
         {"reorder backwards", {{8, 7, 6, 5, 4, 3, 2, 1}},
          [](const Bytes& pdf) { return std::vector<Bytes>{reorderPages(*Document::load(pdf), {8, 7, 6, 5, 4, 3, 2, 1})}; }},
+        {"straighten pages 2 and 7", {{1, 2, 3, 4, 5, 6, 7, 8}},
+         [](const Bytes& pdf) { return std::vector<Bytes>{straightenPDF(*Document::load(pdf), {{1, 1.5}, {6, -2}})}; }},
+        {"crop every page", {{1, 2, 3, 4, 5, 6, 7, 8}},
+         [](const Bytes& pdf) { return std::vector<Bytes>{cropPDF(*Document::load(pdf), CropBounds{})}; }},
         {"split before pages 3 and 6", {{1, 2}, {3, 4, 5}, {6, 7, 8}},
          [](const Bytes&) { return splitDocument(*richSource(), {3, 6}); }},
     };
