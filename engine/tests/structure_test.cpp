@@ -11,6 +11,7 @@
 #include "vellora/engine/crop/crop_pdf.hpp"
 #include "vellora/engine/delete_pages/delete_pages.hpp"
 #include "vellora/engine/deskew/straighten_pdf.hpp"
+#include "vellora/engine/merge/merge_documents.hpp"
 #include "vellora/engine/reorder/reorder_pages.hpp"
 #include "vellora/engine/split/split_document.hpp"
 
@@ -186,6 +187,56 @@ TEST(DocumentStructure, TheSourceDocumentStaysAsItWas) {
     deletePages(*document, {1, 3});
     reorderPages(*document, {2, 1, 3, 4, 5, 6, 7, 8});
     EXPECT_EQ(document->serialize(), before);
+}
+
+// Two copies of the rich document and a form whose only field is also called "Name".
+TEST(DocumentStructure, AMergeKeepsEveryInputsStructure) {
+    const auto rich = std::make_shared<const Bytes>(buildRichPdf());
+    const Bytes merged = mergeDocuments({SourcePdf::fromBytes("Manual.pdf", rich), SourcePdf::fromBytes("Manual.pdf", rich),
+                                         SourcePdf::fromBytes("Form.PDF", std::make_shared<const Bytes>(
+                                                                              testing::buildSingleFieldPdf("Name")))});
+    EXPECT_TRUE(testing::passesQpdfCheck(merged));
+    EXPECT_TRUE(testing::passesQpdfJson(merged));
+    const auto original = inspectStructure(*rich);
+    const auto facts = inspectStructure(merged);
+    ASSERT_EQ(facts.shownPages.size(), 17u);
+
+    // One entry per input, holding that input's outline, every entry leading to its page.
+    std::vector<OutlineFact> outline;
+    for (int offset : {0, 8}) {
+        outline.push_back({"Manual", 0, offset + 1, true});
+        for (auto entry : original.outline) outline.push_back({entry.title, entry.depth + 1, entry.page + offset, entry.open});
+    }
+    outline.push_back({"Form", 0, 17, false});
+    EXPECT_EQ(facts.outline, outline);
+
+    // The second input's names are renamed, and its links and outline follow them.
+    std::map<std::string, int> destinations;
+    for (const auto& [name, page] : original.destinations) {
+        destinations[name] = page;
+        destinations[name + "-2"] = page + 8;
+    }
+    EXPECT_EQ(facts.destinations, destinations);
+    for (int page = 0; page < 8; ++page) {
+        EXPECT_EQ(facts.links[page], original.links[page]);
+        std::vector<int> moved;
+        for (int target : original.links[page]) moved.push_back(target + 8);
+        EXPECT_EQ(facts.links[page + 8], moved);
+    }
+
+    // Three forms become one; no two fields share a name.
+    const std::vector<FieldFact> fields = {{"Name", 2},    {"Agree", 3},    {"Colour", 3}, {"Name-2", 10},
+                                           {"Agree-2", 11}, {"Colour-2", 11}, {"Name-3", 17}};
+    EXPECT_EQ(facts.fields, fields);
+    EXPECT_TRUE(facts.hasForm);
+
+    std::vector<std::string> labels = original.labels;
+    labels.insert(labels.end(), original.labels.begin(), original.labels.end());
+    labels.push_back("1");
+    EXPECT_EQ(facts.labels, labels);
+    EXPECT_EQ(facts.information, original.information);
+    EXPECT_TRUE(facts.catalogue.contains("/Lang"));
+    EXPECT_TRUE(facts.catalogue.contains("/Names/EmbeddedFiles"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <qpdf/QPDF.hh>
@@ -15,5 +16,19 @@ namespace vellora::engine {
 // outline entry's children that still lead somewhere take its place), form fields without a
 // widget on a copied page leave the field tree, and every copied page keeps the label it showed.
 void keepDocumentStructure(QPDF& result, QPDF& source, const std::vector<int>& pages);
+
+// One document of a merge, whose pages were all appended to the result in order.
+struct MergedInput {
+    QPDF* source = nullptr;
+    std::string title;  // the outline entry that leads to its pages
+};
+
+// `result` holds every page of each input, input after input. Afterwards the result has one
+// outline entry per input, titled after it, holding that input's outline; every input's named
+// destinations (renamed where an earlier input defined the name, with the references to them);
+// every input's form fields under one form (a field renamed where an earlier input has one of
+// the same name, the resources of all joined); the page labels of every page; and the first
+// input's document information and other catalogue entries.
+void mergeDocumentStructure(QPDF& result, const std::vector<MergedInput>& inputs);
 
 }  // namespace vellora::engine

@@ -47,21 +47,28 @@ QPDFObjectHandle dictionaryOf(const Label& label) {
 
 }  // namespace
 
-void keepPageLabels(QPDF& result, QPDF& source, const std::vector<int>& pages) {
+void keepPageLabels(QPDF& result, const std::vector<SourcePages>& parts) {
     auto root = result.getRoot();
     root.removeKey("/PageLabels");
-    QPDFPageLabelDocumentHelper labels(source);
-    if (!labels.hasPageLabels()) return;
+    bool anyLabels = false;
+    for (const auto& part : parts) anyLabels |= QPDFPageLabelDocumentHelper(*part.source).hasPageLabels();
+    if (!anyLabels) return;
     auto numbers = QPDFObjectHandle::newArray();
     Label previous;
-    for (std::size_t index = 0; index < pages.size(); ++index) {
-        // The label of the page itself, its start adjusted to the page's place in its range.
-        const Label label = labelOf(labels.getLabelForPage(pages[index] - 1));
-        if (index == 0 || !label.continues(previous)) {
-            numbers.appendItem(QPDFObjectHandle::newInteger(static_cast<long long>(index)));
-            numbers.appendItem(dictionaryOf(label));
+    long long index = 0;
+    for (const auto& part : parts) {
+        QPDFPageLabelDocumentHelper labels(*part.source);
+        const bool labelled = labels.hasPageLabels();
+        for (int page : part.pages) {
+            // The label of the page itself, its start adjusted to the page's place in its range.
+            const Label label = labelled ? labelOf(labels.getLabelForPage(page - 1)) : Label{"/D", "", page, false};
+            if (index == 0 || !label.continues(previous)) {
+                numbers.appendItem(QPDFObjectHandle::newInteger(index));
+                numbers.appendItem(dictionaryOf(label));
+            }
+            previous = label;
+            ++index;
         }
-        previous = label;
     }
     root.replaceKey("/PageLabels", QPDFObjectHandle::newDictionary({{"/Nums", numbers}}));
 }

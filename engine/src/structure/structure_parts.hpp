@@ -1,6 +1,8 @@
 #pragma once
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -47,8 +49,23 @@ void pruneLinks(QPDF& result, const NamedDestinations& destinations);
 // Removes the fields none of whose widgets lies on a page of the document.
 void pruneFormFields(QPDF& result);
 
-// The labels the source's pages `pages` (1-based) showed, as the result's /PageLabels.
-void keepPageLabels(QPDF& result, QPDF& source, const std::vector<int>& pages);
+// Pages of one source, in the order they were appended to the result.
+struct SourcePages {
+    QPDF* source = nullptr;
+    std::vector<int> pages;  // 1-based
+};
+
+// The labels the sources' pages showed, as the result's /PageLabels; pages of a source without
+// labels are numbered 1, 2, ... as readers number them. Without labels in any source, none.
+void keepPageLabels(QPDF& result, const std::vector<SourcePages>& parts);
+
+// The source's catalogue entries (all but its page tree) and document information, copied into
+// the result as one dictionary {/Catalogue, /Info}, after the pages, so that every reference to
+// a copied page leads to its copy (and one to a page left out is null).
+QPDFObjectHandle copyCatalogueAndInformation(QPDF& result, QPDF& source);
+
+// Puts the copied catalogue entries into the result's catalogue and the information in its trailer.
+void installCatalogue(QPDF& result, QPDFObjectHandle copy);
 
 // Drops the structure elements of the pages that are not in the document.
 void pruneStructureTree(QPDF& result, const PageSet& pages);
