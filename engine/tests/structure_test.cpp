@@ -7,6 +7,7 @@
 
 #include "pdf_inspection.hpp"
 #include "structure_fixtures.hpp"
+#include "vellora/engine/combine/combine_pages.hpp"
 #include "vellora/engine/core/document.hpp"
 #include "vellora/engine/crop/crop_pdf.hpp"
 #include "vellora/engine/delete_pages/delete_pages.hpp"
@@ -187,6 +188,30 @@ TEST(DocumentStructure, TheSourceDocumentStaysAsItWas) {
     deletePages(*document, {1, 3});
     reorderPages(*document, {2, 1, 3, 4, 5, 6, 7, 8});
     EXPECT_EQ(document->serialize(), before);
+}
+
+// Four pages to a sheet: every outline entry and destination leads to the sheet that holds
+// its page; fields, labels and the structure tree belonged to pages that are now drawings.
+TEST(DocumentStructure, CombinedSheetsKeepTheOutlineOnTheSheetsThatHoldItsPages) {
+    const Bytes rich = buildRichPdf();
+    CombineConfig config;
+    config.layoutMode = LayoutMode::FourUp;
+    const Bytes sheets = combinePDF(*Document::load(rich), config);
+    EXPECT_TRUE(testing::passesQpdfCheck(sheets));
+    EXPECT_TRUE(testing::passesQpdfJson(sheets));
+    const auto original = inspectStructure(rich);
+    const auto facts = inspectStructure(sheets);
+    const auto sheetOf = [](int page) { return (page - 1) / 4 + 1; };
+    std::vector<OutlineFact> outline;
+    for (auto entry : original.outline) outline.push_back({entry.title, entry.depth, sheetOf(entry.page), entry.open});
+    EXPECT_EQ(facts.outline, outline);
+    std::map<std::string, int> destinations;
+    for (const auto& [name, page] : original.destinations) destinations[name] = sheetOf(page);
+    EXPECT_EQ(facts.destinations, destinations);
+    EXPECT_EQ(facts.information, original.information);
+    EXPECT_TRUE(facts.fields.empty());
+    EXPECT_TRUE(facts.labels.empty());
+    EXPECT_TRUE(facts.catalogue.contains("/Lang"));
 }
 
 // Two copies of the rich document and a form whose only field is also called "Name".

@@ -17,6 +17,13 @@ namespace vellora::engine {
 // widget on a copied page leave the field tree, and every copied page keeps the label it showed.
 void keepDocumentStructure(QPDF& result, QPDF& source, const std::vector<int>& pages);
 
+// `result` holds sheets on which the source's pages are drawn, page `index` (0-based) on sheet
+// `sheetOfPage[index]` (0-based). Afterwards the result has the source's document information
+// and catalogue entries; outline entries, named destinations and the opening action that led to
+// a page lead to its sheet. Form fields, page labels and the structure tree, which belonged to
+// pages that are now drawings, are left out.
+void keepStructureOnSheets(QPDF& result, QPDF& source, const std::vector<int>& sheetOfPage);
+
 // One document of a merge, whose pages were all appended to the result in order.
 struct MergedInput {
     QPDF* source = nullptr;
