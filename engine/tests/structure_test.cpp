@@ -13,6 +13,7 @@
 #include "vellora/engine/delete_pages/delete_pages.hpp"
 #include "vellora/engine/deskew/straighten_pdf.hpp"
 #include "vellora/engine/merge/merge_documents.hpp"
+#include "vellora/engine/page_numbers/page_numbers.hpp"
 #include "vellora/engine/reorder/reorder_pages.hpp"
 #include "vellora/engine/split/split_document.hpp"
 
@@ -157,6 +158,8 @@ TEST(DocumentStructure, EveryPageToolKeepsWhatItDoesNotChange) {
          [](const Bytes& pdf) { return std::vector<Bytes>{straightenPDF(*Document::load(pdf), {{1, 1.5}, {6, -2}})}; }},
         {"crop every page", {{1, 2, 3, 4, 5, 6, 7, 8}},
          [](const Bytes& pdf) { return std::vector<Bytes>{cropPDF(*Document::load(pdf), CropBounds{})}; }},
+        {"number the pages", {{1, 2, 3, 4, 5, 6, 7, 8}},
+         [](const Bytes& pdf) { return std::vector<Bytes>{addPageNumbers(*Document::load(pdf), {})}; }},
         {"split before pages 3 and 6", {{1, 2}, {3, 4, 5}, {6, 7, 8}},
          [](const Bytes&) { return splitDocument(*richSource(), {3, 6}); }},
     };
