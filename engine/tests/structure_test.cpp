@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -183,6 +186,38 @@ TEST(DocumentStructure, AnOutlineEntryWhosePageWentGivesItsPlaceToItsChildren) {
     EXPECT_EQ(facts.outline, expected);
     EXPECT_FALSE(facts.destinations.contains("chapter2"));
     EXPECT_TRUE(testing::passesQpdfCheck(deletePages(*Document::load(buildRichPdf()), {1, 2, 3, 4, 6, 7, 8})));
+}
+
+// Damaged files can make an outline or a field tree loop; each entry is kept once and the
+// tools end.
+TEST(DocumentStructure, LoopingOutlinesAndFieldTreesEnd) {
+    const Bytes rich = buildRichPdf();
+    QPDF qpdf;
+    qpdf.processMemoryFile("rich", reinterpret_cast<const char*>(rich.data()), rich.size());
+    auto root = qpdf.getRoot();
+    auto outlines = root.getKey("/Outlines");
+    outlines.getKey("/Last").replaceKey("/Next", outlines.getKey("/First"));
+    // A field that is its own kid, above the "Name" widget.
+    auto fields = root.getKey("/AcroForm").getKey("/Fields");
+    auto name = fields.getArrayItem(0);
+    auto group = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /T (Group) >>"));
+    group.replaceKey("/Kids", QPDFObjectHandle::newArray({group, name}));
+    name.replaceKey("/Parent", group);
+    fields.setArrayItem(0, group);
+    QPDFWriter writer(qpdf);
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    const Bytes looping(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+
+    const Bytes shorter = deletePages(*Document::load(looping), {1, 2, 3, 4, 6, 7, 8});
+    EXPECT_TRUE(testing::passesQpdfCheck(shorter));
+    const auto facts = inspectStructure(shorter);
+    std::vector<std::string> titles;
+    for (const auto& entry : facts.outline) titles.push_back(entry.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Chapter 1", "Section 1.1", "Section 1.2", "Appendix", "Note",
+                                                "Section 2.1", "Section 2.2"}));
+    EXPECT_EQ(facts.fields, (std::vector<FieldFact>{{"Group.Name", 2}, {"Agree", 3}, {"Colour", 3}}));
 }
 
 TEST(DocumentStructure, TheSourceDocumentStaysAsItWas) {
