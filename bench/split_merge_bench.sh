@@ -3,6 +3,8 @@
 #   merging 50 distinct 20-page text documents: vellora-cli merge, pdfunite, qpdf --empty --pages
 #   splitting a 300-page document into three: vellora-cli split --at 101,201 (a ZIP archive of
 #   the three), qpdf --split-pages=100 (three files)
+#   deleting the first page of a 1000-page document: vellora-cli delete --pages 1, qpdf
+#   in.pdf --pages in.pdf 2-z (the pages tools keep the document's outline, links and forms)
 # Prints median wall and CPU times and ratios to vellora-cli (above 1: vellora-cli is faster).
 # Then the peak memory (maximum resident set) of merging 200 documents of about 2 MB each
 # (20 pages, each with an image of noise), against their total size: the goal is below a
@@ -19,6 +21,7 @@ bench_require "see scripts/setup" "$cli" "$maker" pdfunite qpdf pdfinfo unzip /u
 mkdir "$work/merge" "$work/large"
 for i in $(seq 1 50); do "$maker" "$work/merge/doc$(printf %02d "$i").pdf" 20 $((i * 20 - 19)); done
 "$maker" "$work/doc300.pdf" 300
+"$maker" "$work/doc1000.pdf" 1000
 inputs=$(printf "'%s' " "$work"/merge/doc*.pdf)
 
 bench "Merging 50 distinct 20-page documents (1000 pages); median of $reps rounds; $(nproc) cores" \
@@ -38,6 +41,12 @@ for part in "$work"/unpacked/doc300_*.pdf; do
   pages=$(page_count "$part")
   [[ $pages == 100 ]] || { echo "$part has $pages pages, not 100" >&2; exit 1; }
 done
+
+bench "Deleting page 1 of a 1000-page document; median of $reps rounds" \
+  "vellora-cli delete --pages 1" "'$cli' delete '$work/doc1000.pdf' --pages 1 -o '$work/deleted.pdf'" \
+  "qpdf --pages in.pdf 2-z" "qpdf '$work/doc1000.pdf' --pages '$work/doc1000.pdf' 2-z -- '$work/qpdf-deleted.pdf'"
+pages=$(page_count "$work/deleted.pdf")
+[[ $pages == 999 ]] || { echo "vellora-cli delete left $pages pages, not 999" >&2; exit 1; }
 
 for i in $(seq 1 200); do "$maker" "$work/large/doc$(printf %03d "$i").pdf" 20 $((i * 20 - 19)) 100000; done
 total=$(du -cb "$work"/large/doc*.pdf | tail -1 | cut -f1)

@@ -17,6 +17,7 @@
 #include "vellora/engine/combine/combine_layout.hpp"
 #include "vellora/engine/combine/combine_pages.hpp"
 #include "vellora/engine/core/error.hpp"
+#include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::engine {
 namespace {
@@ -217,6 +218,28 @@ PageSpec displayedPortraitPage(int rotation, const std::string& word) {
                                               {270, "0 -1 1 0 0 " + std::to_string(height)}};
     return {.width = width, .height = height, .rotation = rotation,
             .content = "q " + undoTurn.at(rotation) + " cm BT /F1 40 Tf 20 20 Td (" + word + ") Tj ET Q"};
+}
+
+int blackPixels(const Raster& raster) {
+    int count = 0;
+    for (int y = 0; y < raster.height; ++y) {
+        for (int x = 0; x < raster.width; ++x) count += testing::isBlack(raster, x, y);
+    }
+    return count;
+}
+
+// Annotations (here a black square stamp over the second page) are drawn into the placed page,
+// as the page shows them; a form placed on a sheet carries no annotations of its own.
+TEST(CombinePages, PlacedPagesShowTheirAnnotations) {
+    const PageSpec plain{.width = 800, .height = 800, .content = ""};
+    PageSpec stamped = plain;
+    stamped.annotation = Box{200, 200, 600, 600};
+    const auto sheet = [](const std::vector<PageSpec>& pages) {
+        return renderPage(*Document::load(combined(buildPdf(pages), fourUp())), 1, {.scale = 0.5});
+    };
+    const int withoutStamp = blackPixels(sheet({plain, plain}));
+    // The stamp covers a quarter of its page, placed at half size on a 400 x 400 (scaled) sheet.
+    EXPECT_GT(blackPixels(sheet({plain, stamped})), withoutStamp + 50 * 50);
 }
 
 TEST(CombinePages, RotatedPagesArePlacedAsDisplayed) {

@@ -110,6 +110,8 @@ std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf) {
 
 bool passesQpdfCheck(const std::vector<std::uint8_t>& pdf) { return runOnFile(pdf, "qpdf --check").status == 0; }
 
+bool passesQpdfJson(const std::vector<std::uint8_t>& pdf) { return runOnFile(pdf, "qpdf --json").status == 0; }
+
 std::map<std::string, std::vector<std::uint8_t>> readZip(const std::vector<std::uint8_t>& zip) {
     std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
     archive_read_support_format_zip(reader.get());

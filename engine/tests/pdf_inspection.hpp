@@ -40,6 +40,8 @@ std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf);
 
 // Whether `qpdf --check` finds the document sound (no errors, no warnings).
 bool passesQpdfCheck(const std::vector<std::uint8_t>& pdf);
+// Whether `qpdf --json` describes the whole document without failing.
+bool passesQpdfJson(const std::vector<std::uint8_t>& pdf);
 
 // The entries of a ZIP archive by name, read back with libarchive.
 std::map<std::string, std::vector<std::uint8_t>> readZip(const std::vector<std::uint8_t>& zip);

@@ -88,10 +88,8 @@ TEST(SplitDocument, KeepsAnnotationsAndLinksWithinAPart) {
     EXPECT_EQ(annotations.getArrayItem(0).getKey("/Subtype").getName(), "/Square");
     // The link still leads to the second page of the part.
     EXPECT_EQ(annotations.getArrayItem(1).getKey("/Dest").getArrayItem(0).getObjGen(), partPages[1].getObjGen());
-    // A link to a page left out keeps its annotation but leads nowhere, and drags no page along.
-    auto outward = partPages[1].getKey("/Annots").getArrayItem(0);
-    EXPECT_EQ(outward.getKey("/Subtype").getName(), "/Link");
-    EXPECT_FALSE(outward.getKey("/Dest").getArrayItem(0).isDictionary());
+    // A link to a page left out would lead nowhere: it goes, and drags no page along.
+    EXPECT_EQ(partPages[1].getKey("/Annots").getArrayNItems(), 0);
     EXPECT_LT(parts[0].size(), parts[1].size() * 3);
 }
 

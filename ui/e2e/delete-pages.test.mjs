@@ -82,6 +82,32 @@ describe('delete pages screen', () => {
     assert.deepEqual(errors, []);
   });
 
+  test('the saved file keeps the outline, without the entry of the deleted page', async (t) => {
+    const folder = path.join(app.server.home, 'outlined');
+    await mkdir(folder);
+    const outline = [
+      { title: 'Introduction', page: 1 },
+      { title: 'Method', page: 2 },
+      { title: 'Results', page: 3 },
+    ];
+    const pdf = await writePdf(path.join(folder, 'report.pdf'), [INKED, INKED, INKED], { outline });
+    const { page, errors } = await openOnTool(app, t, '/delete-pages', pdf, 'Delete Pages');
+
+    await clickPage(page, 2);
+    assert.deepEqual(await counts(page), { total: '3', marked: '1', remaining: '2' });
+    const target = path.join(folder, 'shorter.pdf');
+    await saveThroughDownloadDialog(app, page, target);
+    assert.deepEqual(await pageTexts(target), ['Page 1', 'Page 3']);
+
+    const { stdout } = await run('qpdf', ['--json=2', '--json-key=outlines', target]);
+    const saved = JSON.parse(stdout).outlines.map((entry) => ({ title: entry.title, page: entry.destpageposfrom1 }));
+    assert.deepEqual(saved, [
+      { title: 'Introduction', page: 1 },
+      { title: 'Results', page: 2 },
+    ]);
+    assert.deepEqual(errors, []);
+  });
+
   test('a document without blank pages says so at the chosen sensitivity', async (t) => {
     const folder = path.join(app.server.home, 'full');
     await mkdir(folder);

@@ -10,6 +10,7 @@
 #include "core/page_form.hpp"
 #include "core/page_geometry.hpp"
 #include "core/pdf_writing.hpp"
+#include "structure/document_structure.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/crop/crop_box.hpp"
 
@@ -139,13 +140,18 @@ std::vector<std::uint8_t> combine(QPDF& source, const CombineConfig& config, con
 
     QPDF result;
     result.emptyPDF();
+    std::vector<int> sheetOfPage(sourcePages.size(), -1);
     for (const SheetLayout& layout : layouts) {
         throwIfCancelled(options.cancel);
         addSheet(result, sourcePages, layout, grid, sheet, config);
+        for (const SheetSlot& slot : layout.sourcePages) {
+            if (!slot.isVirtual) sheetOfPage.at(slot.sourcePageIndex) = layout.combinedPageIndex;
+        }
         report(options.progress,
                static_cast<int>(std::lround((layout.combinedPageIndex + 1) * 100.0 / layouts.size())));
     }
     throwIfCancelled(options.cancel);
+    keepStructureOnSheets(result, source, sheetOfPage);
     return writePdf(result);
 }
 

@@ -1,5 +1,6 @@
 #include "core/page_copy.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <utility>
@@ -98,6 +99,12 @@ void startEmptyDocument(QPDF& document) {
     document.emptyPDF();
 }
 
+std::vector<int> pageNumbersUpTo(int last) {
+    std::vector<int> numbers;
+    for (int number = 1; number <= last; ++number) numbers.push_back(number);
+    return numbers;
+}
+
 void appendPages(QPDF& target, QPDF& source, int first, int last) {
     std::vector<int> pageNumbers;
     for (int number = first; number <= last; ++number) pageNumbers.push_back(number);
@@ -107,15 +114,23 @@ void appendPages(QPDF& target, QPDF& source, int first, int last) {
 void appendPages(QPDF& target, QPDF& source, const std::vector<int>& pageNumbers, const CancelToken& cancel) {
     const auto pages = QPDFPageDocumentHelper(source).getAllPages();
     QPDFPageDocumentHelper targetPages(target);
-    PageCopies copies;
-    std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> copied;
     for (int number : pageNumbers) {
         cancel.throwIfCancelled();
-        auto original = pages[number - 1].getObjectHandle();
         targetPages.addPage(pages[number - 1], false);
-        auto copy = target.getAllPages().back();
-        copies[original.getObjGen()] = copy;
-        copied.emplace_back(original, copy);
+    }
+    relinkCopiedPages(target, source, pageNumbers);
+}
+
+void relinkCopiedPages(QPDF& target, QPDF& source, const std::vector<int>& pageNumbers) {
+    const auto originals = source.getAllPages();
+    const auto copiesInOrder = target.getAllPages();
+    const std::size_t first = copiesInOrder.size() - std::min(copiesInOrder.size(), pageNumbers.size());
+    PageCopies copies;
+    std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> copied;
+    for (std::size_t index = 0; index < pageNumbers.size() && first + index < copiesInOrder.size(); ++index) {
+        auto original = originals.at(pageNumbers[index] - 1);
+        copies[original.getObjGen()] = copiesInOrder[first + index];
+        copied.emplace_back(original, copiesInOrder[first + index]);
     }
     relinkAnnotations(copied, copies);
 }

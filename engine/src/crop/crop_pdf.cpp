@@ -7,9 +7,11 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "crop/copy_cropped.hpp"
+#include "core/page_copy.hpp"
 #include "core/page_form.hpp"
 #include "core/page_geometry.hpp"
 #include "core/pdf_writing.hpp"
+#include "structure/document_structure.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
@@ -92,6 +94,9 @@ std::vector<std::uint8_t> copyCropped(const Document& document, const PageMargin
             throwIfCropCancelled(options.cancel);
         }
         throwIfCropCancelled(options.cancel);
+        const auto all = pageNumbersUpTo(count);
+        relinkCopiedPages(result, source, all);
+        keepDocumentStructure(result, source, all);
         if (options.producer) setProducer(result, *options.producer);
         auto bytes = writePdf(result);
         report(options.progress, 100);

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/page_copy.hpp"
+#include "structure/document_structure.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -24,6 +25,7 @@ void copyKeptPages(QPDF& source, const std::vector<int>& pagesToKeep, const Byte
     QPDF result;
     startEmptyDocument(result);
     appendPages(result, source, pagesToKeep, cancel);
+    keepDocumentStructure(result, source, pagesToKeep);
     writePdfTo(result, sink, [&cancel](std::size_t) { cancel.throwIfCancelled(); });
 }
 

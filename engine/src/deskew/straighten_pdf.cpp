@@ -11,6 +11,7 @@
 #include "core/page_form.hpp"
 #include "core/page_geometry.hpp"
 #include "core/pdf_writing.hpp"
+#include "structure/document_structure.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -68,6 +69,8 @@ std::vector<std::uint8_t> straighten(const Document& document, const SkewAngles&
         // Every page is copied first, so that links between pages lead to the copies; the copies
         // read their data from the source only when the result is written.
         if (count > 0) appendPages(result, source, 1, count);
+        const auto all = pageNumbersUpTo(count);
+        keepDocumentStructure(result, source, all);
         const auto pages = QPDFPageDocumentHelper(result).getAllPages();
         for (int index = 0; index < count; ++index) {
             options.cancel.throwIfCancelled();

@@ -1,10 +1,12 @@
 #include "vellora/engine/merge/merge_documents.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 
 #include "core/page_copy.hpp"
+#include "structure/document_structure.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -49,6 +51,17 @@ MergeSources distinctSources(const MergeSources& sources) {
     return distinct;
 }
 
+// The file's name without its ".pdf", as its entry in the merged outline.
+std::string outlineTitle(const std::string& fileName) {
+    const auto dot = fileName.size() >= 4 ? fileName.size() - 4 : std::string::npos;
+    if (dot != std::string::npos) {
+        std::string extension = fileName.substr(dot);
+        for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".pdf") return fileName.substr(0, dot);
+    }
+    return fileName;
+}
+
 void merge(const MergeSources& listed, const ByteSink& sink, const MergeOptions& options) {
     checkDocuments(listed);
     const MergeSources sources = distinctSources(listed);
@@ -61,13 +74,16 @@ void merge(const MergeSources& listed, const ByteSink& sink, const MergeOptions&
         totalSize += source->size();
     }
     double done = 0;
+    std::vector<MergedInput> inputs;
     for (const auto& source : sources) {
         throwIfAborted(options.cancel);
         appendPages(result, source->qpdf(), 1, source->pageCount());
+        inputs.push_back({&source->qpdf(), outlineTitle(source->name())});
         done += source->pageCount();
         report(options.progress, done / total * 50);
         throwIfAborted(options.cancel);
     }
+    mergeDocumentStructure(result, inputs);
     int reported = 50;
     writePdfTo(result, sink, [&](std::size_t written) {
         throwIfAborted(options.cancel);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/page_copy.hpp"
+#include "structure/document_structure.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::engine {
@@ -28,6 +29,7 @@ std::vector<std::uint8_t> copyInOrder(QPDF& source, const std::vector<int>& orde
     QPDF result;
     startEmptyDocument(result);
     appendPages(result, source, order, cancel);
+    keepDocumentStructure(result, source, order);
     cancel.throwIfCancelled();
     // The copies read their streams from the source while being written.
     return writeCopiedPdf(result);

@@ -5,6 +5,7 @@
 
 #include "core/ordered_work.hpp"
 #include "core/page_copy.hpp"
+#include "structure/document_structure.hpp"
 #include "vellora/engine/archive/stream_zipper.hpp"
 #include "vellora/engine/core/error.hpp"
 
@@ -19,7 +20,10 @@ void throwIfSplitCancelled(const CancelToken& cancel) {
 std::vector<std::uint8_t> writeRange(QPDF& source, const PageRange& range) {
     QPDF part;
     startEmptyDocument(part);
-    appendPages(part, source, range.start, range.end);
+    std::vector<int> pages;
+    for (int number = range.start; number <= range.end; ++number) pages.push_back(number);
+    appendPages(part, source, pages);
+    keepDocumentStructure(part, source, pages);
     return writeCopiedPdf(part);
 }
 

@@ -5,14 +5,15 @@ export const LETTER = { width: 612, height: 792 };
 /**
  * Writes a small valid PDF: one page per entry ({width, height, rotate?, cropBox?, content?,
  * text?}), each showing its text (by default "Page N") in Helvetica after the raw `content`
- * stream, if any; `cropBox` is [x0, y0, x1, y1].
+ * stream, if any; `cropBox` is [x0, y0, x1, y1]. `outline` lists bookmarks ({title, page}, page
+ * 1-based) at one level.
  */
-export async function writePdf(filePath, pages = [LETTER]) {
-  await writeFile(filePath, pdfBytes(pages));
+export async function writePdf(filePath, pages = [LETTER], { outline = [] } = {}) {
+  await writeFile(filePath, pdfBytes(pages, { outline }));
   return filePath;
 }
 
-export function pdfBytes(pages) {
+export function pdfBytes(pages, { outline = [] } = {}) {
   const objects = [];
   const add = (body) => {
     objects.push(body);
@@ -32,7 +33,21 @@ export function pdfBytes(pages) {
         ` /Resources << /Font << /F1 ${font} 0 R >> >> /Contents ${content} 0 R >>`,
     );
   });
-  objects[catalog - 1] = `<< /Type /Catalog /Pages ${tree} 0 R >>`;
+  let outlines = '';
+  if (outline.length > 0) {
+    const root = add(null);
+    const items = outline.map(() => add(null));
+    items.forEach((item, index) => {
+      const { title, page } = outline[index];
+      const prev = index > 0 ? ` /Prev ${items[index - 1]} 0 R` : '';
+      const next = index + 1 < items.length ? ` /Next ${items[index + 1]} 0 R` : '';
+      objects[item - 1] =
+        `<< /Title (${title.replace(/[\\()]/g, '\\$&')}) /Parent ${root} 0 R /Dest [${kids[page - 1]} 0 R /Fit]${prev}${next} >>`;
+    });
+    objects[root - 1] = `<< /Type /Outlines /First ${items[0]} 0 R /Last ${items.at(-1)} 0 R /Count ${items.length} >>`;
+    outlines = ` /Outlines ${root} 0 R`;
+  }
+  objects[catalog - 1] = `<< /Type /Catalog /Pages ${tree} 0 R${outlines} >>`;
   objects[tree - 1] = `<< /Type /Pages /Kids [${kids.map((k) => `${k} 0 R`).join(' ')}] /Count ${kids.length} >>`;
 
   let out = '%PDF-1.4\n';
