@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -78,6 +79,22 @@ std::vector<std::uint8_t> middlePage(QPDF& qpdf, QPDFObjectHandle resources, con
     return write(qpdf);
 }
 
+// A DeviceGray image of 8 bits a sample, `sample(x, y)` its value at column x and row y.
+QPDFObjectHandle greyImage(QPDF& qpdf, int width, int height, const std::function<int(int, int)>& sample) {
+    std::string pixels(static_cast<std::size_t>(width) * height, '\0');
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) pixels[y * width + x] = static_cast<char>(sample(x, y));
+    }
+    auto image = qpdf.newStream(pixels);
+    image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(width));
+    image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+    image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+    image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    return image;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> cairoTextPdf(const std::string& family, const std::vector<TextLine>& lines,
@@ -118,19 +135,7 @@ std::vector<std::uint8_t> texPdf(const std::vector<std::string>& paragraphs) {
 std::vector<std::uint8_t> scannedPagePdf(const std::string& text, double baseline) {
     QPDF qpdf;
     qpdf.emptyPDF();
-    constexpr int kWidth = 306;
-    constexpr int kHeight = 396;
-    std::string pixels(kWidth * kHeight, '\0');
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) pixels[y * kWidth + x] = static_cast<char>(80 + (x + y) % 100);
-    }
-    auto image = qpdf.newStream(pixels);
-    image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-    image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(kWidth));
-    image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(kHeight));
-    image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
-    image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    auto image = greyImage(qpdf, 306, 396, [](int x, int y) { return 80 + (x + y) % 100; });
     auto resources = QPDFObjectHandle::parse("<< /Font << >> /XObject << >> >>");
     resources.getKey("/Font").replaceKey("/F1", helvetica(qpdf));
     resources.getKey("/XObject").replaceKey("/Scan", image);
@@ -210,27 +215,9 @@ std::vector<std::uint8_t> imagesAcrossPdf() {
         // Half a point a sample: painting out the samples an area touches reaches no further.
         constexpr int kWidth = 400;
         constexpr int kHeight = 320;
-        std::string pixels(kWidth * kHeight, '\0');
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) pixels[y * kWidth + x] = static_cast<char>(which == 0 ? x / 2 : 255 - y / 2);
-        }
-        auto image = qpdf.newStream(pixels);
-        image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-        image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(kWidth));
-        image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(kHeight));
-        image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
-        image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        auto image = greyImage(qpdf, kWidth, kHeight, [which](int x, int y) { return which == 0 ? x / 2 : 255 - y / 2; });
         if (which == 1) {  // seen through a soft mask of its own
-            std::string alpha(kWidth * kHeight, '\0');
-            for (int i = 0; i < kWidth * kHeight; ++i) alpha[i] = static_cast<char>(30 + (i % kWidth + i / kWidth) % 200);
-            auto mask = qpdf.newStream(alpha);
-            mask.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-            mask.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-            mask.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(kWidth));
-            mask.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(kHeight));
-            mask.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
-            mask.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+            auto mask = greyImage(qpdf, kWidth, kHeight, [](int x, int y) { return 30 + (x + y) % 200; });
             image.getDict().replaceKey("/SMask", mask);
         }
         resources.getKey("/XObject").replaceKey(which == 0 ? "/Im1" : "/Im2", image);

@@ -84,18 +84,18 @@ std::optional<std::vector<std::uint8_t>> readToEnd(int fd) {
   }
 }
 
-UniqueFd newSocket() {
-  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!fd) fail("cannot create socket");
+bridge::FileDescriptor newSocket() {
+  bridge::FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd.valid()) fail("cannot create socket");
   return fd;
 }
 
 // Connects to the running instance, retrying while it is still starting up.
-UniqueFd connectToRunningInstance(const std::filesystem::path& socketPath) {
+bridge::FileDescriptor connectToRunningInstance(const std::filesystem::path& socketPath) {
   const sockaddr_un address = socketAddress(socketPath);
   const auto deadline = std::chrono::steady_clock::now() + kConnectPatience;
   for (;;) {
-    UniqueFd fd = newSocket();
+    bridge::FileDescriptor fd = newSocket();
     if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
       return fd;
     }
@@ -105,7 +105,7 @@ UniqueFd connectToRunningInstance(const std::filesystem::path& socketPath) {
 }
 
 void handOver(const std::filesystem::path& socketPath, const LaunchRequest& self) {
-  const UniqueFd fd = connectToRunningInstance(socketPath);
+  const bridge::FileDescriptor fd = connectToRunningInstance(socketPath);
   if (!peerIsSameUser(fd.get())) {
     throw SingleInstanceError("single-instance guard: the socket belongs to another user");
   }
@@ -144,8 +144,8 @@ std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::claim(const std::strin
   const std::filesystem::path socketPath = dir / (applicationId + ".sock");
   const std::filesystem::path lockPath = dir / (applicationId + ".lock");
 
-  UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!lock) fail("cannot open " + lockPath.string());
+  bridge::FileDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!lock.valid()) fail("cannot open " + lockPath.string());
   if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK) fail("cannot lock " + lockPath.string());
     handOver(socketPath, self);
@@ -154,7 +154,7 @@ std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::claim(const std::strin
 
   // We hold the lock, so any socket file present was left by a process that has ended.
   ::unlink(socketPath.c_str());
-  UniqueFd listening = newSocket();
+  bridge::FileDescriptor listening = newSocket();
   const sockaddr_un address = socketAddress(socketPath);
   if (::bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     fail("cannot bind " + socketPath.string());
@@ -165,7 +165,7 @@ std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::claim(const std::strin
       std::move(lock), std::move(listening), socketPath, std::move(onSecondLaunch)));
 }
 
-SingleInstanceGuard::SingleInstanceGuard(UniqueFd lock, UniqueFd listening,
+SingleInstanceGuard::SingleInstanceGuard(bridge::FileDescriptor lock, bridge::FileDescriptor listening,
                                          std::filesystem::path socketPath,
                                          SecondLaunchHandler onSecondLaunch)
     : lock_(std::move(lock)),
@@ -174,8 +174,8 @@ SingleInstanceGuard::SingleInstanceGuard(UniqueFd lock, UniqueFd listening,
       onSecondLaunch_(std::move(onSecondLaunch)) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) fail("cannot create pipe");
-  wakeRead_.reset(fds[0]);
-  wakeWrite_.reset(fds[1]);
+  wakeRead_ = bridge::FileDescriptor(fds[0]);
+  wakeWrite_ = bridge::FileDescriptor(fds[1]);
   listener_ = std::thread([this] { listen(); });
 }
 
@@ -196,13 +196,13 @@ void SingleInstanceGuard::listen() {
     }
     if (watched[1].revents != 0) return;
     if (watched[0].revents & POLLIN) {
-      const UniqueFd connection(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-      if (connection) serve(connection);
+      const bridge::FileDescriptor connection(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+      if (connection.valid()) serve(connection);
     }
   }
 }
 
-void SingleInstanceGuard::serve(const UniqueFd& connection) {
+void SingleInstanceGuard::serve(const bridge::FileDescriptor& connection) {
   if (!peerIsSameUser(connection.get())) return;
   setIoTimeouts(connection.get());
   const auto bytes = readToEnd(connection.get());

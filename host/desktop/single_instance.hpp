@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "launch_message.hpp"
-#include "unique_fd.hpp"
+#include "bridge/services/file_descriptor.hpp"
 
 namespace vellora::desktop {
 
@@ -42,15 +42,15 @@ class SingleInstanceGuard {
   const std::filesystem::path& socketPath() const { return socketPath_; }
 
  private:
-  SingleInstanceGuard(UniqueFd lock, UniqueFd listening, std::filesystem::path socketPath,
+  SingleInstanceGuard(bridge::FileDescriptor lock, bridge::FileDescriptor listening, std::filesystem::path socketPath,
                       SecondLaunchHandler onSecondLaunch);
   void listen();
-  void serve(const UniqueFd& connection);
+  void serve(const bridge::FileDescriptor& connection);
 
-  UniqueFd lock_;
-  UniqueFd listening_;
-  UniqueFd wakeRead_;
-  UniqueFd wakeWrite_;
+  bridge::FileDescriptor lock_;
+  bridge::FileDescriptor listening_;
+  bridge::FileDescriptor wakeRead_;
+  bridge::FileDescriptor wakeWrite_;
   std::filesystem::path socketPath_;
   SecondLaunchHandler onSecondLaunch_;
   std::thread listener_;

@@ -124,18 +124,7 @@ private:
                 if (annotation.isDictionary()) renameIn(annotation);
             }
         }
-        auto outlines = catalogue.getKey("/Outlines");
-        if (!outlines.isDictionary()) return;
-        std::vector<Handle> pending{outlines.getKey("/First")};
-        std::set<QPDFObjGen> seen;
-        for (int walked = 0; !pending.empty() && walked < kMaxWalk; ++walked) {
-            auto item = pending.back();
-            pending.pop_back();
-            if (!item.isDictionary() || (item.isIndirect() && !seen.insert(item.getObjGen()).second)) continue;
-            renameIn(item);
-            pending.push_back(item.getKey("/Next"));
-            pending.push_back(item.getKey("/First"));
-        }
+        structure::forEachOutlineEntry(catalogue.getKey("/Outlines"), [&](Handle item) { renameIn(item); });
     }
 
     void collect(Handle node, Renames& strings, int depth) {

@@ -11,8 +11,6 @@ namespace {
 using Handle = QPDFObjectHandle;
 using Sheets = std::map<QPDFObjGen, Handle>;  // a copied page -> the sheet it is drawn on
 
-constexpr int kMaxWalk = 100000;
-
 // A destination on a placed page leads to its sheet, shown whole: the page's own coordinates
 // mean nothing on the sheet.
 void retarget(Handle destination, const Sheets& sheets) {
@@ -53,18 +51,7 @@ void retargetAll(QPDF& result, const Sheets& sheets) {
     auto opening = root.getKey("/OpenAction");
     if (opening.isArray()) retarget(opening, sheets);
     if (opening.isDictionary()) retarget(opening.getKey("/D"), sheets);
-    auto outlines = root.getKey("/Outlines");
-    if (!outlines.isDictionary()) return;
-    std::vector<Handle> pending{outlines.getKey("/First")};
-    std::set<QPDFObjGen> seen;
-    for (int walked = 0; !pending.empty() && walked < kMaxWalk; ++walked) {
-        auto item = pending.back();
-        pending.pop_back();
-        if (!item.isDictionary() || (item.isIndirect() && !seen.insert(item.getObjGen()).second)) continue;
-        retargetItem(item, sheets);
-        pending.push_back(item.getKey("/Next"));
-        pending.push_back(item.getKey("/First"));
-    }
+    structure::forEachOutlineEntry(root.getKey("/Outlines"), [&](Handle item) { retargetItem(item, sheets); });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ private:
     std::set<std::string> names_;    // defined by name objects
     std::set<std::string> strings_;  // defined by strings
 };
+
+// Calls `visit` once for every entry of the outline `outlines` (the catalogue's /Outlines),
+// children after their parent; an entry met again (a loop) or a walk past 100,000 entries ends it.
+void forEachOutlineEntry(QPDFObjectHandle outlines, const std::function<void(QPDFObjectHandle)>& visit);
 
 // Removes the outline entries that lead to a page not in the document; their children that
 // still lead somewhere take their place. Open and closed state, colours and styles stay.

@@ -35,8 +35,8 @@ class Child {
         const fs::path& workingDirectory) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    pipe_.reset(pipeFds[0]);
-    UniqueFd writeEnd(pipeFds[1]);
+    pipe_ = bridge::FileDescriptor(pipeFds[0]);
+    bridge::FileDescriptor writeEnd(pipeFds[1]);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -100,7 +100,7 @@ class Child {
 
  private:
   pid_t pid_ = -1;
-  UniqueFd pipe_;
+  bridge::FileDescriptor pipe_;
   std::string output_;
   bool closed_ = false;
   std::optional<int> exitCode_;
