@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "damaged_fixtures.hpp"
@@ -475,6 +476,193 @@ TEST_F(CliTest, BatchArchivesEveryResultInOrderAndKeepsWhatWasDoneWhenAFileFails
                                path("broken.pdf") + "'");
     EXPECT_EQ(nothing.exitCode, 1);
     EXPECT_FALSE(fs::exists(path("none.zip")));
+}
+
+// A 40-file batch split into 4 shards run by GNU parallel: the shards' archives, joined, are the
+// one-machine batch entry by entry (names, order, bytes), and joining refuses parts that do not
+// make up one whole batch.
+class ShardedBatchTest : public CliTest {
+protected:
+    static constexpr int kFiles = 40;
+
+    void SetUp() override {
+        CliTest::SetUp();
+        writeText("crop.json", R"({"tool": "crop", "version": 1, "cropMode": "all",
+            "cropBaseBounds": {"left": 20, "top": 20, "right": 20, "bottom": 20}})");
+        fs::create_directory(dir_ / "in");
+        std::string manifest = "# the batch, in order\n\n";
+        for (int index = 0; index < kFiles; ++index) {
+            // Names out of alphabetical order, so that the order kept is the list's.
+            const std::string name = "doc-" + std::to_string((index * 7) % kFiles) + ".pdf";
+            writeFile("in/" + name, testing::buildPdf(1 + index % 5));
+            manifest += "in/" + name + "\n";
+            files_ += " '" + path("in/" + name) + "'";
+        }
+        writeText("files.txt", manifest);
+    }
+
+    void writeText(const std::string& name, const std::string& text) const {
+        writeFile(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+
+    std::string shardCommand(const std::string& manifest, const std::string& shard, const std::string& out) const {
+        return "batch --config '" + path("crop.json") + "' --manifest '" + path(manifest) + "' --shard " + shard +
+               " -o '" + path(out) + "'";
+    }
+
+    // Runs the shards of `manifest` as separate processes through GNU parallel, 4 at once.
+    void runShardsInParallel(const std::string& manifest, int shards, const std::string& prefix) const {
+        const std::string command = "cd '" + dir_.string() + "' && parallel -j4 --halt now,fail=1 '" +
+                                    VELLORA_CLI_PATH + "' batch --config crop.json --manifest " + manifest +
+                                    " --shard {}/" + std::to_string(shards) + " -o " + prefix + "{}.zip ::: $(seq " +
+                                    std::to_string(shards) + ") >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    std::vector<std::string> entryNames(const std::string& zip) const {
+        const auto listing = dir_ / "listing.txt";
+        std::system(("unzip -Z1 '" + path(zip) + "' >'" + listing.string() + "'").c_str());
+        std::vector<std::string> names;
+        std::istringstream lines(readText(listing));
+        for (std::string line; std::getline(lines, line);) names.push_back(line);
+        return names;
+    }
+
+    std::string entryBytes(const std::string& zip, const std::string& entry) const {
+        const auto bytes = dir_ / "entry.bin";
+        std::system(("unzip -p '" + path(zip) + "' '" + entry + "' >'" + bytes.string() + "'").c_str());
+        return readText(bytes);
+    }
+
+    std::string files_;
+};
+
+TEST_F(ShardedBatchTest, FourShardsThroughGnuParallelJoinToTheOneMachineBatch) {
+    const CliRun single = run("batch --config '" + path("crop.json") + "' -o '" + path("single.zip") + "'" + files_);
+    ASSERT_EQ(single.exitCode, 0) << single.err;
+    runShardsInParallel("files.txt", 4, "part");
+
+    // Each shard holds its record and every fourth file of the list, under the batch's names.
+    const auto singleNames = entryNames("single.zip");
+    ASSERT_EQ(singleNames.size(), static_cast<std::size_t>(kFiles));
+    const auto second = entryNames("part2.zip");
+    ASSERT_EQ(second.size(), 1u + kFiles / 4);
+    EXPECT_EQ(second[0], "vellora-shard.json");
+    for (std::size_t position = 1; position < second.size(); ++position)
+        EXPECT_EQ(second[position], singleNames[1 + (position - 1) * 4]);
+    const auto record = nlohmann::json::parse(entryBytes("part2.zip", "vellora-shard.json"));
+    EXPECT_EQ(record["shard"], 2);
+    EXPECT_EQ(record["shards"], 4);
+    EXPECT_EQ(record["totalFiles"], kFiles);
+
+    // Parts in any order join into the list's order.
+    const CliRun joined = run("batch --merge-archives '" + path("joined.zip") + "' '" + path("part3.zip") + "' '" +
+                              path("part1.zip") + "' '" + path("part4.zip") + "' '" + path("part2.zip") + "'");
+    ASSERT_EQ(joined.exitCode, 0) << joined.err;
+    const auto summary = nlohmann::json::parse(joined.out);
+    EXPECT_EQ(summary["status"], "completed");
+    EXPECT_EQ(summary["archivedFiles"], kFiles);
+    ASSERT_EQ(entryNames("joined.zip"), singleNames);
+    for (const auto& name : singleNames) {
+        SCOPED_TRACE(name);
+        const std::string expected = entryBytes("single.zip", name);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(entryBytes("joined.zip", name), expected);
+    }
+    EXPECT_EQ(std::system(("unzip -tq '" + path("joined.zip") + "' >/dev/null").c_str()), 0);
+}
+
+TEST_F(ShardedBatchTest, JoiningRefusesPartsThatAreNotOneWholeBatch) {
+    runShardsInParallel("files.txt", 4, "part");
+    runShardsInParallel("files.txt", 2, "half");
+    // Another batch: the same files but one.
+    writeText("fewer.txt", "in/doc-0.pdf\nin/doc-7.pdf\nin/doc-14.pdf\n");
+    runShardsInParallel("fewer.txt", 4, "other");
+    ASSERT_EQ(run("batch --config '" + path("crop.json") + "' -o '" + path("single.zip") + "'" + files_).exitCode, 0);
+    // A shard whose batch stopped at a damaged file.
+    writeText("in/broken.pdf", "%PDF-1.7 nothing else");
+    writeText("broken.txt", "in/doc-0.pdf\nin/broken.pdf\nin/doc-14.pdf\nin/doc-21.pdf\n");
+    const CliRun stopped = run(shardCommand("broken.txt", "2/2", "stopped2.zip"));
+    EXPECT_EQ(stopped.exitCode, 1);
+    ASSERT_EQ(run(shardCommand("broken.txt", "1/2", "stopped1.zip")).exitCode, 0);
+
+    const auto parts = [this](std::initializer_list<const char*> names) {
+        std::string list;
+        for (const char* name : names) list += " '" + path(name) + "'";
+        return list;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {parts({"part1.zip", "part2.zip", "part4.zip"}), "Shard 3/4 is missing"},
+        {parts({"part1.zip", "part2.zip", "part2.zip", "part3.zip", "part4.zip"}), "Shard 2/4 is given twice"},
+        {parts({"part1.zip", "half2.zip", "part3.zip", "part4.zip"}), "is shard 2/2, not one of 4"},
+        {parts({"part1.zip", "other2.zip", "part3.zip", "part4.zip"}), "comes from another batch"},
+        {parts({"single.zip"}), "single.zip is not a shard archive of a batch"},
+        {parts({"files.txt"}), "files.txt is not a shard archive of a batch"},
+        {parts({"stopped1.zip", "stopped2.zip"}), "stopped2.zip is incomplete: its shard 2/2 did not finish"},
+    };
+    for (const auto& [given, message] : cases) {
+        SCOPED_TRACE(given);
+        const CliRun result = run("batch --merge-archives '" + path("joined.zip") + "'" + given);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(path("joined.zip")));
+    }
+}
+
+TEST_F(ShardedBatchTest, RefusesShardsAndListsItCannotUse) {
+    const std::string config = "batch --config '" + path("crop.json") + "' -o '" + path("out.zip") + "'";
+    writeText("empty.txt", "# nothing yet\n\n");
+    writeText("broken.json", "[\"in/doc-0.pdf\", ");
+    const std::pair<std::string, std::string> cases[] = {
+        {config + " --shard 0/4" + files_, "--shard expects I/N"},
+        {config + " --shard 5/4" + files_, "--shard expects I/N"},
+        {config + " --shard 1/0" + files_, "--shard expects I/N"},
+        {config + " --shard -1/4" + files_, "--shard expects I/N"},
+        {config + " --shard 2" + files_, "--shard expects I/N"},
+        {config + " --shard 1/4x" + files_, "--shard expects I/N"},
+        {config + " --shard a/b" + files_, "--shard expects I/N"},
+        {config + " --manifest '" + path("files.txt") + "'" + files_, "not both"},
+        {config + " --manifest '" + path("empty.txt") + "'", "lists no file"},
+        {config + " --manifest '" + path("broken.json") + "'", "is not a JSON array of paths"},
+        {config + " --manifest '" + path("missing.txt") + "'", "cannot read the manifest"},
+        {"batch --merge-archives '" + path("out.zip") + "'", "expected the PART.zip archives"},
+        {"batch --merge-archives '" + path("out.zip") + "' --shard 1/2 '" + path("in/doc-0.pdf") + "'",
+         "--merge-archives takes no --shard"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments);
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(path("out.zip")));
+    }
+}
+
+TEST_F(ShardedBatchTest, AShardReadsAJsonManifestAndRefusesNamesTheWholeBatchRepeats) {
+    fs::create_directory(dir_ / "lists");
+    // Relative to the manifest's own folder; a shard past the end of the list still delivers
+    // its record, so that the join sees every shard.
+    writeText("lists/files.json", R"(["../in/doc-0.pdf", ")" + path("in/doc-7.pdf") + R"("])");
+    const CliRun first = run(shardCommand("lists/files.json", "1/3", "p1.zip"));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(nlohmann::json::parse(first.out)["batchFiles"], 2);
+    ASSERT_EQ(run(shardCommand("lists/files.json", "2/3", "p2.zip")).exitCode, 0);
+    const CliRun empty = run(shardCommand("lists/files.json", "3/3", "p3.zip"));
+    ASSERT_EQ(empty.exitCode, 0) << empty.err;
+    EXPECT_EQ(entryNames("p3.zip"), std::vector<std::string>{"vellora-shard.json"});
+    const CliRun joined = run("batch --merge-archives '" + path("joined.zip") + "' '" + path("p1.zip") + "' '" +
+                              path("p2.zip") + "' '" + path("p3.zip") + "'");
+    ASSERT_EQ(joined.exitCode, 0) << joined.err;
+    EXPECT_EQ(entryNames("joined.zip"), (std::vector<std::string>{"doc-0.pdf", "doc-7.pdf"}));
+
+    // Two files of one name would clash only in the whole batch, so every shard refuses them.
+    fs::create_directory(dir_ / "again");
+    writeFile("again/doc-7.pdf", testing::buildPdf(1));
+    writeText("clash.txt", "in/doc-0.pdf\nin/doc-7.pdf\nagain/doc-7.pdf\n");
+    const CliRun clash = run(shardCommand("clash.txt", "1/2", "clash.zip"));
+    EXPECT_EQ(clash.exitCode, 1);
+    EXPECT_NE(clash.err.find("again/doc-7.pdf: File already exists"), std::string::npos) << clash.err;
+    EXPECT_FALSE(fs::exists(path("clash.zip")));
 }
 
 TEST_F(CliTest, BatchRefusesArgumentsAndConfigurationsItCannotUse) {

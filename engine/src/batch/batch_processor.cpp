@@ -101,9 +101,10 @@ BatchOutcome runBatch(const BatchRequest& request, const std::vector<BatchInput>
                       const BatchOptions& options) {
     const RequestHandler handle = handlerFor(request);
     BatchReporter reporter(inputs, options);
-    if (inputs.empty()) return {reporter.state(), 0};
+    if (inputs.empty() && !options.leadingEntry) return {reporter.state(), 0};
 
     StreamZipper zipper(sink);
+    if (options.leadingEntry) zipper.addFile(options.leadingEntry->first, options.leadingEntry->second);
     {
         // Files are made ahead on the other cores, at most one input and one result per worker;
         // the archive and the states still follow the chosen order one file at a time.
@@ -130,10 +131,12 @@ BatchOutcome runBatch(const BatchRequest& request, const std::vector<BatchInput>
                 break;
             }
         }
-        if (reporter.state().status == BatchStatus::Processing) reporter.end(BatchStatus::Completed);
+        // Idle: no file came after the leading entry.
+        const auto status = reporter.state().status;
+        if (status == BatchStatus::Processing || status == BatchStatus::Idle) reporter.end(BatchStatus::Completed);
     }  // files still being made ahead are stopped and dropped here
     zipper.finish();
-    return {reporter.state(), zipper.entryCount()};
+    return {reporter.state(), zipper.entryCount() - (options.leadingEntry ? 1 : 0)};
 }
 
 }  // namespace vellora::engine

@@ -20,7 +20,7 @@ engine::BatchOutcome writeBatchArchive(const WriteTarget& target, const engine::
             outcome = engine::runBatch(
                 request, inputs, [&write](const std::uint8_t* data, std::size_t size) { write({data, size}); },
                 options);
-            if (outcome.archivedFiles == 0) throw NothingArchived{};
+            if (outcome.archivedFiles == 0 && !options.leadingEntry) throw NothingArchived{};
         });
     } catch (const NothingArchived&) {
     }

@@ -11,7 +11,8 @@ namespace vellora::bridge {
 
 // Runs the batch into a ZIP archive at `target`: written to a temporary file in that folder and
 // renamed once the archive is finished, also when the batch ended early, so the files done so
-// far are delivered. A batch that added no file leaves nothing there. A write failure throws
+// far are delivered. A batch that added no file leaves nothing there
+// (unless the options give a leading entry). A write failure throws
 // (std::system_error) and leaves the target as it was.
 engine::BatchOutcome writeBatchArchive(const WriteTarget& target, const engine::BatchRequest& request,
                                        const std::vector<engine::BatchInput>& inputs,

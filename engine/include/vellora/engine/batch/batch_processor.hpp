@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vellora/engine/batch/batch_requests.hpp"
@@ -49,6 +50,9 @@ struct BatchOptions {
     // The open password of protected inputs, each decrypted in memory as it is read (decryptPdf);
     // empty: none is given, and a protected input fails as loading does.
     std::string password{};
+    // An entry added before the files (a shard's record); the archive is written also when no
+    // file follows it. Not counted in archivedFiles.
+    std::optional<std::pair<std::string, std::vector<std::uint8_t>>> leadingEntry{};
 };
 
 struct BatchOutcome {
