@@ -368,6 +368,24 @@ TEST(StreamZipper, StoresEntriesCompressedUnderUtf8Names) {
     EXPECT_THROW(zipper.addFile("late.pdf", repetitive), EngineError);
 }
 
+// The split's parts go in as they are: the archive holds their bytes once, plus headers.
+TEST(StreamZipper, StoredEntriesKeepTheirBytesAsTheyAre) {
+    std::vector<std::uint8_t> zip;
+    StreamZipper zipper([&](const std::uint8_t* data, std::size_t size) { zip.insert(zip.end(), data, data + size); },
+                        ZipMethod::Store);
+    const std::vector<std::uint8_t> repetitive(100000, 'a');
+    zipper.addFile("part_1.pdf", repetitive);
+    zipper.addFile("part_2.pdf", repetitive);
+    zipper.finish();
+    EXPECT_GT(zip.size(), 2 * repetitive.size());
+    EXPECT_LT(zip.size(), 2 * repetitive.size() + 1000);
+    const auto entries = readZip(zip);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].name, "part_2.pdf");
+    EXPECT_EQ(entries[0].bytes, repetitive);
+    EXPECT_EQ(entries[1].bytes, repetitive);
+}
+
 // An abandoned archive (a cancelled split or batch) writes no more to its sink and frees the
 // writer's buffers: the sanitised run found them leaked when the archive was only freed.
 TEST(StreamZipper, AnUnfinishedArchiveWritesNothingMoreWhenAbandoned) {

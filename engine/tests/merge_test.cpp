@@ -139,6 +139,28 @@ TEST_F(MergeTest, RefusesWhatCannotBeMerged) {
     EXPECT_THROW(SourcePdf::openFile(folder_ / "missing.pdf"), EngineError);
 }
 
+// Opening a source again skips the checks the first opening made, unless its file changed.
+TEST_F(MergeTest, AReopenedSourceReadsItsFileAnewWhenTheFileChanged) {
+    const auto first = open("Doc.pdf", buildLabelledPdf("A", 3));
+    const auto same = first->reopen();
+    EXPECT_EQ(same->pageCount(), 3);
+    EXPECT_EQ(pageTexts(mergeDocuments({first, same})), (std::vector<std::string>{"A1", "A2", "A3", "A1", "A2", "A3"}));
+
+    write("Doc.pdf", buildLabelledPdf("B", 5));
+    const auto changed = first->reopen();
+    EXPECT_EQ(changed->pageCount(), 5);
+    EXPECT_EQ(pageTexts(mergeDocuments({changed, changed->reopen()})),
+              (std::vector<std::string>{"B1", "B2", "B3", "B4", "B5", "B1", "B2", "B3", "B4", "B5"}));
+
+    write("Doc.pdf", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'P', 'D', 'F'});
+    try {
+        first->reopen();
+        FAIL() << "a file that is no longer a PDF opened again";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Failed to load PDF: ", 0), 0u) << error.what();
+    }
+}
+
 TEST_F(MergeTest, StopsWithOperationAbortedWhenCancelled) {
     MergeOptions options;
     options.cancel.cancel();

@@ -17,6 +17,7 @@
 #include "vellora/engine/deskew/straighten_pdf.hpp"
 #include "vellora/engine/merge/merge_documents.hpp"
 #include "vellora/engine/page_numbers/page_numbers.hpp"
+#include "vellora/engine/pipeline/rect_effect_service.hpp"
 #include "vellora/engine/reorder/reorder_pages.hpp"
 #include "vellora/engine/split/split_document.hpp"
 
@@ -39,7 +40,8 @@ std::shared_ptr<SourcePdf> richSource() {
 // every one to a page left out gone, the rest as it was.
 class Expectation {
 public:
-    Expectation(const StructureFacts& original, const std::vector<int>& shown) : original_(original), shown_(shown) {}
+    Expectation(const StructureFacts& original, const std::vector<int>& shown, const std::vector<std::string>& fieldsTakenOut)
+        : original_(original), shown_(shown), fieldsTakenOut_(fieldsTakenOut) {}
 
     // The page an original page became, 0 when it was left out.
     int moved(int page) const {
@@ -78,7 +80,8 @@ public:
     std::vector<FieldFact> fields() const {
         std::vector<FieldFact> kept;
         for (const auto& field : original_.fields) {
-            if (moved(field.page)) kept.push_back({field.name, moved(field.page)});
+            const bool takenOut = std::find(fieldsTakenOut_.begin(), fieldsTakenOut_.end(), field.name) != fieldsTakenOut_.end();
+            if (moved(field.page) && !takenOut) kept.push_back({field.name, moved(field.page)});
         }
         return kept;
     }
@@ -101,6 +104,7 @@ public:
 private:
     const StructureFacts& original_;
     const std::vector<int>& shown_;
+    const std::vector<std::string>& fieldsTakenOut_;
 };
 
 std::vector<std::pair<std::string, int>> outlineOf(const StructureFacts& facts) {
@@ -109,12 +113,13 @@ std::vector<std::pair<std::string, int>> outlineOf(const StructureFacts& facts) 
     return entries;
 }
 
-void expectStructureKept(const StructureFacts& original, const Bytes& output, const std::string& what) {
+void expectStructureKept(const StructureFacts& original, const Bytes& output, const std::vector<std::string>& fieldsTakenOut,
+                         const std::string& what) {
     SCOPED_TRACE(what);
     EXPECT_TRUE(testing::passesQpdfCheck(output));
     EXPECT_TRUE(testing::passesQpdfJson(output));
     const auto facts = inspectStructure(output);
-    const Expectation expected(original, facts.shownPages);
+    const Expectation expected(original, facts.shownPages, fieldsTakenOut);
     EXPECT_EQ(outlineOf(facts), expected.outline());
     EXPECT_EQ(facts.destinations, expected.destinations());
     EXPECT_EQ(facts.links, expected.links());
@@ -135,7 +140,20 @@ struct Case {
     std::string name;
     std::vector<std::vector<int>> shown;  // per output, the original pages it shows
     std::function<std::vector<Bytes>(const Bytes&)> run;
+    std::vector<std::string> fieldsTakenOut = {};  // fields the tool itself removes
 };
+
+// A white cutout over an area of a page (0-based), its content taken out beneath.
+EffectArea cutout(int page, double x, double y, double width, double height) {
+    EffectArea area;
+    area.page = page;
+    area.x = x;
+    area.y = y;
+    area.width = width;
+    area.height = height;
+    area.method = "cutout";
+    return area;
+}
 
 TEST(DocumentStructure, EveryPageToolKeepsWhatItDoesNotChange) {
     const Bytes rich = buildRichPdf();
@@ -165,13 +183,22 @@ TEST(DocumentStructure, EveryPageToolKeepsWhatItDoesNotChange) {
          [](const Bytes& pdf) { return std::vector<Bytes>{addPageNumbers(*Document::load(pdf), {})}; }},
         {"split before pages 3 and 6", {{1, 2}, {3, 4, 5}, {6, 7, 8}},
          [](const Bytes&) { return splitDocument(*richSource(), {3, 6}); }},
+        // Over the "Name" field on page 2 and the layer's drawing on page 7.
+        {"redact two areas", {{1, 2, 3, 4, 5, 6, 7, 8}},
+         [](const Bytes& pdf) {
+             ProcessPdfOptions options;
+             options.redact = true;
+             options.scale = 1;
+             return std::vector<Bytes>{processPDF(pdf, {cutout(1, 70, 398, 232, 24), cutout(6, 70, 498, 104, 54)}, options)};
+         },
+         {"Name"}},
     };
     for (const auto& c : cases) {
         const auto outputs = c.run(rich);
         ASSERT_EQ(outputs.size(), c.shown.size()) << c.name;
         for (std::size_t index = 0; index < outputs.size(); ++index) {
             EXPECT_EQ(inspectStructure(outputs[index]).shownPages, c.shown[index]) << c.name;
-            expectStructureKept(original, outputs[index], c.name + ", output " + std::to_string(index + 1));
+            expectStructureKept(original, outputs[index], c.fieldsTakenOut, c.name + ", output " + std::to_string(index + 1));
         }
     }
 }
@@ -246,6 +273,10 @@ TEST(DocumentStructure, CombinedSheetsKeepTheOutlineOnTheSheetsThatHoldItsPages)
     std::map<std::string, int> destinations;
     for (const auto& [name, page] : original.destinations) destinations[name] = sheetOf(page);
     EXPECT_EQ(facts.destinations, destinations);
+    // Links drawn into a sheet may go, but none that stays leads nowhere.
+    for (const auto& links : facts.links) {
+        for (int target : links) EXPECT_TRUE(target >= 1 && target <= static_cast<int>(facts.shownPages.size())) << target;
+    }
     EXPECT_EQ(facts.information, original.information);
     EXPECT_TRUE(facts.fields.empty());
     EXPECT_TRUE(facts.labels.empty());

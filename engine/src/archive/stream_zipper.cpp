@@ -39,7 +39,7 @@ struct EntryDeleter {
 
 }  // namespace
 
-StreamZipper::StreamZipper(ByteSink sink) : sink_(std::move(sink)), archive_(archive_write_new()) {
+StreamZipper::StreamZipper(ByteSink sink, ZipMethod method) : sink_(std::move(sink)), archive_(archive_write_new()) {
     if (!archive_) throw EngineError("Failed to start the ZIP archive: out of memory");
     try {
         check(archive_write_set_format_zip(archive_));
@@ -49,6 +49,7 @@ StreamZipper::StreamZipper(ByteSink sink) : sink_(std::move(sink)), archive_(arc
         // What goes in (PDFs, PNGs) is mostly compressed already: the fastest level saves
         // nearly as much as the default at a fraction of the time.
         check(archive_write_set_options(archive_, "compression-level=1"));
+        if (method == ZipMethod::Store) check(archive_write_set_options(archive_, "compression=store"));
         // The archive ends with its central directory, not with padding to a block size.
         check(archive_write_set_bytes_in_last_block(archive_, 1));
         check(archive_write_open(archive_, this, nullptr, &StreamZipper::writeToSink, nullptr));

@@ -88,4 +88,13 @@ void loadPdf(QPDF& qpdf, const PdfInput& input) {
     throw EngineError(kDamagedReason);
 }
 
+bool reloadAcceptedPdf(QPDF& qpdf, const PdfInput& input, std::size_t pageCount) {
+    try {
+        parse(qpdf, input);
+        return QPDFPageDocumentHelper(qpdf).getAllPages().size() == pageCount;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace vellora::engine

@@ -32,4 +32,10 @@ void installRasteriserPageFinder(RasteriserPageFinder finder);
 // the document is refused without them.
 void loadPdf(QPDF& qpdf, const PdfInput& input);
 
+// Parses again a document loadPdf accepted with QPDF's own page list of `pageCount` pages,
+// without repeating the checks it passed (they walk every object, and cost more than the
+// parse). False when it no longer reads that way (the file changed, or its pages needed
+// rebuilding): `qpdf` is then to be thrown away and the document loaded with loadPdf.
+bool reloadAcceptedPdf(QPDF& qpdf, const PdfInput& input, std::size_t pageCount);
+
 }  // namespace vellora::engine

@@ -45,7 +45,30 @@ std::vector<std::shared_ptr<SourcePdf>> SourcePdf::openFiles(const std::vector<s
 }
 
 std::shared_ptr<SourcePdf> SourcePdf::reopen() const {
-    return bytes_ ? fromBytes(name_, bytes_) : openFile(path_);
+    std::shared_ptr<SourcePdf> again(new SourcePdf());
+    again->name_ = name_;
+    again->path_ = path_;
+    again->bytes_ = bytes_;
+    if (!again->parseAgain(*this)) again->parse();
+    return again;
+}
+
+// The document read as `accepted` was, when it is still the same; false otherwise.
+bool SourcePdf::parseAgain(const SourcePdf& accepted) {
+    qpdf_ = std::make_unique<QPDF>();
+    if (bytes_) {
+        size_ = bytes_->size();
+        if (!reloadAcceptedPdf(*qpdf_, {*bytes_, std::nullopt}, accepted.pageCount_)) return false;
+    } else {
+        std::error_code sizeError;
+        std::error_code timeError;
+        size_ = std::filesystem::file_size(path_, sizeError);
+        modified_ = std::filesystem::last_write_time(path_, timeError);
+        if (sizeError || timeError || size_ != accepted.size_ || modified_ != accepted.modified_) return false;
+        if (!reloadAcceptedPdf(*qpdf_, {{}, path_}, accepted.pageCount_)) return false;
+    }
+    pageCount_ = accepted.pageCount_;
+    return true;
 }
 
 void SourcePdf::parse() {
@@ -57,6 +80,8 @@ void SourcePdf::parse() {
         } else {
             std::error_code error;
             size_ = std::filesystem::file_size(path_, error);
+            if (error) throw EngineError(path_.string() + ": " + error.message());
+            modified_ = std::filesystem::last_write_time(path_, error);
             if (error) throw EngineError(path_.string() + ": " + error.message());
             loadPdf(*qpdf_, {{}, path_});
         }

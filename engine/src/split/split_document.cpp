@@ -91,7 +91,7 @@ std::string splitArchiveName(const std::string& fileName) { return splitBaseName
 void writeSplitArchive(SourcePdf& source, const std::vector<int>& splitPoints, const ByteSink& sink,
                        const SplitOptions& options) {
     const std::string base = splitBaseName(source.name());
-    StreamZipper zip(sink);
+    StreamZipper zip(sink, ZipMethod::Store);
     int number = 0;
     splitDocument(
         source, splitPoints,

@@ -12,13 +12,20 @@
 struct archive;
 
 // A ZIP archive written to a byte sink entry by entry, so that an entry's bytes can be dropped
-// as soon as it is added. Standard ZIP with deflate (the writer's default compression).
+// as soon as it is added. Standard ZIP, its entries deflated or stored as they are.
 namespace vellora::engine {
+
+enum class ZipMethod {
+    Deflate,
+    // For entries that deflating barely shrinks (PDFs written with compressed streams):
+    // deflating one takes longer than writing it, on the one thread that writes the archive.
+    Store,
+};
 
 class StreamZipper {
 public:
     // Starts the archive; nothing reaches the sink before the first entry.
-    explicit StreamZipper(ByteSink sink);
+    explicit StreamZipper(ByteSink sink, ZipMethod method = ZipMethod::Deflate);
     ~StreamZipper();
     StreamZipper(const StreamZipper&) = delete;
     StreamZipper& operator=(const StreamZipper&) = delete;

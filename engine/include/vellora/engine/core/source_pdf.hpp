@@ -29,7 +29,8 @@ public:
     SourcePdf(const SourcePdf&) = delete;
     SourcePdf& operator=(const SourcePdf&) = delete;
 
-    // The same document opened once more: its pages copy again as new objects.
+    // The same document opened once more: its pages copy again as new objects. The checks the
+    // first opening passed are not repeated unless the file changed since.
     std::shared_ptr<SourcePdf> reopen() const;
 
     const std::string& name() const { return name_; }
@@ -40,12 +41,14 @@ public:
 private:
     SourcePdf() = default;
     void parse();
+    bool parseAgain(const SourcePdf& accepted);
     void readObjectsOfPages();
 
     std::string name_;
     std::filesystem::path path_;                          // empty for bytes
     std::shared_ptr<const std::vector<std::uint8_t>> bytes_;  // null for a file
     std::uint64_t size_ = 0;
+    std::filesystem::file_time_type modified_{};  // a file's, when it was opened
     int pageCount_ = 0;
     std::unique_ptr<QPDF> qpdf_;
 };
