@@ -80,7 +80,6 @@ export function DeletePagesWorkspace() {
         pageDimensions,
         rightPanelContent: panel,
       }}
-      header={{ applyLabel: 'Apply and proceed' }}
       onUploadNew={() => useDeletionStore.getState().reset()}
       onDownload={openDownload}
       overlays={
