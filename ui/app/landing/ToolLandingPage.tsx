@@ -13,8 +13,6 @@ export interface ToolLandingPageProps {
   allowMultiple?: boolean;
   isProcessing: boolean;
   error?: string | null;
-  /** The failure's own text, shown collapsed under the error. */
-  errorDetails?: string | null;
   onErrorDismiss?: () => void;
   /** Replaces the upload area (tools with their own intake, e.g. two documents to compare). */
   uploadArea?: ReactNode;
@@ -30,7 +28,6 @@ export function ToolLandingPage({
   allowMultiple = false,
   isProcessing,
   error,
-  errorDetails,
   onErrorDismiss,
   uploadArea,
   alerts,
@@ -45,7 +42,7 @@ export function ToolLandingPage({
     />
   );
   const errorAlert = error ? (
-    <ErrorAlert type="error" title="Error" message={error} details={errorDetails} onDismiss={onErrorDismiss} />
+    <ErrorAlert type="error" title="Error" message={error} onDismiss={onErrorDismiss} />
   ) : null;
 
   if (!content) {

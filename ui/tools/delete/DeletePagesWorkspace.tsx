@@ -68,6 +68,7 @@ export function DeletePagesWorkspace() {
       onFindEmptyPages={() => void detection.findEmptyPages()}
       isDetecting={detection.isDetecting}
       detectionProgress={detection.progress}
+      detectionNotice={detection.notice}
     />
   );
 
