@@ -143,7 +143,7 @@ describe('Hide Content', () => {
     await queueDialogs(app.server, { save: [target] });
     const saveDialog = page.waitForRequest((request) => request.url().endsWith('/ipc/dialog/save'));
     await dialog.getByRole('button', { name: 'Save' }).click();
-    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, 'straightened_contract_hide.pdf');
+    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, path.join(folder, 'straightened_contract_hide.pdf'));
     await savedOrFailed(dialog);
 
     assert.equal((await poppler('pdftotext', [target, '-'])).trim(), '');

@@ -77,7 +77,7 @@ describe('opening and saving a document', () => {
     await queueDialogs(app.server, { save: [null] });
     const saveDialog = page.waitForRequest((request) => request.url().endsWith('/ipc/dialog/save'));
     await dialog.getByRole('button', { name: 'Save' }).click();
-    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, 'straightened_quarterly report.pdf');
+    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, path.join(app.server.home, 'straightened_quarterly report.pdf'));
     assert.deepEqual(errors, []);
   });
 
