@@ -78,6 +78,13 @@ void logLoadEvents(WebKitWebView* webView) {
                    nullptr);
 }
 
+// The window is titled as the page is ("report.pdf - Vellora" while a file is open); a page
+// without a title leaves the product's name.
+void followPageTitle(WebKitWebView* view, GParamSpec*, gpointer window) {
+  const gchar* title = webkit_web_view_get_title(view);
+  gtk_window_set_title(GTK_WINDOW(window), title && *title ? title : config::kWindowTitle);
+}
+
 }  // namespace
 
 WebKitWebContext* createWebContext(const WebViewOptions& options) {
@@ -113,6 +120,7 @@ MainWindow::MainWindow(WebKitWebContext* context, const WebViewOptions& options,
   g_object_unref(scripts);
   configureSettings(webView_, options);
   g_signal_connect(webView_, "decide-policy", G_CALLBACK(decidePolicy), &openExternally_);
+  g_signal_connect(webView_, "notify::title", G_CALLBACK(followPageTitle), window_);
   g_signal_connect(webView_, "create",
                    G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
                      return nullptr;

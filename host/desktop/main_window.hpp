@@ -22,7 +22,8 @@ WebKitWebContext* createWebContext(const WebViewOptions& options);
 // Hands an address the window cannot show (mail, phone) to the system's handler.
 using ExternalOpener = std::function<void(const std::string& url)>;
 
-// The one window of the program: "Vellora", 1200 x 800 when restored, at least 800 x 600,
+// The one window of the program: titled as its page ("Vellora" while the page has no title),
+// 1200 x 800 when restored, at least 800 x 600,
 // centred, starting maximised, with the web view showing the entry document.
 class MainWindow {
  public:

@@ -20,4 +20,5 @@ export { renderThumbnails, type PageImage, type ThumbnailOptions } from './thumb
 export { sessionId } from './session';
 export { Store } from './store';
 export { invoke } from './transport';
+export { isDesktopWindow } from './door';
 export { currentWindow, type AppWindow } from './window';

@@ -127,9 +127,9 @@ describe('Hide Content', () => {
     assert.equal((await listImages(target)).length, 2);
   });
 
-  test('"Apply and proceed" hands the result on as <name>_hide.pdf and the next tool must flatten', async (t) => {
+  test('"Apply & Proceed" hands the result on as <name>_hide.pdf and the next tool must flatten', async (t) => {
     const { folder, page, errors } = await hideWordWithCutout(t, 'hide-chain');
-    await page.getByRole('button', { name: 'Apply and proceed' }).click();
+    await page.getByRole('button', { name: 'Apply & Proceed' }).click();
     await page.getByRole('dialog').getByRole('button', { name: 'Select Straighten Pages tool' }).click();
     await page.waitForURL(/\/straighten$/);
     await page.getByTestId('deskew-grid').waitFor();
@@ -143,7 +143,7 @@ describe('Hide Content', () => {
     await queueDialogs(app.server, { save: [target] });
     const saveDialog = page.waitForRequest((request) => request.url().endsWith('/ipc/dialog/save'));
     await dialog.getByRole('button', { name: 'Save' }).click();
-    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, 'straightened_contract_hide.pdf');
+    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, path.join(folder, 'straightened_contract_hide.pdf'));
     await savedOrFailed(dialog);
 
     assert.equal((await poppler('pdftotext', [target, '-'])).trim(), '');

@@ -119,7 +119,8 @@ describe('delete pages screen', () => {
     for (let step = 0; step < 5; step += 1) await page.keyboard.press('ArrowLeft');
     await page.getByText('Pages with less than 0.5% content will be marked for deletion.').waitFor();
     await page.getByRole('button', { name: 'Find Empty Pages' }).click();
-    await page.getByText('No empty pages detected at 0.5% sensitivity.').waitFor();
+    await page.getByRole('status').getByText('No empty pages detected at 0.5% sensitivity.').waitFor();
+    assert.equal(await page.getByRole('alert').count(), 0, 'a notice, not an error');
     assert.deepEqual(await counts(page), { total: '2', marked: '0', remaining: '2' });
     assert.deepEqual(errors, []);
   });

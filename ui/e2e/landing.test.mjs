@@ -77,21 +77,19 @@ describe('opening and saving a document', () => {
     await queueDialogs(app.server, { save: [null] });
     const saveDialog = page.waitForRequest((request) => request.url().endsWith('/ipc/dialog/save'));
     await dialog.getByRole('button', { name: 'Save' }).click();
-    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, 'straightened_quarterly report.pdf');
+    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, path.join(app.server.home, 'straightened_quarterly report.pdf'));
     assert.deepEqual(errors, []);
   });
 
-  // A picked file that cannot be opened stays on the landing page, and the engine's words for
-  // what is wrong are on screen exactly as it says them: as the headline in Crop and Sign, under
-  // "Show details" elsewhere. Where a friendly message is expected, it is there too.
-  const FRIENDLY_UPLOAD = 'Failed to upload the PDF file. Please try again with a different file.';
+  // A picked file that cannot be opened stays on the landing page, with one message that names
+  // the file and says, in the engine's words, what is wrong with it.
   const UNREADABLE = [
-    ['/crop', 'empty.pdf', '', 'Failed to load PDF: the file is empty', FRIENDLY_UPLOAD],
-    ['/crop', 'notes.pdf', 'plain text, not a PDF', 'Failed to load PDF: the file is not a PDF', FRIENDLY_UPLOAD],
-    ['/straighten', 'photo.pdf', Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'), 'Failed to load PDF: the file is not a PDF', FRIENDLY_UPLOAD],
-    ['/sign', 'cut.pdf', 'truncated', 'Failed to load PDF: the file is damaged and cannot be repaired', null],
+    ['/crop', 'empty.pdf', '', 'Could not open empty.pdf: the file is empty.'],
+    ['/crop', 'notes.pdf', 'plain text, not a PDF', 'Could not open notes.pdf: the file is not a PDF.'],
+    ['/straighten', 'photo.pdf', Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'), 'Could not open photo.pdf: the file is not a PDF.'],
+    ['/sign', 'cut.pdf', 'truncated', 'Could not open cut.pdf: the file is damaged and cannot be repaired.'],
   ];
-  for (const [route, name, content, loadError, friendly] of UNREADABLE) {
+  for (const [route, name, content, message] of UNREADABLE) {
     test(`${name} on ${route} stays on the landing page and says what is wrong`, async (t) => {
       const file = path.join(app.server.home, name);
       if (content === 'truncated') {
@@ -104,10 +102,8 @@ describe('opening and saving a document', () => {
       await queueDialogs(app.server, { open: [file] });
       await page.getByRole('button', { name: 'Upload PDF file' }).click();
       const alerts = page.getByRole('alert');
-      await alerts.first().waitFor();
-      for (const toggle of await alerts.getByText('Show details').all()) await toggle.click();
-      assert.ok(await alerts.getByText(loadError, { exact: true }).count() >= 1, `${loadError} on screen`);
-      if (friendly) assert.ok(await alerts.getByText(friendly, { exact: true }).count() >= 1, `${friendly} on screen`);
+      await alerts.getByText(message, { exact: true }).waitFor();
+      assert.equal(await alerts.count(), 1, 'said once');
       assert.equal(await page.getByTestId('pdf-viewer').count(), 0, 'no working screen opened');
     });
   }

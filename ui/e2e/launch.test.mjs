@@ -57,7 +57,7 @@ describe('documents named on the command line', () => {
   // the open dialog gets.
   const CASES = [
     ['notes.txt', 'plain text', 'Please select a valid PDF file. Only PDF files are supported.'],
-    ['broken.pdf', 'plain text', 'Failed to load PDF: the file is not a PDF'],
+    ['broken.pdf', 'plain text', 'Could not open broken.pdf: the file is not a PDF.'],
     ['missing.pdf', null, 'Failed to load the selected PDF file. Please try again.'],
   ];
   for (const [name, content, message] of CASES) {

@@ -154,7 +154,7 @@ describe('page numbers screen', () => {
     await queueDialogs(app.server, { save: [target] });
     const saveDialog = page.waitForRequest((request) => request.url().endsWith('/ipc/dialog/save'));
     await dialog.getByRole('button', { name: 'Save' }).click();
-    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, 'numbered_report.pdf');
+    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, path.join(folder, 'numbered_report.pdf'), 'the dialog starts beside the opened file');
     await dialog.waitFor({ state: 'detached', timeout: 60_000 });
 
     // pdftotext gives the words as displayed and the page size unrotated.

@@ -43,7 +43,8 @@ describe('password-protected files', () => {
     await dialog.getByRole('button', { name: 'Cancel' }).click();
     await dialog.waitFor({ state: 'detached' });
     await page.getByRole('button', { name: 'Upload PDF file' }).waitFor();
-    assert.equal(await page.getByText(/Failed to load PDF|encrypted|protected by a password/).count(), 0);
+    assert.equal(await page.getByText(/Failed to load PDF|Could not open|encrypted|protected by a password/).count(), 0);
+    assert.equal(await page.getByRole('alert').count(), 0);
 
     // A wrong password asks again; the right one opens the document.
     await pick(page, locked);
@@ -75,5 +76,22 @@ describe('password-protected files', () => {
     assert.deepEqual(await readFile(locked), original, 'the protected file is never changed');
     // The engine's answers that the password is missing or wrong are the only failed requests.
     assert.deepEqual(errors.filter((error) => !error.includes('status of 422')), []);
+  });
+
+  test('a wrong password, then cancelling, opens nothing and shows no error', async (t) => {
+    const folder = path.join(app.server.home, 'protected-cancel');
+    await mkdir(folder);
+    const locked = await protectedPdf(folder);
+    const { page } = await app.open(t, '/delete-pages');
+    await pick(page, locked);
+    const dialog = page.getByRole('dialog');
+    await dialog.getByLabel('Password').fill('guess');
+    await dialog.getByRole('button', { name: 'Open' }).click();
+    await dialog.getByText('That password does not open this PDF. Try again.').waitFor();
+    await dialog.getByRole('button', { name: 'Cancel' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await page.getByRole('button', { name: 'Upload PDF file' }).waitFor();
+    assert.equal(await page.getByRole('alert').count(), 0);
+    assert.equal(await page.getByText(/Application Error|Upload Error/).count(), 0);
   });
 });

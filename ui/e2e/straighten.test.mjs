@@ -78,7 +78,7 @@ describe('straighten screen', () => {
     const target = path.join(folder, 'straight.pdf');
     const saveDialog = page.waitForRequest((request) => request.url().endsWith('/ipc/dialog/save'));
     await saveThroughDownloadDialog(app, page, target);
-    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, 'straightened_scan.pdf');
+    assert.equal(JSON.parse((await saveDialog).postData()).defaultPath, path.join(folder, 'straightened_scan.pdf'));
 
     // Turned by 0.1 degrees more than the tilt: the saved page now leans 0.1 degrees the other way.
     const [left] = await detectedAngles(target);

@@ -22,31 +22,55 @@ async function pick(page, file) {
 
 const alertTitled = (page, title) => page.getByRole('alert').filter({ has: page.getByRole('heading', { name: title, exact: true }) });
 
-/** Opens `route`, picks a damaged file, and checks that the landing page shows the load error itself. */
-async function failToOpen(t, route) {
-  const { page } = await app.open(t, route);
-  await pick(page, await damagedPdf(`damaged${route.replace('/', '-')}.pdf`));
-  const error = alertTitled(page, 'Error');
-  await error.waitFor();
-  assert.match(await error.textContent(), /Failed to load PDF: /);
-  return page;
-}
+// Each kind of landing page: the plain one (Sign), those with their own retry (Crop, Delete Pages)
+// and the area tools (Save Toner).
+const ONE_ERROR = [
+  ['/sign', 'Error'],
+  ['/crop', 'Upload Error'],
+  ['/delete-pages', 'Upload Error'],
+  ['/save-toner', 'Error'],
+];
 
 describe('a file that fails to load', () => {
-  test('Sign shows the load error itself on its landing page', async (t) => {
-    await failToOpen(t, '/sign');
-  });
+  for (const [route, title] of ONE_ERROR) {
+    test(`${route} says it once, under "${title}", naming the file and the reason`, async (t) => {
+      const { page, errors } = await app.open(t, route);
+      const name = `damaged${route.replace('/', '-')}.pdf`;
+      await pick(page, await damagedPdf(name));
+      const error = alertTitled(page, title);
+      await error.waitFor();
+      assert.match(await error.textContent(), new RegExp(`Could not open ${name}: the file is not a PDF\\.`));
+      assert.equal(await page.getByRole('alert').count(), 1, 'one message');
+      assert.equal(await page.getByText('Application Error').count(), 0);
+      assert.equal(await page.getByTestId('pdf-viewer').count(), 0);
+      assert.deepEqual(errors.filter((error) => !error.includes('status of 422')), []);
+    });
+  }
 
-  test('Crop shows the load error, and an "Upload Error" whose "Try again" loads the file again', async (t) => {
-    const page = await failToOpen(t, '/crop');
+  test('Crop\'s "Try again" loads the file again and says it once more', async (t) => {
+    const { page } = await app.open(t, '/crop');
+    await pick(page, await damagedPdf('again-crop.pdf'));
     const upload = alertTitled(page, 'Upload Error');
-    assert.match(await upload.textContent(), /Please select a valid PDF file|Failed to upload the PDF file|appears to be corrupted/);
-
+    await upload.waitFor();
     const loadAgain = page.waitForRequest((request) => request.url().endsWith('/api/documents') && request.method() === 'POST');
     await upload.getByRole('button', { name: 'Try again' }).click();
     await loadAgain;
-    await alertTitled(page, 'Upload Error').waitFor();
+    await alertTitled(page, 'Upload Error').getByText('Could not open again-crop.pdf: the file is not a PDF.').waitFor();
+    assert.equal(await page.getByRole('alert').count(), 1);
     await page.getByRole('heading', { name: 'How to Crop PDF Borders' }).waitFor();
+  });
+});
+
+describe('the page title', () => {
+  test('names the open file, and the tool again once "Upload New" closes it', async (t) => {
+    const pdf = await writePdf(path.join(app.server.home, 'report.pdf'), [LETTER]);
+    const { page, errors } = await app.open(t, '/add-text');
+    await pick(page, pdf);
+    await page.getByTestId('pdf-viewer').waitFor();
+    await page.waitForFunction(() => document.title === 'report.pdf - Vellora');
+    await page.getByRole('button', { name: 'Upload New' }).click();
+    await page.waitForFunction(() => document.title === 'Add Text to PDF - Overlay Text Securely | Vellora');
+    assert.deepEqual(errors, []);
   });
 });
 

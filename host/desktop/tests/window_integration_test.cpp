@@ -148,5 +148,14 @@ TEST_F(WindowIntegrationTest, ConfirmAndAlertInThePageAreAnsweredInNativeDialogs
   EXPECT_TRUE(spinUntil([] { return visibleMessageDialog() == nullptr; }));
 }
 
+TEST_F(WindowIntegrationTest, TheWindowIsTitledAsItsPage) {
+  const auto windowTitle = [this] { return std::string(gtk_window_get_title(window_->window())); };
+  startInPage("document.title = 'report.pdf - Vellora'; return true;");
+  EXPECT_TRUE(spinUntil([&] { return windowTitle() == "report.pdf - Vellora"; })) << windowTitle();
+
+  startInPage("document.title = ''; return true;");
+  EXPECT_TRUE(spinUntil([&] { return windowTitle() == "Vellora"; })) << windowTitle();
+}
+
 }  // namespace
 }  // namespace vellora::desktop

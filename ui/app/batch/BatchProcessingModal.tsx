@@ -5,6 +5,7 @@ import { SECONDARY_BUTTON } from '../dialogs/buttonStyles';
 import type { ProcessingConfig } from '../processing-config';
 import { createBatchRunner } from './batchRunner';
 import type { BatchWorker } from './batchWorker';
+import { archiveWrittenMessage } from '../words';
 
 export interface BatchProcessingModalProps {
   isOpen: boolean;
@@ -61,7 +62,7 @@ export function BatchProcessingModal({ isOpen, onClose, files, config, archivePa
         {state.status === 'completed' && (
           <div className="flex flex-col gap-1" role="status">
             <p className="font-medium text-green-700">Batch processing complete!</p>
-            <p className="text-sm text-gray-600">Your ZIP file should start downloading automatically.</p>
+            <p className="text-sm text-gray-600">{archiveWrittenMessage(archivePath)}</p>
           </div>
         )}
         {state.status === 'error' && (

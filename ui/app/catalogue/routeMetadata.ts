@@ -68,11 +68,11 @@ export const routeMetadata: Readonly<Record<string, RouteMetadata>> = {
     howTo: [
       { step: 1, title: "Select your files", description: "Upload the PDF documents you want to combine. You can select multiple files at once." },
       { step: 2, title: "Arrange order", description: "Drag and drop the files to arrange them in the desired order. You can also reorder individual pages." },
-      { step: 3, title: "Merge and download", description: "Click 'Apply and download' to combine your files into a single PDF document." },
+      { step: 3, title: "Merge and download", description: "Click 'Download' to combine your files into a single PDF document." },
     ],
     workflow: { title: "Receive from Other Tools", description: "You can send files directly from other tools like Split or Crop to this merger without downloading intermediate files." },
     benefits: {
-      title: "Why choose Use Our PDF Merger tool?",
+      title: "Why choose our PDF Merger tool?",
       items: [
         { title: "100% Private & Secure", description: "Files are merged directly in your browser. No data is ever uploaded to a server.", icon: "shield-check" },
         { title: "Lightning Fast", description: "Merges documents instantly without waiting for uploads or server processing.", icon: "bolt" },
@@ -81,7 +81,7 @@ export const routeMetadata: Readonly<Record<string, RouteMetadata>> = {
       ],
     },
     useCases: [
-      "Combine multple chapters into a single ebook",
+      "Combine multiple chapters into a single ebook",
       "Merge monthly invoices for end-of-year reporting",
       "Attach signed annexes to a main contract",
       "Consolidate scanned pages into one document",
@@ -95,7 +95,7 @@ export const routeMetadata: Readonly<Record<string, RouteMetadata>> = {
     description: "Split a PDF into separate documents at the pages you choose and download them one by one or as a ZIP archive.",
     keywords: "split pdf, divide pdf, extract pdf pages, separate pdf, offline pdf splitter",
     cardTitle: "Split PDF",
-    cardDescription: "Split a PDF into two separate documents.",
+    cardDescription: "Split a PDF into separate documents.",
     features: [
       "Extract simple invoices from bulk",
       "Separate distinct project files",

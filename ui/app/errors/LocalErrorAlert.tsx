@@ -1,5 +1,6 @@
 import { ErrorAlert } from './ErrorAlert';
 import { errorTitleFor } from './classifyError';
+import { say } from '../words';
 import type { LocalError } from './useErrorHandler';
 
 /** A screen's local error, titled by its kind ("Upload Error", "Processing Error", ...). */
@@ -8,7 +9,7 @@ export function LocalErrorAlert({ error, onDismiss, onRetry }: { error: LocalErr
   return (
     <ErrorAlert
       type="error"
-      title={errorTitleFor(error.errorType)}
+      title={say(errorTitleFor(error.errorType))}
       message={error.message}
       details={error.details}
       onDismiss={onDismiss}

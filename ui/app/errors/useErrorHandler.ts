@@ -11,6 +11,8 @@ export interface LocalError {
 }
 
 export interface HandleErrorOptions {
+  /** The message itself where the screen knows better than the classification (a file that would not open). */
+  message?: string;
   /** Also put the message into the application state's global error. */
   showGlobalError?: boolean;
   /** The global error's text when it should differ from the local user message. */
@@ -31,7 +33,7 @@ export function useErrorHandler() {
         hasError: true,
         error: failure,
         errorType,
-        message: userMessageFor(failure, errorType),
+        message: options.message ?? userMessageFor(failure, errorType),
         details: options.details ?? null,
       };
       setError(local);

@@ -4,6 +4,7 @@ import type { OpenedFile } from '../state/appState';
 import { ErrorAlert } from '../errors/ErrorAlert';
 import { READ_FAILED_MESSAGE, type UploadError } from './fileChecks';
 import { openDroppedFiles, openPageFiles, openPickedPaths, pickPdfPaths, type OpenOutcome } from './openFiles';
+import { say } from '../words';
 
 export interface UploadAreaProps {
   onFileSelect: (file: OpenedFile) => void;
@@ -83,7 +84,7 @@ export function UploadArea({ onFileSelect, onFilesSelect, isLoading = false, all
       <div
         role="button"
         tabIndex={0}
-        aria-label="Upload PDF file"
+        aria-label={say('Upload PDF file')}
         aria-busy={isLoading}
         onClick={() => void openDialog()}
         onKeyDown={onKeyDown}
@@ -126,7 +127,7 @@ export function UploadArea({ onFileSelect, onFilesSelect, isLoading = false, all
 
       {error ? (
         <div className="mt-4">
-          <ErrorAlert type="error" title="Upload Error" message={error.message} />
+          <ErrorAlert type="error" title={say('Upload Error')} message={error.message} />
         </div>
       ) : (
         !isLoading && (

@@ -1,5 +1,6 @@
 import { dialogs } from '../../bridge';
 import type { DialogFilter } from '../../bridge/dialogs';
+import { rememberFolderOf, startingSavePath } from './saveFolder';
 
 export const PDF_FILTER: DialogFilter = { name: 'PDF Files', extensions: ['pdf'] };
 export const ALL_FILES_FILTER: DialogFilter = { name: 'All Files', extensions: ['*'] };
@@ -25,8 +26,11 @@ export class FileDialogService {
     return Array.isArray(answer) ? answer : [answer];
   }
 
-  saveFile(title = 'Save PDF File', filters: DialogFilter[] = [PDF_FILTER], defaultPath?: string): Promise<string | null> {
-    return dialogs.save({ title, filters, defaultPath });
+  /** A bare file name is proposed in the folder the user works in (see saveFolder). */
+  async saveFile(title = 'Save PDF File', filters: DialogFilter[] = [PDF_FILTER], defaultPath?: string): Promise<string | null> {
+    const answer = await dialogs.save({ title, filters, defaultPath: defaultPath && startingSavePath(defaultPath) });
+    if (answer) rememberFolderOf(answer);
+    return answer;
   }
 }
 

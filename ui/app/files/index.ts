@@ -6,3 +6,4 @@ export { savePdf, type SaveOutcome, type SaveSource } from './savePdf';
 export { UploadArea, type UploadAreaProps } from './UploadArea';
 export { loadAskingPassword, wasUnlocked, OPENING_CANCELLED_MESSAGE } from './loadAskingPassword';
 export { askForPassword, providePasswordPrompt, type PasswordPrompt, type PasswordRequest } from './passwordPrompt';
+export { loadFailureMessage } from './loadFailure';

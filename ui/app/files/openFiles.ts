@@ -1,6 +1,7 @@
 import { files } from '../../bridge';
 import type { OpenedFile } from '../state/appState';
 import { fileDialogService, PDF_FILTER } from './fileDialogService';
+import { rememberFolderOf } from './saveFolder';
 import {
   batchError,
   checkPdfFile,
@@ -41,6 +42,7 @@ export async function pickPdfPaths(wantSeveral: boolean): Promise<string[] | nul
  */
 export async function openPath(path: string): Promise<OpenedFile> {
   const record = await files.openPath(path);
+  rememberFolderOf(path);
   return { ...record, name: fileNameFromPath(path), type: PDF_MIME_TYPE, lastModified: Date.now() };
 }
 

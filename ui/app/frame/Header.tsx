@@ -3,6 +3,7 @@ import { useState, type MouseEvent } from 'react';
 import { Link, useLocation } from 'react-router-dom';
 import { getToolByRoute } from '../catalogue';
 import { ToolSelectionDialog } from '../tool-selection';
+import { offersDesktopApp } from '../words';
 import { useToolSwitch } from './useToolSwitch';
 
 function scrollToPrivacySection(event: MouseEvent<HTMLAnchorElement>) {
@@ -54,14 +55,16 @@ export function Header() {
         )}
 
         <div className="flex flex-1 justify-end">
-          <Link
-            to="/downloads"
-            title="Download Desktop App"
-            className="flex items-center gap-2 rounded-lg px-3 py-1.5 text-sm text-gray-700 hover:bg-gray-100"
-          >
-            <ComputerDesktopIcon className="h-5 w-5" aria-hidden="true" />
-            <span className="hidden md:inline">Desktop App</span>
-          </Link>
+          {offersDesktopApp() && (
+            <Link
+              to="/downloads"
+              title="Download Desktop App"
+              className="flex items-center gap-2 rounded-lg px-3 py-1.5 text-sm text-gray-700 hover:bg-gray-100"
+            >
+              <ComputerDesktopIcon className="h-5 w-5" aria-hidden="true" />
+              <span className="hidden md:inline">Desktop App</span>
+            </Link>
+          )}
         </div>
       </div>
 

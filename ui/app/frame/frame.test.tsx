@@ -13,18 +13,24 @@ afterEach(cleanup);
 
 describe('page metadata', () => {
   let navigate!: NavigateFunction;
+  let dispatch!: (action: AppAction) => void;
   function Probe() {
     usePageMetadata();
     navigate = useNavigate();
+    dispatch = useAppContext().dispatch;
     return null;
   }
+  const renderAt = (path: string) =>
+    render(
+      <AppProvider>
+        <MemoryRouter initialEntries={[path]}>
+          <Probe />
+        </MemoryRouter>
+      </AppProvider>,
+    );
 
   it('follows every change of location, falling back to the home entry', () => {
-    render(
-      <MemoryRouter initialEntries={['/crop']}>
-        <Probe />
-      </MemoryRouter>,
-    );
+    renderAt('/crop');
     const description = () => document.head.querySelector<HTMLMetaElement>('meta[name="description"]')?.content;
     const keywords = () => document.head.querySelector<HTMLMetaElement>('meta[name="keywords"]')?.content;
 
@@ -43,6 +49,20 @@ describe('page metadata', () => {
     }
     act(() => void navigate('/'));
     expect(description()).toContain('never uploads your documents');
+  });
+
+  it("names the open file while there is one, and the route's title again once it is closed", () => {
+    renderAt('/crop');
+    const file: OpenedFile = { fileId: 'f1', name: 'report.pdf', size: 10, lastModified: 1, type: 'application/pdf' };
+    act(() => {
+      dispatch({ type: 'SET_PDF_FILE', payload: file });
+      dispatch({ type: 'SET_PDF_DOCUMENT', payload: { document: new DocumentHandle('d1', 2), totalPages: 2 } });
+    });
+    expect(document.title).toBe('report.pdf - Vellora');
+    act(() => void navigate('/sign'));
+    expect(document.title).toBe('report.pdf - Vellora');
+    act(() => dispatch({ type: 'SET_PDF_FILE', payload: null }));
+    expect(document.title).toBe('Sign PDF - Add Signature to PDF Securely | Vellora');
   });
 });
 

@@ -1,6 +1,7 @@
 import { ArrowRightIcon, CheckBadgeIcon, ComputerDesktopIcon, FingerPrintIcon, ShieldCheckIcon } from '@heroicons/react/24/outline';
 import { Link } from 'react-router-dom';
 import { toolsWithIcons } from '../catalogue';
+import { offersDesktopApp } from '../words';
 import { LaunchedFilePanel } from '../launch';
 import { FaqSection } from './FaqSection';
 import { PrivacySection } from './PrivacySection';
@@ -32,19 +33,21 @@ export function HomePage() {
 
       <PrivacySection />
 
-      <Link
-        to="/downloads"
-        className="flex flex-col items-center justify-between gap-4 rounded-3xl bg-gradient-to-r from-blue-600 to-indigo-600 px-8 py-8 text-white shadow-md hover:from-blue-700 hover:to-indigo-700 sm:flex-row"
-      >
-        <div className="flex items-center gap-4">
-          <ComputerDesktopIcon className="h-10 w-10 shrink-0" aria-hidden="true" />
-          <div>
-            <p className="text-xl font-semibold">Download Desktop Application</p>
-            <p className="text-sm text-blue-100">Work offline with every tool on your own computer.</p>
+      {offersDesktopApp() && (
+        <Link
+          to="/downloads"
+          className="flex flex-col items-center justify-between gap-4 rounded-3xl bg-gradient-to-r from-blue-600 to-indigo-600 px-8 py-8 text-white shadow-md hover:from-blue-700 hover:to-indigo-700 sm:flex-row"
+        >
+          <div className="flex items-center gap-4">
+            <ComputerDesktopIcon className="h-10 w-10 shrink-0" aria-hidden="true" />
+            <div>
+              <p className="text-xl font-semibold">Download Desktop Application</p>
+              <p className="text-sm text-blue-100">Work offline with every tool on your own computer.</p>
+            </div>
           </div>
-        </div>
-        <ArrowRightIcon className="h-6 w-6" aria-hidden="true" />
-      </Link>
+          <ArrowRightIcon className="h-6 w-6" aria-hidden="true" />
+        </Link>
+      )}
 
       <FaqSection />
 

@@ -1,4 +1,5 @@
 import { BuildingOffice2Icon, CloudArrowUpIcon, LockClosedIcon } from '@heroicons/react/24/outline';
+import { say } from '../words';
 
 const tiles = [
   {
@@ -23,15 +24,14 @@ export function PrivacySection() {
     <section id="privacy-explainer" className="scroll-mt-20 rounded-3xl bg-white px-6 py-12 shadow-sm sm:px-10">
       <h2 className="text-center text-3xl font-bold text-gray-900">Your files never leave your device</h2>
       <p className="mx-auto mt-3 max-w-2xl text-center text-gray-600">
-        Unlike other PDF tools that upload your documents to a server for processing, Vellora runs entirely in your
-        browser.
+        {say('Unlike other PDF tools that upload your documents to a server for processing, Vellora runs entirely in your browser.')}
       </p>
       <div className="mt-10 grid gap-6 md:grid-cols-3">
         {tiles.map(({ icon: Icon, title, text }) => (
           <div key={title} className="rounded-2xl border border-gray-100 bg-gray-50 p-6">
             <Icon className="h-8 w-8 text-blue-600" aria-hidden="true" />
             <h3 className="mt-4 text-lg font-semibold text-gray-900">{title}</h3>
-            <p className="mt-2 text-sm text-gray-600">{text}</p>
+            <p className="mt-2 text-sm text-gray-600">{say(text)}</p>
           </div>
         ))}
       </div>

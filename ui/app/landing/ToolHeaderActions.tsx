@@ -1,6 +1,7 @@
 import { ArrowUpTrayIcon } from '@heroicons/react/24/outline';
 import type { ReactNode } from 'react';
 import { ActionBar, type ActionBarProps } from './ActionBar';
+import { say } from '../words';
 
 export interface ToolHeaderActionsProps extends ActionBarProps {
   onUploadNew: () => void;
@@ -20,7 +21,7 @@ export function UploadNewButton({ onClick, disabled }: { onClick: () => void; di
       className="flex items-center gap-1.5 rounded-lg border border-gray-300 bg-white px-3 py-2 text-sm text-gray-700 hover:bg-gray-50 disabled:cursor-not-allowed disabled:opacity-50"
     >
       <ArrowUpTrayIcon className="h-4 w-4" aria-hidden="true" />
-      Upload New
+      {say('Upload New')}
     </button>
   );
 }

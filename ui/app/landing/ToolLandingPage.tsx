@@ -4,6 +4,7 @@ import { ErrorAlert } from '../errors';
 import { UploadArea } from '../files';
 import type { OpenedFile } from '../state';
 import { BenefitIcon } from './BenefitIcon';
+import { say } from '../words';
 
 export interface ToolLandingPageProps {
   toolId: string;
@@ -12,8 +13,6 @@ export interface ToolLandingPageProps {
   allowMultiple?: boolean;
   isProcessing: boolean;
   error?: string | null;
-  /** The failure's own text, shown collapsed under the error. */
-  errorDetails?: string | null;
   onErrorDismiss?: () => void;
   /** Replaces the upload area (tools with their own intake, e.g. two documents to compare). */
   uploadArea?: ReactNode;
@@ -29,7 +28,6 @@ export function ToolLandingPage({
   allowMultiple = false,
   isProcessing,
   error,
-  errorDetails,
   onErrorDismiss,
   uploadArea,
   alerts,
@@ -44,7 +42,7 @@ export function ToolLandingPage({
     />
   );
   const errorAlert = error ? (
-    <ErrorAlert type="error" title="Error" message={error} details={errorDetails} onDismiss={onErrorDismiss} />
+    <ErrorAlert type="error" title="Error" message={error} onDismiss={onErrorDismiss} />
   ) : null;
 
   if (!content) {
@@ -80,7 +78,7 @@ export function ToolLandingPage({
               <span className="mb-2 flex h-8 w-8 items-center justify-center rounded-full bg-blue-600 font-semibold text-white">
                 {step.step ?? index + 1}
               </span>
-              <h3 className="font-semibold text-gray-900">{step.title}</h3>
+              <h3 className="font-semibold text-gray-900">{say(step.title)}</h3>
               <p className="text-sm text-gray-600">{step.description}</p>
             </li>
           ))}
@@ -105,7 +103,7 @@ export function ToolLandingPage({
                 <BenefitIcon name={benefit.icon} className="h-6 w-6 shrink-0 text-blue-600" />
                 <div>
                   <h3 className="font-semibold text-gray-900">{benefit.title}</h3>
-                  <p className="text-sm text-gray-600">{benefit.description}</p>
+                  <p className="text-sm text-gray-600">{say(benefit.description)}</p>
                 </div>
               </li>
             ))}

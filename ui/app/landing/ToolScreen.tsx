@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import { useAppContext } from '../state';
 import { ToolLandingPage, type ToolLandingPageProps } from './ToolLandingPage';
-import { useOpenDocument, type OpenDocumentOptions } from './useOpenDocument';
+import { useOpenDocument } from './useOpenDocument';
 import { useToolScreenLayout } from './useToolScreenLayout';
 
 /** What opening a document offers the landing page: its errors, their dismissal and the retry. */
@@ -14,20 +14,16 @@ export interface ToolScreenProps {
   workspace: ReactNode;
   /** The workspace waits for this too (a tool store that has not taken up the opened file yet). */
   isWorkspaceReady?: boolean;
-  openOptions?: OpenDocumentOptions;
-  /**
-   * How the landing page shows a failed opening; by default the friendly message with the
-   * failure's own text beneath it.
-   */
+  /** How the landing page shows a failed opening; by default one message naming the file and the reason. */
   landing?: (opening: DocumentOpening) => Partial<ToolLandingPageProps>;
   /** Laid over the landing page. */
   landingOverlay?: ReactNode;
 }
 
 /** A tool route: the landing page until a document is open, then the tool's workspace. */
-export function ToolScreen({ landingToolId, workspace, isWorkspaceReady = true, openOptions, landing, landingOverlay }: ToolScreenProps) {
+export function ToolScreen({ landingToolId, workspace, isWorkspaceReady = true, landing, landingOverlay }: ToolScreenProps) {
   const { state } = useAppContext();
-  const opening = useOpenDocument(openOptions);
+  const opening = useOpenDocument();
   useToolScreenLayout();
 
   if (state.pdfFile && state.pdfDocument && isWorkspaceReady) return workspace;
@@ -38,7 +34,6 @@ export function ToolScreen({ landingToolId, workspace, isWorkspaceReady = true, 
         onFileSelect={opening.openDocument}
         isProcessing={state.isProcessing}
         error={opening.error}
-        errorDetails={opening.errorDetails}
         onErrorDismiss={opening.clearError}
         {...landing?.(opening)}
       />

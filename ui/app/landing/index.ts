@@ -8,5 +8,5 @@ export { ToolLandingPage, type ToolLandingPageProps } from './ToolLandingPage';
 export { ToolChainSelection, type ToolChainSelectionProps } from './ToolChainSelection';
 export { ToolScreen, type DocumentOpening, type ToolScreenProps } from './ToolScreen';
 export { useApplyAndProceed, type ApplyAndProceedOptions } from './useApplyAndProceed';
-export { useOpenDocument, type OpenDocumentOptions } from './useOpenDocument';
+export { useOpenDocument } from './useOpenDocument';
 export { useToolScreenLayout } from './useToolScreenLayout';

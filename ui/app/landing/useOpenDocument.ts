@@ -2,21 +2,12 @@ import { useCallback, useRef } from 'react';
 import { isCancellation } from '../../bridge';
 import { pdfService } from '../../render/pdfService';
 import { loadAskingPassword } from '../files/loadAskingPassword';
+import { loadFailureMessage } from '../files/loadFailure';
 import { useErrorHandler } from '../errors';
 import { useAppContext, type OpenedFile } from '../state';
 
-/** The failure's own text, as the landing page shows it. */
-function loadErrorOf(failure: unknown): string {
-  return failure instanceof Error && failure.message ? failure.message : 'Failed to load PDF';
-}
-
-export interface OpenDocumentOptions {
-  /** Also put the load error into the application state's global error. */
-  showGlobalError?: boolean;
-}
-
 /** Parses a picked file and makes it the application's opened document. */
-export function useOpenDocument({ showGlobalError = false }: OpenDocumentOptions = {}) {
+export function useOpenDocument() {
   const { dispatch } = useAppContext();
   const { handleError, clearError, retry, error } = useErrorHandler();
   const lastFile = useRef<OpenedFile | null>(null);
@@ -34,14 +25,13 @@ export function useOpenDocument({ showGlobalError = false }: OpenDocumentOptions
       } catch (failure) {
         // The user would not give the password: nothing went wrong, nothing opened.
         if (isCancellation(failure)) return;
-        // The friendly message leads; the load failure's own words ("Failed to load PDF: the file
-        // is empty", ...) say what is wrong with this file, so they go under it as they are.
-        handleError(failure, 'upload', { showGlobalError, globalMessage: loadErrorOf(failure), details: loadErrorOf(failure) });
+        // Said once, on the landing page: the file's name and what is wrong with it.
+        handleError(failure, 'upload', { message: loadFailureMessage(file.name, failure) });
       } finally {
         dispatch({ type: 'SET_PROCESSING', payload: false });
       }
     },
-    [dispatch, handleError, clearError, showGlobalError],
+    [dispatch, handleError, clearError],
   );
 
   /** Opens the file of the failed attempt again. */
@@ -52,12 +42,8 @@ export function useOpenDocument({ showGlobalError = false }: OpenDocumentOptions
 
   return {
     openDocument,
-    /** The friendly message the failure is classified as. */
+    /** What went wrong with the file that would not open, naming it. */
     error: error?.message ?? null,
-    /** The failure's own text ("Failed to load PDF: ..."). */
-    loadError: error ? loadErrorOf(error.error) : null,
-    /** The same text, for the details under the friendly message. */
-    errorDetails: error?.details ?? null,
     localError: error,
     clearError,
     retryOpen,

@@ -1,5 +1,5 @@
 import { isCancellation, type FileRecord } from '../../bridge';
-import { checkPdfFile, fileNameFromPath, INVALID_TYPE_MESSAGE, PDF_MIME_TYPE, READ_FAILED_MESSAGE } from '../files';
+import { checkPdfFile, fileNameFromPath, INVALID_TYPE_MESSAGE, loadFailureMessage, PDF_MIME_TYPE, READ_FAILED_MESSAGE } from '../files';
 import type { OpenedFile, PdfDocumentHandle } from '../state';
 
 /** What opening a document named on the command line needs from the engine. */
@@ -45,8 +45,10 @@ export async function openLaunchedFile(path: string, services: LaunchServices): 
   } catch (failure) {
     services.releaseFile(file.fileId);
     if (isCancellation(failure)) return { cancelled: true };
-    // "Failed to load PDF: the file is not a PDF" says it for a .pdf; any other file was simply
-    // not a PDF to begin with.
-    return hasPdfExtension(path) ? { error: messageOf(failure) } : { error: INVALID_TYPE_MESSAGE, details: messageOf(failure) };
+    // "Could not open broken.pdf: the file is not a PDF." says it for a .pdf; any other file was
+    // simply not a PDF to begin with.
+    return hasPdfExtension(path)
+      ? { error: loadFailureMessage(file.name, failure) }
+      : { error: INVALID_TYPE_MESSAGE, details: messageOf(failure) };
   }
 }

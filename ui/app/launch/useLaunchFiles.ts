@@ -2,12 +2,17 @@ import { useEffect, useRef } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { files, hostEvents, launch } from '../../bridge';
 import { loadAskingPassword } from '../files/loadAskingPassword';
+import { rememberFolderOf } from '../files/saveFolder';
 import { useAppContext } from '../state';
 import { useLaunchStore } from './launchStore';
 import { openLaunchedFile, type LaunchServices } from './openLaunchedFile';
 
 const services: LaunchServices = {
-  openPath: (path) => files.openPath(path),
+  openPath: async (path) => {
+    const record = await files.openPath(path);
+    rememberFolderOf(path);
+    return record;
+  },
   loadPDF: (file) => loadAskingPassword(file),
   releaseFile: (fileId) => void files.release(fileId).catch(() => undefined),
 };

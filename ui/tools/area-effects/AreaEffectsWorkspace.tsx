@@ -102,7 +102,6 @@ export function AreaEffectsWorkspace({ config, useStore, document, onUploadNew }
         leadingActions: config.batchApplyTitle && (
           <BatchApplyButton title={config.batchApplyTitle} onClick={() => void batch.pickFiles()} />
         ),
-        applyLabel: 'Apply and proceed',
         downloadLabel: 'Download',
         showProgress: !workspace.download.isOpen,
       }}

@@ -16,7 +16,7 @@ function areaEngine(redact: boolean): AreaEffectsEngine {
 }
 
 /**
- * What the area tool's download and "Apply and proceed" produce: the areas burnt into the opened
+ * What the area tool's download and "Apply & Proceed" produce: the areas burnt into the opened
  * file. With `redact` (Hide Content) the content under the areas is taken out of the file.
  */
 export function useAreaEffectsProduction(store: AreaStore, redact: boolean): ProduceResult {

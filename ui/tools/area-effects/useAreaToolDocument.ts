@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { files, isCancellation } from '../../bridge';
 import { loadAskingPassword } from '../../app/files/loadAskingPassword';
+import { loadFailureMessage } from '../../app/files/loadFailure';
 import { pdfService } from '../../render/pdfService';
 import { fileKey, useAppContext, type OpenedFile } from '../../app/state';
 import type { AreaStore } from './areaStores';
@@ -42,7 +43,7 @@ export function useAreaToolDocument(config: EffectToolConfig, store: AreaStore) 
         // The state never took the file, so nothing else will free the engine's copy.
         files.release(file.fileId).catch(() => undefined);
         if (isCancellation(failure)) return;
-        setLocalError(failure instanceof Error && failure.message ? failure.message : 'Failed to load PDF');
+        setLocalError(loadFailureMessage(file.name, failure));
       } finally {
         dispatch({ type: 'SET_PROCESSING', payload: false });
       }

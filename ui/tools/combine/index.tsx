@@ -11,7 +11,6 @@ export default function CombinePagesScreen(_props: { toolId: string }) {
       landingToolId="combine"
       workspace={<CombineWorkspace />}
       isWorkspaceReady={settingsReady}
-      landing={() => ({ errorDetails: undefined })}
     />
   );
 }

@@ -9,10 +9,8 @@ export default function CropScreen(_props: { toolId: string }) {
     <ToolScreen
       landingToolId="crop"
       workspace={<CropWorkspace />}
-      openOptions={{ showGlobalError: true }}
       landing={({ localError, clearError, retryOpen }) => ({
         error: state.error,
-        errorDetails: undefined,
         onErrorDismiss: () => dispatch({ type: 'SET_ERROR', payload: null }),
         alerts: <LocalErrorAlert error={localError} onDismiss={clearError} onRetry={retryOpen} />,
       })}

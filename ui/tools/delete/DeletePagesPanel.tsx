@@ -11,6 +11,8 @@ interface DeletePagesPanelProps {
   onFindEmptyPages: () => void;
   isDetecting: boolean;
   detectionProgress: number;
+  /** What the last search found when it found nothing to mark. */
+  detectionNotice?: string | null;
 }
 
 const SECTION_TITLE = 'text-sm font-semibold text-gray-900';
@@ -28,6 +30,7 @@ export function DeletePagesPanel({
   onFindEmptyPages,
   isDetecting,
   detectionProgress,
+  detectionNotice,
 }: DeletePagesPanelProps) {
   return (
     <div className="space-y-5 p-4">
@@ -93,6 +96,11 @@ export function DeletePagesPanel({
             'Find Empty Pages'
           )}
         </button>
+        {detectionNotice && (
+          <p role="status" className="rounded-lg bg-blue-50 p-2 text-sm text-blue-800">
+            {detectionNotice}
+          </p>
+        )}
       </section>
     </div>
   );

@@ -68,6 +68,7 @@ export function DeletePagesWorkspace() {
       onFindEmptyPages={() => void detection.findEmptyPages()}
       isDetecting={detection.isDetecting}
       detectionProgress={detection.progress}
+      detectionNotice={detection.notice}
     />
   );
 
@@ -80,7 +81,6 @@ export function DeletePagesWorkspace() {
         pageDimensions,
         rightPanelContent: panel,
       }}
-      header={{ applyLabel: 'Apply and proceed' }}
       onUploadNew={() => useDeletionStore.getState().reset()}
       onDownload={openDownload}
       overlays={

@@ -10,7 +10,7 @@ function cancelledError(): Error {
   return new Error('Operation cancelled');
 }
 
-/** "Apply and proceed": the unmarked pages in their order, never an empty document. */
+/** "Apply & Proceed": the unmarked pages in their order, never an empty document. */
 export function applyDeletion(
   document: DocumentHandle | null,
   pageCount: number,

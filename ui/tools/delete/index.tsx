@@ -14,10 +14,8 @@ export default function DeleteTool(_props: { toolId: string }) {
       landingToolId="delete-pages"
       workspace={<DeletePagesWorkspace />}
       isWorkspaceReady={marksReady}
-      openOptions={{ showGlobalError: true }}
       landing={({ localError, clearError, retryOpen }) => ({
         error: undefined,
-        errorDetails: undefined,
         onErrorDismiss: undefined,
         alerts: <DeleteErrorStrip localError={localError} onDismissLocal={clearError} onRetry={retryOpen} />,
       })}

@@ -10,14 +10,15 @@ type ErrorHandler = ReturnType<typeof useErrorHandler>;
 
 /**
  * "Find Empty Pages": measures every page in the engine and adds the blank ones to the marks
- * (marks already set stay). Leaving the screen cancels a search still running, so its result
+ * (marks already set stay); finding none is a notice, not a failure. Leaving the screen cancels a search still running, so its result
  * can never mark the pages of a file opened meanwhile.
  */
 export function useEmptyPageDetection(sensitivity: number, errors: ErrorHandler) {
-  const { state, dispatch } = useAppContext();
+  const { state } = useAppContext();
   const { pdfDocument } = state;
   const [isDetecting, setIsDetecting] = useState(false);
   const [progress, setProgress] = useState(0);
+  const [notice, setNotice] = useState<string | null>(null);
   const running = useRef<AbortController | null>(null);
 
   useEffect(() => () => running.current?.abort(), []);
@@ -28,19 +29,16 @@ export function useEmptyPageDetection(sensitivity: number, errors: ErrorHandler)
     running.current = controller;
     setIsDetecting(true);
     setProgress(0);
+    setNotice(null);
     errors.clearGlobalError();
     errors.clearError();
     try {
       const pages = await detectEmptyPages(pdfDocument, contentThresholdFor(sensitivity), setProgress, controller.signal);
       useDeletionStore.getState().markPages(pages);
-      if (pages.length === 0) {
-        dispatch({ type: 'SET_ERROR', payload: `No empty pages detected at ${sensitivity}% sensitivity.` });
-      }
+      if (pages.length === 0) setNotice(`No empty pages detected at ${sensitivity}% sensitivity.`);
     } catch (failure) {
       if (!isCancellation(failure)) {
-        errors.handleError(failure instanceof Error ? failure : new Error('Failed to detect empty pages'), 'processing', {
-          showGlobalError: true,
-        });
+        errors.handleError(failure instanceof Error ? failure : new Error('Failed to detect empty pages'), 'processing');
       }
     } finally {
       running.current = null;
@@ -49,7 +47,7 @@ export function useEmptyPageDetection(sensitivity: number, errors: ErrorHandler)
         setProgress(0);
       }
     }
-  }, [pdfDocument, sensitivity, dispatch, errors]);
+  }, [pdfDocument, sensitivity, errors]);
 
-  return { isDetecting, progress, findEmptyPages };
+  return { isDetecting, progress, notice, findEmptyPages };
 }

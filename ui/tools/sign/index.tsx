@@ -6,8 +6,6 @@ export default function SignScreen(_props: { toolId: string }) {
     <ToolScreen
       landingToolId="sign"
       workspace={<SignWorkspace />}
-      // A failed opening shows the failure's own text.
-      landing={({ loadError }) => ({ error: loadError, errorDetails: undefined })}
     />
   );
 }

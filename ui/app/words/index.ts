@@ -1,0 +1,1 @@
+export { DESKTOP_WORDS, archiveWrittenMessage, documentTitle, offersDesktopApp, say } from './desktopWords';
