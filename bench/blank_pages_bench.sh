@@ -3,7 +3,7 @@
 # them) against Ghostscript's ink coverage device, which renders every page and sums its ink:
 #   vellora-cli blank-pages (each page rendered 50 pixels wide, on every core)
 #   gs -o - -sDEVICE=inkcov (every page at 72 dpi, one thread)
-# Both must find the same 100 blank pages. Prints median wall and CPU times and ratios to
+# Both must find the same 100 blank pages. Prints median wall and CPU times, peak memory and ratios to
 # vellora-cli (above 1: vellora-cli is faster).
 #
 # Usage: bench/blank_pages_bench.sh [BUILD_DIR] (default build/; REPS=N for the rounds, default 5)

@@ -42,13 +42,13 @@ for i in "${!outputs[@]}"; do
 done
 
 echo "4-up of a 20-page dense text document (Letter); median of $reps rounds; $(nproc) cores; text extractable in both"
-printf '  %-34s %9s %9s %10s %11s %12s\n' "command" "wall ms" "cpu ms" "size KB" "time ratio" "size ratio"
-base=$(cut -d' ' -f1 "$work/times.0" | median)
+printf '  %-34s %9s %9s %8s %10s %11s %12s\n' "command" "wall ms" "cpu ms" "peak MB" "size KB" "time ratio" "size ratio"
+base=$(median_of 0 1)
 baseSize=$(stat -c %s "${outputs[0]}")
 for i in "${!commands[@]}"; do
-  wall=$(cut -d' ' -f1 "$work/times.$i" | median)
-  cpu=$(cut -d' ' -f2 "$work/times.$i" | median)
+  wall=$(median_of "$i" 1)
   size=$(stat -c %s "${outputs[$i]}")
-  printf '  %-34s %9.0f %9.0f %10.1f %10.2fx %11.2fx\n' "${names[$i]}" "$wall" "$cpu" "$(awk -v s="$size" 'BEGIN { print s / 1024 }')" \
-    "$(awk -v a="$wall" -v b="$base" 'BEGIN { print a / b }')" "$(awk -v a="$size" -v b="$baseSize" 'BEGIN { print a / b }')"
+  printf '  %-34s %9.0f %9.0f %8.0f %10.1f %10.2fx %11.2fx\n' "${names[$i]}" "$wall" "$(median_of "$i" 2)" \
+    "$(awk -v k="$(median_of "$i" 3)" 'BEGIN { print k / 1024 }')" "$(awk -v s="$size" 'BEGIN { print s / 1024 }')" \
+    "$(ratio "$wall" "$base")" "$(ratio "$size" "$baseSize")"
 done

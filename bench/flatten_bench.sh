@@ -4,7 +4,7 @@
 #   Ghostscript's pdfimage24 device at -r432
 #   pdftoppm -r 432 -png, then img2pdf (lossless PNG pages)
 # run in turn within each round, so that load on the machine hits all alike. Prints the median
-# wall and CPU time, the output size, and ratios to vellora-cli (time above 1: vellora-cli is
+# wall and CPU time, peak memory, the output size, and ratios to vellora-cli (time above 1: vellora-cli is
 # faster; size below 1.2 against Ghostscript is the goal).
 # Then peak memory (maximum resident set) of vellora-cli flattening 20 and 100 pages at quality 8:
 # it should not grow with the page count.
@@ -42,15 +42,15 @@ for i in "${!outputs[@]}"; do
 done
 
 echo "Flattening a 20-page dense text document (Letter) at 432 dpi; median of $reps rounds; $(nproc) cores"
-printf '  %-34s %9s %9s %10s %11s %11s\n' "command" "wall ms" "cpu ms" "size KB" "time ratio" "size vs gs"
-base=$(cut -d' ' -f1 "$work/times.0" | median)
+printf '  %-34s %9s %9s %8s %10s %11s %11s\n' "command" "wall ms" "cpu ms" "peak MB" "size KB" "time ratio" "size vs gs"
+base=$(median_of 0 1)
 gsSize=$(stat -c %s "${outputs[1]}")
 for i in "${!commands[@]}"; do
-  wall=$(cut -d' ' -f1 "$work/times.$i" | median)
-  cpu=$(cut -d' ' -f2 "$work/times.$i" | median)
+  wall=$(median_of "$i" 1)
   size=$(stat -c %s "${outputs[$i]}")
-  printf '  %-34s %9.0f %9.0f %10.0f %10.2fx %10.2fx\n' "${names[$i]}" "$wall" "$cpu" "$((size / 1024))" \
-    "$(awk -v a="$wall" -v b="$base" 'BEGIN { print a / b }')" "$(awk -v a="$size" -v b="$gsSize" 'BEGIN { print a / b }')"
+  printf '  %-34s %9.0f %9.0f %8.0f %10.0f %10.2fx %10.2fx\n' "${names[$i]}" "$wall" "$(median_of "$i" 2)" \
+    "$(awk -v k="$(median_of "$i" 3)" 'BEGIN { print k / 1024 }')" "$((size / 1024))" "$(ratio "$wall" "$base")" \
+    "$(ratio "$size" "$gsSize")"
 done
 echo
 

@@ -38,17 +38,15 @@ wordsOut=$(pdftotext "$work/redacted.pdf" - | wc -w)
 
 inputSize=$(stat -c %s "$work/doc.pdf")
 echo "Redacting one area on each page of a $pages-page text document vs flattening it; median of $reps rounds; $(nproc) cores"
-printf '  %-40s %9s %9s %10s %12s\n' "command" "wall ms" "cpu ms" "size KB" "size/input"
+printf '  %-40s %9s %9s %8s %10s %12s\n' "command" "wall ms" "cpu ms" "peak MB" "size KB" "size/input"
 for i in "${!commands[@]}"; do
-  wall=$(cut -d' ' -f1 "$work/times.$i" | median)
-  cpu=$(cut -d' ' -f2 "$work/times.$i" | median)
   size=$(stat -c %s "${outputs[$i]}")
-  printf '  %-40s %9.0f %9.0f %10.0f %11.2fx\n' "${names[$i]}" "$wall" "$cpu" "$((size / 1024))" \
-    "$(awk -v a="$size" -v b="$inputSize" 'BEGIN { print a / b }')"
+  printf '  %-40s %9.0f %9.0f %8.0f %10.0f %11.2fx\n' "${names[$i]}" "$(median_of "$i" 1)" "$(median_of "$i" 2)" \
+    "$(awk -v k="$(median_of "$i" 3)" 'BEGIN { print k / 1024 }')" "$((size / 1024))" "$(ratio "$size" "$inputSize")"
 done
-redact=$(cut -d' ' -f1 "$work/times.0" | median)
-flatten=$(cut -d' ' -f1 "$work/times.1" | median)
+redact=$(median_of 0 1)
+flatten=$(median_of 1 1)
 printf '  input %d KB; redaction is %.1fx faster than flattening (goal 10x)\n' "$((inputSize / 1024))" \
-  "$(awk -v a="$flatten" -v b="$redact" 'BEGIN { print a / b }')"
+  "$(ratio "$flatten" "$redact")"
 printf '  words: %d in the input, %d after redaction (%d removed under the areas), 0 pages flattened\n' \
   "$wordsIn" "$wordsOut" "$((wordsIn - wordsOut))"

@@ -8,6 +8,7 @@
 #include "core/ordered_work.hpp"
 #include "vellora/engine/core/error.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
+#include "vellora/engine/core/raster_budget.hpp"
 
 namespace vellora::engine {
 
@@ -21,16 +22,19 @@ void flatten(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, co
 
     std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdfBytes)};
     const int pageCount = proxies.front()->pageCount();
-    std::vector<ViewportSize> sizes;
-    for (int n = 1; n <= pageCount; ++n) sizes.push_back(proxies.front()->viewportSize(n));
-    while (proxies.size() < workerThreads(options.threads, pageCount)) proxies.push_back(proxies.front()->openAnother());
+    const std::vector<ViewportSize> sizes = proxies.front()->viewportSizes();
+    const ScaleRule rule = withinPixelBudget(scale);
+    // Each thread renders through a rasteriser document of its own, a few pages ahead at most,
+    // and no more pages at once than their full-resolution rasters fit the budget.
+    const unsigned cores = workerThreads(options.threads, pageCount);
+    const PagesInFlight inFlight =
+        pagesInFlight(cores, 2 * static_cast<int>(cores), largestRasterBytes(sizes, rule));
+    while (proxies.size() < inFlight.threads) proxies.push_back(proxies.front()->openAnother());
 
     const CancelToken cancel = options.cancel;
-    // Each thread renders through a rasteriser document of its own; a few pages ahead at most.
-    const auto threads = static_cast<unsigned>(proxies.size());
-    OrderedWork<FlateImage> renderer(threads, pageCount, 2 * static_cast<int>(threads),
-                                     [&proxies, scale, cancel](unsigned worker, int index, const CancelToken&) {
-                                         return compressForPdf(proxies[worker]->render(index + 1, withinPixelBudget(scale), cancel));
+    OrderedWork<FlateImage> renderer(inFlight.threads, pageCount, inFlight.window,
+                                     [&proxies, &rule, cancel](unsigned worker, int index, const CancelToken&) {
+                                         return compressForPdf(proxies[worker]->render(index + 1, rule, cancel));
                                      });
 
     if (options.progress) options.progress(0);

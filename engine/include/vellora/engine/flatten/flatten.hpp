@@ -26,8 +26,9 @@ struct FlattenOptions {
 // Each new page has the size of the page it replaces (its visible box with the
 // rotation applied, in points) and holds one lossless image of it at
 // `scale` pixels per point, drawn over the whole page. Pages are rendered on
-// several threads and written in order as they come, so memory depends on the
-// page size and the thread count, not on the number of pages.
+// several threads and written in order as they come, with no more pages in
+// flight than their rasters fit kRastersInFlightBytes (raster_budget.hpp): memory
+// depends neither on the number of pages nor on the number of cores.
 //
 // Fails "Flatten operation was cancelled" when cancelled, otherwise
 // "Failed to flatten PDF: <reason>" (input the rasteriser cannot open, a page
