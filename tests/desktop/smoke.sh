@@ -109,7 +109,9 @@ started_pids+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 wait_for 60 wm_running || { echo "FAIL: openbox did not start"; exit 1; }
 
-window_ids() { xdotool search --onlyvisible --name '^Vellora$' 2>/dev/null; }
+# The window is titled "Vellora", or "NAME - Vellora" while a document is open.
+window_name_pattern='^(.* - )?Vellora$'
+window_ids() { xdotool search --onlyvisible --name "$window_name_pattern" 2>/dev/null; }
 has_window() { [ -n "$(window_ids)" ]; }
 maximised() {
   local state
@@ -312,7 +314,8 @@ write_pdf() {
 }
 on_screen() { [ -n "$(find_text "$1")" ]; }
 not_on_screen() { ! on_screen "$1"; }
-window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Vellora$' 2>/dev/null)" ]; }
+window_shown() { [ -n "$(window_ids)" ]; }
+titled() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
 window_hidden() { ! window_shown; }
 window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 
@@ -333,6 +336,7 @@ launch_checks() {
   check "vellora harbour.pdf: the document is opened" \
     wait_for 30 served '^vellora: POST /api/documents -> 200$'
   check "vellora harbour.pdf: the home screen shows harbour.pdf as the open document" wait_for 60 on_screen harbour
+  check "the window title names the open document" wait_for 30 titled "harbour.pdf - Vellora"
 
   # Minimised, so that coming to the front shows.
   timeout 20 xdotool windowminimize --sync "$window" 2>/dev/null
@@ -344,6 +348,7 @@ launch_checks() {
   check "and is the active window" wait_for 10 window_active
   check "the window shows lighthouse.pdf as the open document" wait_for 60 on_screen lighthouse
   check "harbour.pdf is no longer shown as open" not_on_screen harbour
+  check "the window title follows it" wait_for 30 titled "lighthouse.pdf - Vellora"
   check "there is still exactly one Vellora window" test "$(window_ids | wc -l)" -eq 1
   check "launch start: SIGTERM ends the program" stop_app
 }
