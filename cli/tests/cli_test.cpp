@@ -70,6 +70,19 @@ protected:
         return result;
     }
 
+    // Each (arguments, message) is refused as a usage error naming the message, and `output` is
+    // never written.
+    template <std::size_t N>
+    void expectUsageErrors(const std::pair<std::string, std::string> (&cases)[N], const std::string& output) const {
+        for (const auto& [arguments, message] : cases) {
+            SCOPED_TRACE(arguments);
+            const CliRun result = run(arguments);
+            EXPECT_EQ(result.exitCode, 2);
+            EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+            EXPECT_FALSE(fs::exists(path(output)));
+        }
+    }
+
     testing::DecodedPng png(const std::string& name) const {
         const std::string text = readText(dir_ / name);
         return testing::decodePng({text.begin(), text.end()});
@@ -629,13 +642,7 @@ TEST_F(ShardedBatchTest, RefusesShardsAndListsItCannotUse) {
         {"batch --merge-archives '" + path("out.zip") + "' --shard 1/2 '" + path("in/doc-0.pdf") + "'",
          "--merge-archives takes no --shard"},
     };
-    for (const auto& [arguments, message] : cases) {
-        SCOPED_TRACE(arguments);
-        const CliRun result = run(arguments);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
-        EXPECT_FALSE(fs::exists(path("out.zip")));
-    }
+    expectUsageErrors(cases, "out.zip");
 }
 
 TEST_F(ShardedBatchTest, AShardReadsAJsonManifestAndRefusesNamesTheWholeBatchRepeats) {
@@ -681,13 +688,7 @@ TEST_F(CliTest, BatchRefusesArgumentsAndConfigurationsItCannotUse) {
         {"batch" + out + letter, "--config CONFIG.json is required"},
         {"batch --config '" + path("unknown.json") + "'" + letter, "-o OUT.zip is required"},
     };
-    for (const auto& [arguments, message] : cases) {
-        SCOPED_TRACE(arguments);
-        const CliRun result = run(arguments);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
-        EXPECT_FALSE(fs::exists(path("out.zip")));
-    }
+    expectUsageErrors(cases, "out.zip");
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
@@ -922,7 +923,9 @@ TEST_F(CliTest, EveryCommandOpensProtectedFilesWithTheirPassword) {
         const CliRun mistaken = run(arguments + " --password-file '" + path("wrong.txt") + "'");
         EXPECT_EQ(mistaken.exitCode, compare ? 2 : 1);
         EXPECT_NE(mistaken.err.find("Failed to load PDF: the password is wrong\n"), std::string::npos) << mistaken.err;
-        if (command.output) EXPECT_FALSE(fs::exists(path(command.output)));
+        if (command.output) {
+            EXPECT_FALSE(fs::exists(path(command.output)));
+        }
 
         const CliRun opened = run(arguments + " --password-file '" + path("password.txt") + "'");
         EXPECT_EQ(opened.exitCode, command.exitCode) << opened.err;
