@@ -7,7 +7,10 @@
 // one 192-pixel thumbnail, every page at the viewer's scale). Prints medians and the ratio
 // pdftoppm / viewer (above 1: the viewer is faster).
 //
-// Usage: node bench/viewer_bench.mjs DOC.pdf PAGES [REPS]   (bench/viewer_bench.sh makes DOC)
+// With --first-page only (a) is timed, against pdftoppm drawing that page as a whole process.
+//
+// Usage: node bench/viewer_bench.mjs DOC.pdf PAGES [REPS] [--first-page]
+//   (bench/viewer_bench.sh makes DOC)
 import { execFileSync } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -18,11 +21,13 @@ const uiDir = fileURLToPath(new URL('../ui/', import.meta.url));
 const { launchBrowser, newPage } = await import(path.join(uiDir, 'e2e/harness/browser.mjs'));
 const { startServer, queueDialogs } = await import(path.join(uiDir, 'e2e/harness/server.mjs'));
 
-const [doc, pagesArg, repsArg] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const firstPageOnly = args.includes('--first-page');
+const [doc, pagesArg, repsArg] = args.filter((arg) => arg !== '--first-page');
 const pageCount = Number(pagesArg);
 const reps = Number(repsArg ?? 5);
 if (!doc || !pageCount) {
-  console.error('usage: node bench/viewer_bench.mjs DOC.pdf PAGES [REPS]');
+  console.error('usage: node bench/viewer_bench.mjs DOC.pdf PAGES [REPS] [--first-page]');
   process.exit(2);
 }
 
@@ -71,6 +76,10 @@ async function viewerRound(browser, server) {
     const clicked = await page.evaluate(() => performance.now());
     await upload.click();
     const firstPage = await timeInPage(page, pageDrawn(1), clicked);
+    if (firstPageOnly) {
+      if (errors.length) throw new Error(errors.join('\n'));
+      return { firstPage };
+    }
 
     const toggle = page.getByRole('button', { name: 'Toggle Sidebar' });
     const toggled = await page.evaluate(() => performance.now());
@@ -109,10 +118,12 @@ try {
   const rounds = { firstPage: [], firstThumbnail: [], scrollThrough: [] };
   const tools = { firstPage: [], firstThumbnail: [], scrollThrough: [] };
   await viewerRound(browser, server); // warm-up: font caches, the interface's chunks
+  const measures = firstPageOnly ? ['firstPage'] : Object.keys(rounds);
   for (let round = 0; round < reps; round++) {
     const viewer = await viewerRound(browser, server);
-    for (const key of Object.keys(rounds)) rounds[key].push(viewer[key]);
+    for (const key of measures) rounds[key].push(viewer[key]);
     tools.firstPage.push(timeProcess('pdftoppm', ['-r', '72', '-f', '1', '-l', '1', '-png', doc, path.join(work, 'page')]));
+    if (firstPageOnly) continue;
     tools.firstThumbnail.push(
       timeProcess('pdftoppm', ['-scale-to-x', '192', '-scale-to-y', '-1', '-f', '1', '-l', '1', '-png', doc, path.join(work, 'thumb')]),
     );
@@ -126,7 +137,7 @@ try {
     ['firstThumbnail', '(b) strip opened -> first thumbnail (pdftoppm: 192 px)'],
     ['scrollThrough', `(c) scroll through ${pageCount} pages (pdftoppm: all, 72 dpi)`],
   ];
-  for (const [key, label] of rows) {
+  for (const [key, label] of rows.filter(([key]) => measures.includes(key))) {
     const viewer = median(rounds[key]);
     const tool = median(tools[key]);
     console.log(`  ${label.padEnd(52)} ${viewer.toFixed(1).padStart(10)} ${tool.toFixed(1).padStart(12)} ${(tool / viewer).toFixed(2).padStart(7)}x`);

@@ -79,6 +79,16 @@ std::vector<std::uint8_t> Document::serialize() const {
     }
 }
 
+std::vector<std::uint8_t> Document::rasteriserBytes() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (!maybeEdited_ && !bytes_.empty() && sources_.empty() && !qpdf_->anyWarnings() && !qpdf_->isEncrypted()) {
+            return bytes_;
+        }
+    }
+    return serialize();
+}
+
 void Document::retainSource(std::shared_ptr<const Document> source) {
     std::lock_guard lock(mutex_);
     sources_.push_back(std::move(source));

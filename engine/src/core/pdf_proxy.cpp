@@ -88,13 +88,11 @@ struct PageFacts {
 // Poppler applies the turn of a page but does not tell it; the object model reads it (inherited
 // values included). A document only the rasteriser can repair reads as unturned and without slow
 // shadings; one refused as hostile is refused.
-PageFacts pageFacts(const std::uint8_t* data, std::size_t size) {
+PageFacts pageFactsOf(QPDF& qpdf) {
     PageFacts facts;
-    const auto qpdf = parseRefusingHostileStructure({data, size});
-    if (!qpdf) return facts;
     try {
         SlowShadingScan shadings;
-        for (auto& page : QPDFPageDocumentHelper(*qpdf).getAllPages()) {
+        for (auto& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
             auto rotate = page.getAttribute("/Rotate", false);
             const long turn = rotate.isNumber() ? std::lround(rotate.getNumericValue()) : 0;
             const int normalised = static_cast<int>(((turn % 360) + 360) % 360);
@@ -105,6 +103,11 @@ PageFacts pageFacts(const std::uint8_t* data, std::size_t size) {
         facts = {};
     }
     return facts;
+}
+
+PageFacts pageFacts(const std::uint8_t* data, std::size_t size) {
+    const auto qpdf = parseRefusingHostileStructure({data, size});
+    return qpdf ? pageFactsOf(*qpdf) : PageFacts{};
 }
 
 // Poppler cannot abort a page, but it draws every operation through Cairo. An observer
@@ -303,7 +306,7 @@ PdfProxy::PdfProxy(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 PdfProxy::~PdfProxy() = default;
 
-std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes) {
+std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes, QPDF* checkedPages) {
     refuseNonPdf(bytes);
     GBytesPtr data(bytesTakingOver(std::move(bytes)));
     GObjectPtr<PopplerDocument> document = openPopplerDocument(data.get());
@@ -311,10 +314,16 @@ std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes) {
     impl->pageCount = poppler_document_get_n_pages(document.get());
     gsize size = 0;
     const auto* raw = static_cast<const std::uint8_t*>(g_bytes_get_data(data.get(), &size));
-    impl->facts = std::make_shared<const PageFacts>(pageFacts(raw, size));
+    impl->facts = std::make_shared<const PageFacts>(checkedPages ? pageFactsOf(*checkedPages) : pageFacts(raw, size));
     impl->document = std::move(document);
     impl->data = std::move(data);
     return std::shared_ptr<PdfProxy>(new PdfProxy(std::move(impl)));
+}
+
+std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes) { return open(std::move(bytes), nullptr); }
+
+std::shared_ptr<PdfProxy> PdfProxy::openChecked(std::vector<std::uint8_t> bytes, QPDF& pages) {
+    return open(std::move(bytes), &pages);
 }
 
 std::shared_ptr<PdfProxy> PdfProxy::openAnother() const {

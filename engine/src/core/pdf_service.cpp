@@ -16,13 +16,25 @@ std::string thumbnailPrefix(int pageNumber) {
     return "Failed to render thumbnail for page " + std::to_string(pageNumber);
 }
 
-// A one-shot render works on a temporary proxy of freshly serialised bytes,
-// destroyed once the raster is made.
+// The document in the rasteriser. Loading has checked its structure already, so the proxy reads
+// its page facts from the document's object model rather than parsing the bytes once more. Should
+// the rasteriser count other pages in the loaded bytes than the document holds, it reads the
+// document as written instead, so that page N is the document's page N.
+std::shared_ptr<PdfProxy> proxyOf(const Document& document) {
+    auto open = [&document](std::vector<std::uint8_t> bytes) {
+        return document.readQpdf([&](QPDF& qpdf) { return PdfProxy::openChecked(std::move(bytes), qpdf); });
+    };
+    auto proxy = open(document.rasteriserBytes());
+    if (proxy->pageCount() == document.pageCount()) return proxy;
+    return open(document.serialize());
+}
+
+// A one-shot render works on a temporary proxy, destroyed once the raster is made.
 std::shared_ptr<PdfProxy> temporaryProxy(const Document& document, const CancelToken& cancel,
                                          const std::string& failurePrefix) {
     try {
         cancel.throwIfCancelled();
-        return PdfProxy::open(document.serialize());
+        return proxyOf(document);
     } catch (...) {
         rethrowWithPrefix(failurePrefix);
     }
@@ -81,7 +93,7 @@ Raster renderPageFromProxy(PdfProxy& proxy, int pageNumber, int width, CancelTok
 
 std::shared_ptr<PdfProxy> getPDFDocumentProxy(const Document& document) {
     try {
-        return PdfProxy::open(document.serialize());
+        return proxyOf(document);
     } catch (...) {
         rethrowWithPrefix("Failed to get PDF proxy");
     }

@@ -1,4 +1,4 @@
-import { useRef } from 'react';
+import { useRef, useState } from 'react';
 import { aspectRatioOf, type PageSize } from './pageItems';
 import { Thumbnail } from './Thumbnail';
 import { THUMBNAIL_STRIP_WIDTH, type PDFViewerProps } from './viewerConfig';
@@ -16,8 +16,10 @@ export interface ThumbnailStripProps
 export const THUMBNAILS_UNAVAILABLE = 'Thumbnails not available in this mode.';
 
 /**
- * The page strip on the left. It stays mounted while closed, so thumbnails once rendered are
- * never rendered again while the viewer is open.
+ * The page strip on the left. Its thumbnails are built the first time it opens, so that a long
+ * document's first page is not kept waiting for a strip nobody has asked for; from then on it
+ * stays mounted while closed, so thumbnails once rendered are never rendered again while the
+ * viewer is open.
  */
 export function ThumbnailStrip({
   inputDocument,
@@ -31,8 +33,10 @@ export function ThumbnailStrip({
   isOpen,
 }: ThumbnailStripProps) {
   const scrollRef = useRef<HTMLDivElement>(null);
+  const [wasOpened, setWasOpened] = useState(isOpen);
+  if (isOpen && !wasOpened) setWasOpened(true);
   const hasSource = Boolean(inputDocument || pdfProxy);
-  const positions = Array.from({ length: positionCount }, (_, index) => index + 1);
+  const positions = wasOpened ? Array.from({ length: positionCount }, (_, index) => index + 1) : [];
 
   return (
     <aside

@@ -46,10 +46,24 @@ public:
     // The whole document written to bytes.
     std::vector<std::uint8_t> serialize() const;
 
+    // Bytes the rasteriser reads as this document: the bytes it was loaded from while nothing
+    // may have changed it since (no withQpdf call) and the object model read them cleanly (no
+    // repair, no encryption), else serialize(). Spares writing a long document only to show it.
+    std::vector<std::uint8_t> rasteriserBytes() const;
+
     // Runs `work` on the QPDF object while holding the document's lock. Edits
     // made here show in later calls and in serialize().
     template <typename Work>
     decltype(auto) withQpdf(Work&& work) const {
+        std::lock_guard lock(mutex_);
+        maybeEdited_ = true;
+        return std::forward<Work>(work)(*qpdf_);
+    }
+
+    // As withQpdf, for work that only reads the object model (and so leaves rasteriserBytes()
+    // the loaded bytes).
+    template <typename Work>
+    decltype(auto) readQpdf(Work&& work) const {
         std::lock_guard lock(mutex_);
         return std::forward<Work>(work)(*qpdf_);
     }
@@ -65,6 +79,7 @@ private:
     std::vector<std::uint8_t> bytes_;  // QPDF reads from this buffer; it must outlive qpdf_
     std::unique_ptr<QPDF> qpdf_;
     std::vector<std::shared_ptr<const Document>> sources_;
+    mutable bool maybeEdited_ = false;
 };
 
 }  // namespace vellora::engine

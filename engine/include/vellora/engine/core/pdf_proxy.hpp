@@ -9,6 +9,8 @@
 #include "vellora/engine/core/cancel.hpp"
 #include "vellora/engine/core/raster.hpp"
 
+class QPDF;
+
 namespace vellora::engine {
 
 // Page size at scale 1 in the rasteriser's view: crop box with the page's
@@ -59,6 +61,11 @@ public:
     // can touch the document yet). Fails with the reason loading gives, in the same words
     // ("the file is not a PDF", ...), without the "Failed to load PDF: " in front.
     static std::shared_ptr<PdfProxy> open(std::vector<std::uint8_t> bytes);
+    // As open(), for bytes whose pages `pages` already holds, checked as loading checks them (a
+    // loaded Document's object model, page for page): what the object model tells of each page
+    // is read from it instead of parsing and checking the bytes again. The caller keeps `pages`
+    // from other threads during the call.
+    static std::shared_ptr<PdfProxy> openChecked(std::vector<std::uint8_t> bytes, QPDF& pages);
     // Another rasteriser document on the same bytes, to render on another thread: the bytes
     // are shared, and what open() read and checked with the object model is not read again.
     std::shared_ptr<PdfProxy> openAnother() const;
@@ -92,6 +99,7 @@ public:
 
 private:
     explicit PdfProxy(std::unique_ptr<Impl> impl);
+    static std::shared_ptr<PdfProxy> open(std::vector<std::uint8_t> bytes, QPDF* checkedPages);
     std::unique_ptr<Impl> impl_;
 };
 
