@@ -69,14 +69,16 @@ void renderAndWrite(engine::PdfProxy& proxy, int page, const RenderRequest& requ
 
 // Pages go to one proxy per core (a Poppler document renders on one thread at
 // a time); each thread takes the next page, renders, encodes and writes it.
-// The first failure stops the others.
-void renderPages(const std::vector<std::uint8_t>& bytes, const std::vector<int>& pages,
-                 const RenderRequest& request, const std::string& outputPattern) {
+// The first failure stops the others. The proxies draw the file's own bytes,
+// `document` loaded from them: they take what loading read and checked from it
+// rather than parsing the bytes again, and share the bytes among themselves.
+void renderPages(const std::vector<std::uint8_t>& bytes, const engine::Document& document,
+                 const std::vector<int>& pages, const RenderRequest& request, const std::string& outputPattern) {
     const auto cores = std::max(1u, std::thread::hardware_concurrency());
     const auto threadCount = std::min<std::size_t>(cores, pages.size());
+    const auto first = document.readQpdf([&](QPDF& qpdf) { return engine::PdfProxy::openChecked(bytes, qpdf); });
     if (threadCount == 1) {
-        auto proxy = engine::PdfProxy::open(bytes);
-        for (int page : pages) renderAndWrite(*proxy, page, request, outputPattern, {});
+        for (int page : pages) renderAndWrite(*first, page, request, outputPattern, {});
         return;
     }
 
@@ -86,7 +88,7 @@ void renderPages(const std::vector<std::uint8_t>& bytes, const std::vector<int>&
     std::exception_ptr failure;
     auto work = [&] {
         try {
-            auto proxy = engine::PdfProxy::open(bytes);
+            auto proxy = first->openAnother();
             for (std::size_t i = next++; i < pages.size() && !stop.cancelled(); i = next++) {
                 renderAndWrite(*proxy, pages[i], request, outputPattern, stop);
             }
@@ -131,7 +133,7 @@ int runRender(const CommandArgs& args) {
     }
 
     const std::string& input = arguments.positional().front();
-    auto bytes = readDocumentBytes(input, documentPassword(arguments));
+    const auto bytes = readDocumentBytes(input, documentPassword(arguments));
     // Loading checks the document (protected, damaged or not a PDF); rendering
     // then opens the file's own bytes, with no need to write the document out again.
     const auto document = engine::loadPDF(bytes);
@@ -142,7 +144,7 @@ int runRender(const CommandArgs& args) {
         pages.push_back(*arguments.integer("--page"));
     }
     for (int page : pages) refuseOverwritingInputs(outputPath(output, page), {input});
-    renderPages(bytes, pages, request, output);
+    renderPages(bytes, *document, pages, request, output);
     return 0;
 }
 

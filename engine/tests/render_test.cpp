@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include "damaged_fixtures.hpp"
 #include "drawing_fixtures.hpp"
 #include "fixtures.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -203,6 +209,43 @@ TEST(RenderPageFromProxy, RendersTheSamePixelsAsTheOneShotThumbnail) {
     const Raster oneShot = renderPageThumbnail(*document, 2, 300);
     EXPECT_EQ(fromProxy.width, 300);
     EXPECT_EQ(fromProxy.pixels, oneShot.pixels);
+}
+
+// The proxy of a document shows the document as it is at the time, page for page: as loaded,
+// after an edit of its object model, and as repaired when only the rasteriser finds its pages.
+TEST(RenderPageFromProxy, ShowsTheDocumentAsItIsWhenTheProxyOpens) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> pdf;
+        std::function<void(QPDF&)> edit;
+        int pageCount;
+        ViewportSize firstPage;
+    };
+    const Case cases[] = {
+        {"as loaded", buildPdf({PageSpec{.width = 792, .height = 612, .rotation = 90}, PageSpec{}}), nullptr, 2,
+         {612, 792, 90}},
+        {"a page resized and turned after loading", buildPdf(2),
+         [](QPDF& qpdf) {
+             auto page = QPDFPageDocumentHelper(qpdf).getAllPages().front().getObjectHandle();
+             page.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 300 200]"));
+             page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
+         },
+         2, {200, 300, 90}},
+        {"repaired by the rasteriser", testing::rootOnlyInAnEarlierTrailer(), nullptr, 4, {200, 300, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = loadPDF(c.pdf);
+        if (c.edit) document->withQpdf(c.edit);
+        auto proxy = getPDFDocumentProxy(*document);
+        ASSERT_EQ(proxy->pageCount(), c.pageCount);
+        const ViewportSize first = proxy->viewportSize(1);
+        EXPECT_DOUBLE_EQ(first.width, c.firstPage.width);
+        EXPECT_DOUBLE_EQ(first.height, c.firstPage.height);
+        EXPECT_EQ(first.rotation, c.firstPage.rotation);
+        const Raster oneShot = renderPageThumbnail(*document, 1, 100);
+        EXPECT_EQ(renderPageFromProxy(*proxy, 1, 100).pixels, oneShot.pixels);
+    }
 }
 
 TEST(RenderPageFromProxy, PassesRasteriserErrorsThroughUnwrapped) {

@@ -70,7 +70,9 @@ describe('opening and saving a document', () => {
   test('a PDF picked on a landing page opens with its name and page count', async (t) => {
     const pdf = await writePdf(path.join(app.server.home, 'quarterly report.pdf'), [LETTER, LETTER, { width: 300, height: 200 }]);
     const { page, errors } = await openThroughLanding(t, pdf);
-    await page.getByTestId('thumbnail').nth(2).waitFor({ state: 'attached' });
+    // The strip builds its thumbnails once opened: one per page.
+    await page.getByRole('button', { name: 'Toggle Sidebar' }).click();
+    await page.getByTestId('thumbnail').nth(2).waitFor();
     assert.equal(await page.getByTestId('thumbnail').count(), 3);
     // The document keeps its name: the download is offered under it.
     const dialog = await openDownloadDialog(page);

@@ -249,6 +249,19 @@ describe('PDFViewer thumbnails', () => {
     expect(render3).toHaveBeenCalledTimes(3);
   });
 
+  it('builds no thumbnail before the strip first opens, and keeps them once it has', async () => {
+    const render = vi.fn(async () => ({ width: 192, height: 248, blob: new Blob() }));
+    const proxy = { proxyId: 'proxy-1', pageCount: 300, render } as unknown as ProxyHandle;
+    renderViewer({ pdfProxy: proxy });
+    const toggle = screen.getByRole('button', { name: 'Toggle Sidebar' });
+    const thumbnails = () => screen.queryAllByTestId('thumbnail');
+    expect(thumbnails()).toHaveLength(0);
+    fireEvent.click(toggle);
+    expect(thumbnails()).toHaveLength(300);
+    fireEvent.click(toggle);
+    expect(thumbnails()).toHaveLength(300);
+  });
+
   it('cancels a thumbnail render that is no longer wanted', async () => {
     const signals: AbortSignal[] = [];
     const render = vi.fn((_page: number, _size: unknown, signal: AbortSignal) => {
