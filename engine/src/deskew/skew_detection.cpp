@@ -1,6 +1,8 @@
 #include "vellora/engine/deskew/skew_detection.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 #include "core/ordered_work.hpp"
@@ -14,6 +16,9 @@ namespace vellora::engine {
 using deskew_detail::InkPoints;
 
 namespace {
+
+// Pages a document's detection works on at once: one drawn while the other is measured.
+constexpr unsigned kPagesInFlight = 2;
 
 // The three searches of a detection: each centred on the best angle of the one before.
 struct SearchStage {
@@ -96,17 +101,36 @@ double calculateSkewFromPixelData(const std::uint8_t* rgba, int width, int heigh
     return skewOfPoints(deskew_detail::inkPointsOf(rgba, width, height, options.threshold), options);
 }
 
-double detectSkewAngle(PdfProxy& proxy, int pageNumber, const SkewDetectionOptions& options, CancelToken cancel) {
+namespace {
+
+// The ink of the page rendered `resolution` pixels wide, drawn while holding `drawing` when one
+// is given. The searches read the ink alone: the raster is gone before they start.
+InkPoints inkOfPage(PdfProxy& proxy, int pageNumber, const SkewDetectionOptions& options, const CancelToken& cancel,
+                    std::mutex* drawing) {
+    std::unique_lock<std::mutex> drawn;
+    if (drawing) drawn = std::unique_lock(*drawing);
+    Raster page = renderPageThumbnail(proxy, pageNumber, options.resolution, cancel);
+    cancel.throwIfCancelled();
+    return deskew_detail::inkPointsOf(page.pixels.data(), page.width, page.height, options.threshold);
+}
+
+// detectSkewAngle on a proxy, with the drawing as inkOfPage does it.
+double measurePage(PdfProxy& proxy, int pageNumber, const SkewDetectionOptions& options, const CancelToken& cancel,
+                   std::mutex* drawing) {
     try {
-        Raster page = renderPageThumbnail(proxy, pageNumber, options.resolution, cancel);
-        cancel.throwIfCancelled();
-        return calculateSkewFromPixelData(page.pixels.data(), page.width, page.height, options);
+        return skewOfPoints(inkOfPage(proxy, pageNumber, options, cancel, drawing), options);
     } catch (const EngineError& error) {
         if (cancel.cancelled() && isCancellation(error)) throw;
         return 0;
     } catch (...) {
         return 0;
     }
+}
+
+}  // namespace
+
+double detectSkewAngle(PdfProxy& proxy, int pageNumber, const SkewDetectionOptions& options, CancelToken cancel) {
+    return measurePage(proxy, pageNumber, options, cancel, nullptr);
 }
 
 double detectSkewAngle(const Document& document, int pageNumber, const SkewDetectionOptions& options,
@@ -126,14 +150,16 @@ std::vector<double> detectDocumentSkew(const std::vector<std::uint8_t>& pdf, con
                                        CancelToken cancel, const Progress& progress) {
     std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdf)};
     const int pageCount = proxies.front()->pageCount();
-    while (proxies.size() < workerThreads(options.threads, pageCount)) proxies.push_back(proxies.front()->openAnother());
+    // One page is drawn at a time, its raster and the rasteriser's decoding of a scanned page's
+    // image being the bulk of the memory, while the page drawn before is measured on every core:
+    // two pages in flight keep the rasteriser and the passes busy on any core count.
+    const unsigned threads = std::min(workerThreads(options.threads, pageCount), kPagesInFlight);
+    while (proxies.size() < threads) proxies.push_back(proxies.front()->openAnother());
+    std::mutex drawing;
 
-    // While one page is measured the next one renders, so both the rasteriser and the passes
-    // keep the cores busy.
-    const auto threads = static_cast<unsigned>(proxies.size());
-    OrderedWork<double> work(threads, pageCount, 2 * static_cast<int>(threads),
+    OrderedWork<double> work(threads, pageCount, static_cast<int>(threads),
                              [&](unsigned worker, int index, const CancelToken&) {
-                                 return detectSkewAngle(*proxies[worker], index + 1, options, cancel);
+                                 return measurePage(*proxies[worker], index + 1, options, cancel, &drawing);
                              });
     std::vector<double> angles;
     for (int index = 0; index < pageCount; ++index) {
