@@ -19,7 +19,9 @@ struct SkewDetectionOptions {
     // Both set: one search centred on 0 with this range and step instead of the three stages.
     std::optional<double> scanRange;
     std::optional<double> stepSize;
-    unsigned threads = 0;  // pages measured at once by detectDocumentSkew; 0: one per core
+    // Pages detectDocumentSkew works on at once, at most two (one drawn while the other is
+    // measured, each measure on every core); 0: as many as there are cores, so two.
+    unsigned threads = 0;
 };
 
 // One entry per pixel, row by row from the top-left one: 1 for ink, 0 for background.
@@ -63,7 +65,8 @@ double detectSkewAngle(const Document& document, int pageNumber, const SkewDetec
                        CancelToken cancel = {});
 
 // The correction angle of every page of a PDF, in page order, as detectSkewAngle finds each.
-// Pages are rendered and measured on several cores at once (one rasteriser document each);
+// Two pages at a time (one rasteriser document each): one is drawn while the one before is
+// measured on every core, so memory holds one page's rasters whatever the core count;
 // `progress` follows the pages finished. A PDF that cannot be opened fails "Failed to load PDF:
 // <reason>".
 std::vector<double> detectDocumentSkew(const std::vector<std::uint8_t>& pdf, const SkewDetectionOptions& options = {},
