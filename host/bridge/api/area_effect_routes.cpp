@@ -3,6 +3,7 @@
 #include "bridge/api/tool_routes.hpp"
 #include "bridge/http/json_body.hpp"
 #include "vellora/engine/pipeline/rect_effect_service.hpp"
+#include "vellora/engine/redaction/text_search_json.hpp"
 
 // Hide Content, Save Toner and Add Text: the areas burnt into a file, and the preview overlay.
 namespace vellora::bridge {
@@ -37,6 +38,22 @@ JobRegistry::Task areaEffectsTask(std::shared_ptr<EngineSession> session, const 
   };
 }
 
+// `{fileId, terms}`: Hide Content's search, page by page (progress per page), answering the
+// matches as `{matches: [{page (1-based), text, before, after, box, boxes}]}`.
+JobRegistry::Task findTextTask(std::shared_ptr<EngineSession> session, const json& body) {
+  const FileHandle source = session->files.get(requireString(body, "fileId"));
+  if (!body.contains("terms")) throw badRequest("Missing field \"terms\"");
+  const auto terms = parsedOrBadRequest([&] { return engine::redaction::searchTermsFromJson(body["terms"]); });
+  // Terms that cannot be searched for are refused before the job starts.
+  parsedOrBadRequest([&] { return engine::redaction::TextFinder(terms); });
+  return [source, terms](const engine::CancelToken& cancel, const engine::Progress& progress) {
+    const auto matches = engine::redaction::findText(
+        *source.bytes, terms, [&progress](int done, int total) { if (progress) progress(done * 100 / total); }, cancel);
+    cancel.throwIfCancelled();
+    return engine::redaction::matchesToJson(matches);
+  };
+}
+
 // `POST /api/proxies/<id>/effects-preview` `{page, areas, scale?}`: the transparent overlay of
 // the page's processed areas (scale 2 unless given) as PNG, with X-Image-Width/-Height.
 Response effectsPreview(const ToolRequest& call, engine::PdfProxy& proxy) {
@@ -51,6 +68,7 @@ Response effectsPreview(const ToolRequest& call, engine::PdfProxy& proxy) {
 
 void addAreaEffectRoutes(ToolRoutes& routes) {
   routes.addJob("area-effects", areaEffectsTask);
+  routes.addJob("find-text", findTextTask);
   routes.addProxyAction("effects-preview", effectsPreview);
 }
 

@@ -522,6 +522,43 @@ TEST(DocumentJobs, AreaEffectsWithRedactTakeOutTheTextAndListFlattenedPages) {
   EXPECT_EQ(engine::testing::pageTexts(coveredBytes.body)[0], "Vellora test page");
 }
 
+TEST(DocumentJobs, FindTextAnswersTheMatchesPageByPageAndRefusesBadTermsAtOnce) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildPdf(3));
+  const json terms = json::array({{{"mode", "words"}, {"text", "TEST page"}}});
+  const Response started = page.call("POST", "jobs/find-text", {{"fileId", fileId}, {"terms", terms}});
+  ASSERT_EQ(started.status, 200) << testing::bodyText(started);
+  const json status = page.waitForJob(bodyJson(started)["jobId"]);
+  ASSERT_EQ(status["state"], "done") << status.dump();
+  const json& matches = status["result"]["matches"];
+  ASSERT_EQ(matches.size(), 3u);
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(matches[n]["page"], n + 1);
+    EXPECT_EQ(matches[n]["text"], "test page");
+    EXPECT_EQ(matches[n]["before"], "Vellora ");
+    // "test page" of "Vellora test page" at 24 points from (72, 700): right of "Vellora".
+    EXPECT_GT(matches[n]["box"]["x"].get<double>(), 150);
+    EXPECT_NEAR(matches[n]["box"]["y"].get<double>(), 694, 4);
+  }
+
+  const struct {
+    json terms;
+    std::string error;
+  } refusals[] = {
+      {json::array({{{"mode", "regex"}, {"text", "(a"}}}),
+       "Invalid regular expression: a parenthesis is not closed or not opened"},
+      {json::array({{{"mode", "glob"}, {"text", "a*"}}}),
+       "Invalid search term 1: mode \"glob\" is not one of words, regex, pattern"},
+      {json::object(), "The search terms must be a list"},
+  };
+  for (const auto& refusal : refusals) {
+    const Response refused = page.call("POST", "jobs/find-text", {{"fileId", fileId}, {"terms", refusal.terms}});
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(bodyJson(refused)["error"], refusal.error);
+  }
+}
+
 TEST(EffectsPreview, AnswersTheTransparentOverlayOfThePage) {
   RouterSandbox sandbox;
   Page page(sandbox.router(), "page-1");
