@@ -38,6 +38,7 @@ function newAreaFields(store: AreaSettingsStore) {
     balance: store.balance,
     drawOutline: store.drawOutline,
     retainColors: store.retainColors,
+    fill: store.cutoutFill,
     text: 'Enter text',
     fontSize: 24,
     clearBackground: true,

@@ -4,7 +4,7 @@ import { rectEffectService } from './rectEffectService';
 /** The store-wide effect settings that every area is shown and processed with. */
 type EffectSettings = Pick<
   AreaSettings,
-  'effectMethod' | 'effectRadius' | 'factor' | 'balance' | 'drawOutline' | 'retainColors'
+  'effectMethod' | 'effectRadius' | 'factor' | 'balance' | 'drawOutline' | 'retainColors' | 'cutoutFill'
 >;
 
 export interface PageSize {
@@ -38,6 +38,7 @@ function withSettings(settings: EffectSettings) {
     balance: settings.balance,
     drawOutline: settings.drawOutline,
     retainColors: settings.retainColors,
+    fill: settings.cutoutFill,
   };
 }
 
@@ -80,6 +81,7 @@ export function previewRefreshKey(pageNumber: number, settings: AreaSettings): s
     settings.balance,
     settings.drawOutline,
     settings.retainColors,
+    settings.cutoutFill,
   ].join('-');
 }
 
