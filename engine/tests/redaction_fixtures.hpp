@@ -61,4 +61,13 @@ std::vector<std::uint8_t> softMaskPdf();
 // axial shading pattern, and a shading painted with `sh` inside a clip across it.
 std::vector<std::uint8_t> patternsPdf();
 
+// Secrets planted everywhere a document can carry them: the name "Ada Quillfeather" and the
+// e-mail "ada.q@example.org" on several pages (once broken over a line break, once on a page
+// turned 90 degrees, once in a form XObject), the card number 4111 1111 1111 1111, and the name
+// in the document title, the XMP metadata, an outline entry, a form field's value and appearance,
+// a note's contents, an attached file, a thumbnail, private application data and a script run
+// on open; plus words of a layer hidden on open. Pages 1 to 3 are Helvetica (page 2 turned), page
+// 4 cairo's TrueType subset of DejaVu Sans, page 5 TeX's Type 1 Computer Modern.
+std::vector<std::uint8_t> plantedSecretsPdf();
+
 }  // namespace vellora::engine::testing

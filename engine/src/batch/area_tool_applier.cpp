@@ -117,6 +117,11 @@ std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& p
     run.cancel = options.cancel;
     run.redact = setting<std::string>(config, "tool", "") == "hide";
     run.pageFlattened = options.pageFlattened;
+    if (run.redact) {
+        run.removeHiddenData = options.removeHiddenData;
+        run.searchedTerms = options.searchedTerms;
+        run.hiddenDataRemoved = options.hiddenDataRemoved;
+    }
     return blurAreasSelective(pdf, areas, run);
 }
 

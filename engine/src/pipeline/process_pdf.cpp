@@ -288,7 +288,7 @@ void report(const ProcessPdfOptions& options, int percent) {
 
 std::vector<std::uint8_t> processPDF(const std::vector<std::uint8_t>& pdfBytes, const std::vector<EffectArea>& areas,
                                      const ProcessPdfOptions& options) {
-    if (areas.empty()) {
+    if (areas.empty() && !options.removeHiddenData) {
         report(options, 100);
         return pdfBytes;
     }
@@ -314,6 +314,13 @@ std::vector<std::uint8_t> processPDF(const std::vector<std::uint8_t>& pdfBytes, 
                     burnAreas(qpdf, pages[i], frames[i], *proxy, i + 1, placed, options.scale, cancel, shared, restored);
                 }
                 report(options, (i + 1) * 100 / count);
+            }
+            if (options.removeHiddenData) {
+                const std::optional<redaction::TextFinder> terms =
+                    options.searchedTerms.empty() ? std::nullopt
+                                                  : std::optional<redaction::TextFinder>(options.searchedTerms);
+                const auto removed = redaction::removeHiddenData(qpdf, terms ? &*terms : nullptr);
+                if (options.hiddenDataRemoved) options.hiddenDataRemoved(removed);
             }
             setMetadata(qpdf, options);
             auto bytes = save(qpdf);

@@ -12,9 +12,12 @@ using nlohmann::json;
 
 namespace {
 
-// `{fileId, areas, applyToAllPages?, scale?, author?, producer?, redact?}`: the areas burnt into
-// the file; with `redact` (Hide Content) what lies under them is taken out first, and the result
-// lists as `flattenedPages` the pages that could only be flattened.
+// `{fileId, areas, applyToAllPages?, scale?, author?, producer?, redact?, removeHiddenData?,
+// searchedTerms?}`: the areas burnt into the file; with `redact` (Hide Content) what lies under
+// them is taken out first, and the result lists as `flattenedPages` the pages that could only be
+// flattened. With `removeHiddenData` the document's hidden data goes too (the mentions of the
+// searched terms in fields, outline and notes with it), and the result says what as
+// `hiddenDataRemoved`.
 JobRegistry::Task areaEffectsTask(std::shared_ptr<EngineSession> session, const json& body) {
   const FileHandle source = session->files.get(requireString(body, "fileId"));
   engine::ProcessPdfOptions options;
@@ -23,6 +26,11 @@ JobRegistry::Task areaEffectsTask(std::shared_ptr<EngineSession> session, const 
   options.author = optionalString(body, "author");
   options.producer = optionalString(body, "producer");
   options.redact = optionalBool(body, "redact", false);
+  options.removeHiddenData = optionalBool(body, "removeHiddenData", false);
+  if (body.contains("searchedTerms")) {
+    options.searchedTerms = parsedOrBadRequest([&] { return engine::redaction::searchTermsFromJson(body["searchedTerms"]); });
+    parsedOrBadRequest([&] { return engine::redaction::TextFinder(options.searchedTerms); });
+  }
   auto areas = areasOf(body);
   return [session, source, options, areas](const engine::CancelToken& cancel, const engine::Progress& progress) {
     engine::ProcessPdfOptions run = options;
@@ -30,10 +38,15 @@ JobRegistry::Task areaEffectsTask(std::shared_ptr<EngineSession> session, const 
     run.cancel = cancel;
     std::vector<int> flattened;
     run.pageFlattened = [&flattened](int page) { flattened.push_back(page); };
+    json hiddenData;
+    run.hiddenDataRemoved = [&hiddenData](const engine::redaction::HiddenDataRemoved& removed) {
+      hiddenData = removed.toJson();
+    };
     auto bytes = engine::processPDF(*source.bytes, areas, run);
     cancel.throwIfCancelled();
     auto result = fileResult(*session, source.name, std::move(bytes));
     if (run.redact) result["flattenedPages"] = flattened;
+    if (!hiddenData.is_null()) result["hiddenDataRemoved"] = hiddenData;
     return result;
   };
 }
