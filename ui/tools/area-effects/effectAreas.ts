@@ -93,3 +93,20 @@ export function areasToProcess(settings: AreaSettings): EffectArea[] {
   if (settings.applicationMode !== 'whole-page') return settings.rectEffectAreas;
   return [{ ...wholePageArea('full-page-process', 0, settings), width: 100, height: 100 }];
 }
+
+/** What a newly drawn area takes from the store's current settings, and a new text box's text. */
+export function newAreaFields(settings: AreaSettings) {
+  return {
+    method: settings.effectMethod,
+    radius: settings.effectRadius,
+    showBorder: settings.showBorder,
+    factor: settings.factor,
+    balance: settings.balance,
+    drawOutline: settings.drawOutline,
+    retainColors: settings.retainColors,
+    fill: settings.cutoutFill,
+    text: 'Enter text',
+    fontSize: 24,
+    clearBackground: true,
+  };
+}
