@@ -29,7 +29,10 @@ JobRegistry::Task areaEffectsTask(std::shared_ptr<EngineSession> session, const 
   options.removeHiddenData = optionalBool(body, "removeHiddenData", false);
   if (body.contains("searchedTerms")) {
     options.searchedTerms = parsedOrBadRequest([&] { return engine::redaction::searchTermsFromJson(body["searchedTerms"]); });
-    parsedOrBadRequest([&] { return engine::redaction::TextFinder(options.searchedTerms); });
+    // No term searched yet is no term to look for in fields and outline.
+    if (!options.searchedTerms.empty()) {
+      parsedOrBadRequest([&] { return engine::redaction::TextFinder(options.searchedTerms); });
+    }
   }
   auto areas = areasOf(body);
   return [session, source, options, areas](const engine::CancelToken& cancel, const engine::Progress& progress) {

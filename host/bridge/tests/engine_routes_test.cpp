@@ -518,6 +518,19 @@ TEST(DocumentJobs, AreaEffectsWithRedactTakeOutTheTextAndListFlattenedPages) {
   const json covered = runJob(false);
   ASSERT_EQ(covered["state"], "done") << covered.dump();
   EXPECT_FALSE(covered["result"].contains("flattenedPages"));
+  EXPECT_FALSE(covered["result"].contains("hiddenDataRemoved"));
+
+  // The download's hidden data goes too, before anything was searched for as after.
+  for (const json& terms : {json::array(), json::array({{{"mode", "words"}, {"text", "test"}}})}) {
+    const Response started =
+        page.call("POST", "jobs/area-effects",
+                  {{"fileId", fileId}, {"areas", json::array({area})}, {"scale", 1}, {"redact", true},
+                   {"removeHiddenData", true}, {"searchedTerms", terms}});
+    ASSERT_EQ(started.status, 200) << testing::bodyText(started);
+    const json cleaned = page.waitForJob(bodyJson(started)["jobId"]);
+    ASSERT_EQ(cleaned["state"], "done") << cleaned.dump();
+    EXPECT_TRUE(cleaned["result"]["hiddenDataRemoved"].contains("metadata")) << cleaned.dump();
+  }
   const Response coveredBytes = page.call("GET", "files/" + covered["result"]["fileId"].get<std::string>());
   EXPECT_EQ(engine::testing::pageTexts(coveredBytes.body)[0], "Vellora test page");
 }
