@@ -389,10 +389,10 @@ std::vector<std::uint8_t> plantedSecretsPdf() {
     root.replaceKey("/OCProperties", ocProperties);
     auto attached = qpdf.newStream("Account holder: Ada Quillfeather, ada.q@example.org");
     attached.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/EmbeddedFile"));
-    auto spec = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Filespec /F (holder.txt) /EF << >> >>"));
-    spec.getKey("/EF").replaceKey("/F", attached);
+    auto fileSpecification = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Filespec /F (holder.txt) /EF << >> >>"));
+    fileSpecification.getKey("/EF").replaceKey("/F", attached);
     auto names = QPDFObjectHandle::parse("<< /EmbeddedFiles << /Names [(holder.txt)] >> >>");
-    names.getKey("/EmbeddedFiles").getKey("/Names").appendItem(spec);
+    names.getKey("/EmbeddedFiles").getKey("/Names").appendItem(fileSpecification);
     root.replaceKey("/Names", names);
     root.replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert\\('Ada Quillfeather'\\)) >>"));
     auto xmp = qpdf.newStream("<x:xmpmeta xmlns:x='adobe:ns:meta/'><dc:creator>Ada Quillfeather</dc:creator></x:xmpmeta>");
