@@ -169,21 +169,28 @@ std::vector<std::uint8_t> type3TextPdf(const std::vector<TextLine>& lines) {
     return write(qpdf);
 }
 
-std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines) {
+std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines, bool inheritingForm) {
     QPDF qpdf;
     qpdf.emptyPDF();
     auto form = qpdf.newStream(showLines(lines));
-    auto formResources = QPDFObjectHandle::parse("<< /Font << >> >>");
-    formResources.getKey("/Font").replaceKey("/F1", helvetica(qpdf));
+    auto fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/F1", helvetica(qpdf));
     form.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
     form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 612 792]"));
-    form.getDict().replaceKey("/Resources", formResources);
-    for (int i = 0; i < 2; ++i) {
-        auto resources = QPDFObjectHandle::parse("<< /XObject << >> >>");
-        resources.getKey("/XObject").replaceKey("/Body", form);
-        addPage(qpdf, resources, "q 1 0 0 1 0 0 cm /Body Do Q\n");
+    auto pageResources = QPDFObjectHandle::parse("<< /XObject << >> >>");
+    pageResources.getKey("/XObject").replaceKey("/Body", form);
+    if (inheritingForm) {
+        pageResources.replaceKey("/Font", fonts);
+    } else {
+        form.getDict().replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+        form.getDict().getKey("/Resources").replaceKey("/Font", fonts);
     }
+    for (int i = 0; i < 2; ++i) {
+        auto page = addPage(qpdf, pageResources.shallowCopy(), "q 1 0 0 1 0 0 cm /Body Do Q\n");
+        if (inheritingForm) page.removeKey("/Resources");
+    }
+    if (inheritingForm) qpdf.getRoot().getKey("/Pages").replaceKey("/Resources", pageResources);
     return write(qpdf);
 }
 

@@ -30,8 +30,10 @@ std::vector<std::uint8_t> scannedPagePdf(const std::string& text, double baselin
 // 0.5 em, FontMatrix 0.001), 14 points, as TeX's bitmap fonts and some generators write them.
 std::vector<std::uint8_t> type3TextPdf(const std::vector<TextLine>& lines);
 
-// Two pages drawing one shared form XObject that shows the lines in Helvetica.
-std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines);
+// Two pages drawing one shared form XObject that shows the lines in Helvetica. With
+// `inheritingForm` the form has no resources of its own and takes the page's, which name the
+// font and the form itself; the pages take theirs from the page tree.
+std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines, bool inheritingForm = false);
 
 // The pages below are 612 x 792 and built around the middle of the page, kMiddleOfPage, each
 // with Helvetica labels above and below it that nothing there touches.

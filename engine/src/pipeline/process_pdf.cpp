@@ -302,6 +302,7 @@ std::vector<std::uint8_t> processPDF(const std::vector<std::uint8_t>& pdfBytes, 
             const int count = static_cast<int>(pages.size());
             std::vector<PageFrame> frames;
             for (auto& page : pages) frames.push_back(frameOf(page));
+            if (options.redact) moveInheritedResourcesToPages(qpdf, pages);
 
             SharedObjects shared;
             report(options, 0);
