@@ -26,7 +26,7 @@ Arguments::Arguments(const std::vector<std::string>& args, const std::set<std::s
             flags_.insert(name);
         } else if (valueOptions.count(name)) {
             if (!inlineValue && i + 1 >= args.size()) throw UsageError("Option " + name + " needs a value");
-            values_[name] = inlineValue ? *inlineValue : args[++i];
+            values_[name].push_back(inlineValue ? *inlineValue : args[++i]);
         } else {
             throw UsageError("Unknown option " + name);
         }
@@ -36,7 +36,12 @@ Arguments::Arguments(const std::vector<std::string>& args, const std::set<std::s
 std::optional<std::string> Arguments::value(const std::string& name) const {
     const auto it = values_.find(name);
     if (it == values_.end()) return std::nullopt;
-    return it->second;
+    return it->second.back();
+}
+
+std::vector<std::string> Arguments::values(const std::string& name) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::optional<double> Arguments::number(const std::string& name) const {

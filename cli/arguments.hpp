@@ -24,7 +24,9 @@ public:
               const std::set<std::string>& flags = {});
 
     bool flag(const std::string& name) const { return flags_.count(name) > 0; }
-    std::optional<std::string> value(const std::string& name) const;
+    std::optional<std::string> value(const std::string& name) const;  // the last one given
+    // Every value of an option that may be given more than once, in order.
+    std::vector<std::string> values(const std::string& name) const;
     std::optional<double> number(const std::string& name) const;  // a positive number
     std::optional<int> integer(const std::string& name) const;     // a positive whole number
     // A comma-separated list of page numbers (1-based), "4,8"; `example` names one in the error.
@@ -35,7 +37,7 @@ public:
     const std::vector<std::string>& positional() const { return positional_; }
 
 private:
-    std::map<std::string, std::string> values_;
+    std::map<std::string, std::vector<std::string>> values_;
     std::set<std::string> flags_;
     std::vector<std::string> positional_;
 };

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "damaged_fixtures.hpp"
+#include "redaction_fixtures.hpp"
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
@@ -293,7 +294,7 @@ TEST_F(CliTest, RedactTakesOutTheWordsUnderTheAreasAndListsFlattenedPages) {
     const CliRun redacted = run("redact '" + path("letter.pdf") + "' --areas '" + path("areas.json") + "' -o '" +
                                 path("redacted.pdf") + "'");
     ASSERT_EQ(redacted.exitCode, 0) << redacted.err;
-    EXPECT_EQ(redacted.out, "{\"flattenedPages\":[]}\n");
+    EXPECT_EQ(nlohmann::json::parse(redacted.out)["flattenedPages"], nlohmann::json::array());
     const std::string text = readText(dir_ / "redacted.pdf");
     const auto pages = testing::pageTexts({text.begin(), text.end()});
     EXPECT_EQ(pages.at(0), "test page");
@@ -315,6 +316,119 @@ TEST_F(CliTest, RedactTakesOutTheWordsUnderTheAreasAndListsFlattenedPages) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("Invalid areas: expected a list of areas"), std::string::npos) << refused.err;
     EXPECT_EQ(fileCount(), files);
+}
+
+// What a shell command prints on standard output, and whether it succeeded.
+std::pair<bool, std::string> shellOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {false, out};
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, out};
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST_F(CliTest, RedactFindsThePlantedSecretsAndLeavesThemNowhere) {
+    const auto planted = testing::plantedSecretsPdf();
+    writeFile("planted.pdf", planted);
+    const CliRun redacted = run("redact '" + path("planted.pdf") +
+                                "' --find 'ada quillfeather' --pattern email --pattern card -o '" + path("clean.pdf") + "'");
+    ASSERT_EQ(redacted.exitCode, 0) << redacted.err;
+    const auto said = nlohmann::json::parse(redacted.out);
+    EXPECT_EQ(said["flattenedPages"], nlohmann::json::array());
+    EXPECT_GE(said["matches"].size(), 10u);
+    for (const char* kind : {"documentInformation", "metadata", "embeddedFiles", "actions", "thumbnails",
+                             "hiddenLayerContent", "privateData", "fieldValues", "outlineTitles", "annotations"}) {
+        EXPECT_GE(said["hiddenDataRemoved"][kind].get<int>(), 1) << kind;
+    }
+
+    const std::string cleanText = readText(dir_ / "clean.pdf");
+    const std::vector<std::uint8_t> clean(cleanText.begin(), cleanText.end());
+    const auto [qdfMade, qdf] = shellOutput("qpdf --qdf --object-streams=disable '" + path("clean.pdf") + "' -");
+    const auto [jsonMade, json] = shellOutput("qpdf --json '" + path("clean.pdf") + "'");
+    ASSERT_TRUE(qdfMade && jsonMade);
+    EXPECT_TRUE(testing::passesQpdfCheck(clean));
+    const std::string plantedText = lowered(testing::extractText(planted));
+    for (const char* secret : {"quillfeather", "ada.q@example.org", "4111 1111"}) {
+        ASSERT_NE(plantedText.find(secret), std::string::npos) << secret << " was not planted";
+    }
+    const std::string text = lowered(testing::extractText(clean));
+    for (const char* secret : {"quillfeather", "ada.q@example.org", "4111 1111", "4111111111111111", "draft wording"}) {
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in the text";
+        EXPECT_EQ(lowered(qdf).find(secret), std::string::npos) << secret << " in the file";
+        EXPECT_EQ(lowered(json).find(secret), std::string::npos) << secret << " in the objects";
+    }
+    EXPECT_NE(json.find("Terms and conditions"), std::string::npos);  // the outline stays
+
+    // Every other word keeps its text and its place.
+    const auto secretWord = [](const std::string& word) {
+        const std::string w = lowered(word);
+        return w == "ada" || w.find("quillfeather") != std::string::npos || w.find("ada.q@") != std::string::npos ||
+               w == "4111" || w == "1111" || w == "1111." || w == "draft" || w == "wording" || w == "only";
+    };
+    const auto before = testing::extractWordBoxes(planted);
+    const auto after = testing::extractWordBoxes(clean);
+    std::size_t kept = 0;
+    for (const auto& word : before) {
+        if (secretWord(word.text)) continue;
+        const bool found = std::any_of(after.begin(), after.end(), [&](const testing::WordBox& w) {
+            return w.page == word.page && w.text == word.text && std::abs(w.xMin - word.xMin) < 0.5 &&
+                   std::abs(w.yMin - word.yMin) < 0.5;
+        });
+        EXPECT_TRUE(found) << "page " << word.page << ": \"" << word.text << "\"";
+        kept += found;
+    }
+    EXPECT_GT(kept, 40u);
+}
+
+TEST_F(CliTest, RedactDryRunListsTheMatchesAndWritesNothing) {
+    writeFile("planted.pdf", testing::plantedSecretsPdf());
+    const std::size_t files = fileCount();
+    const CliRun listed =
+        run("redact '" + path("planted.pdf") + "' --pattern card --regex 'Ada Q[a-z]+' --dry-run -o '" + path("never.pdf") + "'");
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(fileCount(), files);
+    const auto matches = nlohmann::json::parse(listed.out)["matches"];
+    std::vector<std::pair<int, std::string>> found;
+    for (const auto& match : matches) {
+        found.emplace_back(match["page"].get<int>(), match["text"].get<std::string>());
+        EXPECT_GT(match["box"]["width"].get<double>(), 0);
+    }
+    const std::vector<std::pair<int, std::string>> expected{
+        {1, "Ada Quillfeather"}, {1, "Ada Quillfeather"}, {2, "Ada Quillfeather"}, {2, "4111 1111 1111 1111"},
+        {3, "Ada Quillfeather"}, {4, "Ada Quillfeather"}, {5, "Ada Quillfeather"}, {5, "4111 1111 1111 1111"}};
+    EXPECT_EQ(found, expected);
+
+    // Black boxes, and the hidden data kept when asked.
+    ASSERT_EQ(run("redact '" + path("planted.pdf") + "' --find Quillfeather --fill black --keep-hidden-data -o '" +
+                  path("black.pdf") + "'").exitCode, 0);
+    const std::string black = readText(dir_ / "black.pdf");
+    EXPECT_NE(black.find("Statement for Ada Quillfeather"), std::string::npos);  // the title stays
+    const auto raster = engine::renderPage(*engine::loadPDF({black.begin(), black.end()}), 1,
+                                           RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 1});
+    int blackPixels = 0;
+    for (int y = 0; y < raster.height; ++y) {
+        for (int x = 0; x < raster.width; ++x) blackPixels += testing::isBlack(raster, x, y);
+    }
+    EXPECT_GT(blackPixels, 300);
+
+    const std::pair<std::string, std::string> refusals[] = {
+        {"redact '" + path("planted.pdf") + "' --regex '(' -o '" + path("out.pdf") + "'",
+         "Invalid regular expression: a parenthesis is not closed or not opened"},
+        {"redact '" + path("planted.pdf") + "' --pattern passport -o '" + path("out.pdf") + "'", "Unknown pattern \"passport\""},
+    };
+    for (const auto& [arguments, message] : refusals) {
+        const CliRun refused = run(arguments);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
+    }
+    EXPECT_FALSE(fs::exists(path("out.pdf")));
 }
 
 TEST_F(CliTest, ApplyNamesWhatIsWrongWithAConfiguration) {
@@ -707,6 +821,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         "apply --config c.json '" + path("letter.pdf") + "' -o x.pdf --dpi 2",
         "apply --config c.json '" + path("letter.pdf") + "' -o x.pdf --dpi 6.5",
         "redact '" + path("letter.pdf") + "' -o x.pdf",  // no areas
+        "redact '" + path("letter.pdf") + "' --find x --fill grey -o x.pdf",
+        "redact '" + path("letter.pdf") + "' --areas a.json --dry-run",  // nothing to list
         "redact --areas a.json -o x.pdf",                 // no file
         "nonsense",
         "",

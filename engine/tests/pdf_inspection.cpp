@@ -112,6 +112,10 @@ bool passesQpdfCheck(const std::vector<std::uint8_t>& pdf) { return runOnFile(pd
 
 bool passesQpdfJson(const std::vector<std::uint8_t>& pdf) { return runOnFile(pdf, "qpdf --json").status == 0; }
 
+std::string uncompressedFile(const std::vector<std::uint8_t>& pdf) {
+    return runOnFile(pdf, "qpdf --qdf --object-streams=disable", "-").text;
+}
+
 std::map<std::string, std::vector<std::uint8_t>> readZip(const std::vector<std::uint8_t>& zip) {
     std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
     archive_read_support_format_zip(reader.get());

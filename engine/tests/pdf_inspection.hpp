@@ -42,6 +42,8 @@ std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf);
 bool passesQpdfCheck(const std::vector<std::uint8_t>& pdf);
 // Whether `qpdf --json` describes the whole document without failing.
 bool passesQpdfJson(const std::vector<std::uint8_t>& pdf);
+// The whole file as `qpdf --qdf` writes it: every stream uncompressed, every object on its own.
+std::string uncompressedFile(const std::vector<std::uint8_t>& pdf);
 
 // The entries of a ZIP archive by name, read back with libarchive.
 std::map<std::string, std::vector<std::uint8_t>> readZip(const std::vector<std::uint8_t>& zip);

@@ -66,6 +66,36 @@ TEST(ProcessPdf, AreasOnOnePageLeaveTheOtherPagesUntouchedAndCoverTheContent) {
     EXPECT_GT(countBlack(untouched, 100, 792 - 600, 200, 100), 19000);
 }
 
+TEST(ProcessPdf, ACutoutIsABoxOfItsFillColourWhiteUnlessItSaysBlack) {
+    const auto input = testing::buildPdf(1);  // "Vellora test page" at (72, 700), 24 points
+    const nlohmann::json records = nlohmann::json::parse(R"([
+        {"page": 0, "x": 60, "y": 690, "width": 100, "height": 40, "method": "cutout", "fill": "black"},
+        {"page": 0, "x": 300, "y": 400, "width": 100, "height": 40, "method": "cutout"}])");
+    const auto areas = effectAreasFromJson(records);
+    for (const bool redact : {false, true}) {
+        const Raster saved = renderAt(processPDF(input, areas, {.scale = 2, .redact = redact}), 1, 1);
+        EXPECT_EQ(countBlack(saved, 62, 792 - 728, 96, 36), 96 * 36) << "redact " << redact;
+        EXPECT_EQ(countBlack(saved, 302, 792 - 438, 96, 36), 0);
+    }
+    const auto proxy = PdfProxy::open(input);
+    const Raster preview = testing::decodePng(processPage(*proxy, 1, areas, {.scale = 1}).png).raster;
+    EXPECT_TRUE(testing::isBlack(preview, 100, 792 - 710));
+    EXPECT_TRUE(testing::isWhite(preview, 350, 792 - 420));
+
+    auto bad = records;
+    bad[0]["fill"] = "grey";
+    EXPECT_THROW(
+        {
+            try {
+                effectAreasFromJson(bad);
+            } catch (const EngineError& error) {
+                EXPECT_STREQ(error.what(), "Invalid area 1: field \"fill\" must be \"white\" or \"black\"");
+                throw;
+            }
+        },
+        EngineError);
+}
+
 TEST(ProcessPdf, BlurredTextUnderAnAreaIsNoLongerBlack) {
     const auto input = testing::buildPdf(1);  // "Vellora test page" at (72, 700), 24 points
     EffectArea blur{.page = 0, .x = 60, .y = 690, .width = 260, .height = 40, .method = "blur", .radius = 4};

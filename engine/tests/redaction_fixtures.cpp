@@ -169,21 +169,28 @@ std::vector<std::uint8_t> type3TextPdf(const std::vector<TextLine>& lines) {
     return write(qpdf);
 }
 
-std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines) {
+std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines, bool inheritingForm) {
     QPDF qpdf;
     qpdf.emptyPDF();
     auto form = qpdf.newStream(showLines(lines));
-    auto formResources = QPDFObjectHandle::parse("<< /Font << >> >>");
-    formResources.getKey("/Font").replaceKey("/F1", helvetica(qpdf));
+    auto fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/F1", helvetica(qpdf));
     form.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
     form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 612 792]"));
-    form.getDict().replaceKey("/Resources", formResources);
-    for (int i = 0; i < 2; ++i) {
-        auto resources = QPDFObjectHandle::parse("<< /XObject << >> >>");
-        resources.getKey("/XObject").replaceKey("/Body", form);
-        addPage(qpdf, resources, "q 1 0 0 1 0 0 cm /Body Do Q\n");
+    auto pageResources = QPDFObjectHandle::parse("<< /XObject << >> >>");
+    pageResources.getKey("/XObject").replaceKey("/Body", form);
+    if (inheritingForm) {
+        pageResources.replaceKey("/Font", fonts);
+    } else {
+        form.getDict().replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+        form.getDict().getKey("/Resources").replaceKey("/Font", fonts);
     }
+    for (int i = 0; i < 2; ++i) {
+        auto page = addPage(qpdf, pageResources.shallowCopy(), "q 1 0 0 1 0 0 cm /Body Do Q\n");
+        if (inheritingForm) page.removeKey("/Resources");
+    }
+    if (inheritingForm) qpdf.getRoot().getKey("/Pages").replaceKey("/Resources", pageResources);
     return write(qpdf);
 }
 
@@ -288,6 +295,120 @@ std::vector<std::uint8_t> patternsPdf() {
                       "q /Pattern cs /Tiles scn 150 420 310 60 re f Q\n"
                       "q /Pattern cs /Ramp scn 150 340 310 60 re f Q\n"
                       "q 150 250 310 70 re W n /Sh1 sh Q\n");
+}
+
+}  // namespace vellora::engine::testing
+
+namespace vellora::engine::testing {
+
+namespace {
+
+// The pages of another document appended to this one; `source` holds that document, and must
+// live until this one is written (QPDF copies stream data only then).
+void appendPagesOf(QPDF& qpdf, QPDF& source, const std::vector<std::uint8_t>& other) {
+    source.processMemoryFile("appended", reinterpret_cast<const char*>(other.data()), other.size());
+    for (auto& page : QPDFPageDocumentHelper(source).getAllPages()) {
+        QPDFPageDocumentHelper(qpdf).addPage(qpdf.copyForeignObject(page.getObjectHandle()), false);
+    }
+}
+
+QPDFObjectHandle plantedPage(QPDF& qpdf, QPDFObjectHandle resources, const std::vector<std::string>& lines,
+                             const std::string& more = "") {
+    std::string content = "BT /F1 11 Tf 18 TL 72 700 Td\n";
+    for (const auto& line : lines) content += "(" + line + ") Tj T*\n";
+    return addPage(qpdf, resources, content + "ET\n" + more);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> plantedSecretsPdf() {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    auto resources = fontResources(qpdf);
+    // A layer that is hidden when the document opens.
+    auto layer = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /OCG /Name (Draft notes) >>"));
+    auto properties = QPDFObjectHandle::newDictionary();
+    properties.replaceKey("/Layer1", layer);
+    resources.replaceKey("/Properties", properties);
+
+    auto first = plantedPage(qpdf, resources,
+                             {"Dear Ada Quillfeather, your statement is attached.",
+                              "Write to ada.q@example.org with questions, or ask for",
+                              "Ada", "Quillfeather in person at the front desk."},
+                             "/OC /Layer1 BDC BT /F1 11 Tf 72 300 Td (Draft wording only) Tj ET EMC\n");
+    auto turned = plantedPage(qpdf, resources, {"Turned page for Ada Quillfeather to keep.", "Card 4111 1111 1111 1111 on file."});
+    turned.replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
+    auto body = form(qpdf, "BT /F1 11 Tf 72 500 Td (Form text names Ada Quillfeather and ada.q@example.org here.) Tj ET",
+                     "<< /BBox [0 0 612 792] >>");
+    body.getDict().replaceKey("/Resources", fontResources(qpdf));
+    auto formResources = fontResources(qpdf);
+    formResources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    formResources.getKey("/XObject").replaceKey("/Body", body);
+    auto third = plantedPage(qpdf, formResources, {"Other words on the form page stay."}, "q /Body Do Q\n");
+
+    // A note, a field, an attached file and a thumbnail.
+    auto note = qpdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Annot /Subtype /Text /Rect [500 80 520 100] /Contents (Call Ada Quillfeather back) >>"));
+    auto field = qpdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Holder) /V (Ada Quillfeather) /Rect [72 40 300 60] "
+        "/DA (/Helv 10 Tf 0 g) >>"));
+    field.replaceKey("/P", third);
+    auto appearance = form(qpdf, "/Tx BMC BT /Helv 10 Tf 2 5 Td (Ada Quillfeather) Tj ET EMC", "<< /BBox [0 0 228 20] >>");
+    field.replaceKey("/AP", QPDFObjectHandle::parse("<< >>"));
+    field.getKey("/AP").replaceKey("/N", appearance);
+    auto annotations = QPDFObjectHandle::newArray();
+    annotations.appendItem(note);
+    annotations.appendItem(field);
+    third.replaceKey("/Annots", annotations);
+    first.replaceKey("/Thumb", qpdf.newStream("thumbnail of Ada Quillfeather"));
+    first.replaceKey("/PieceInfo", QPDFObjectHandle::parse("<< /Editor << /Private (Ada Quillfeather) >> >>"));
+
+    // The other producers' font kinds: cairo's TrueType subsets and TeX's Type 1 fonts.
+    const auto sans = cairoTextPdf("DejaVu Sans", {{"Sans page for Ada Quillfeather remains.", 72, 100},
+                                                     {"Reach ada.q@example.org any day.", 72, 130}}, 11);
+    const auto typeset = texPdf({"Typeset for Ada Quillfeather, paid with 4111 1111 1111 1111 today."});
+    QPDF sansSource, typesetSource;
+    appendPagesOf(qpdf, sansSource, sans);
+    appendPagesOf(qpdf, typesetSource, typeset);
+
+    auto root = qpdf.getRoot();
+    auto acroForm = QPDFObjectHandle::parse("<< /DR << /Font << /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>");
+    acroForm.replaceKey("/Fields", QPDFObjectHandle::newArray());
+    acroForm.getKey("/Fields").appendItem(field);
+    root.replaceKey("/AcroForm", acroForm);
+    auto outlines = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines /Count 2 >>"));
+    auto entry = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Title (Statement of Ada Quillfeather) >>"));
+    auto other = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Title (Terms and conditions) >>"));
+    entry.replaceKey("/Parent", outlines);
+    entry.replaceKey("/Next", other);
+    entry.replaceKey("/Dest", QPDFObjectHandle::parse("[ null /Fit ]"));
+    entry.getKey("/Dest").setArrayItem(0, first);
+    other.replaceKey("/Parent", outlines);
+    other.replaceKey("/Prev", entry);
+    other.replaceKey("/Dest", QPDFObjectHandle::parse("[ null /Fit ]"));
+    other.getKey("/Dest").setArrayItem(0, third);
+    outlines.replaceKey("/First", entry);
+    outlines.replaceKey("/Last", other);
+    root.replaceKey("/Outlines", outlines);
+    auto ocProperties = QPDFObjectHandle::parse("<< /OCGs [] /D << /OFF [] >> >>");
+    ocProperties.getKey("/OCGs").appendItem(layer);
+    ocProperties.getKey("/D").getKey("/OFF").appendItem(layer);
+    root.replaceKey("/OCProperties", ocProperties);
+    auto attached = qpdf.newStream("Account holder: Ada Quillfeather, ada.q@example.org");
+    attached.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/EmbeddedFile"));
+    auto fileSpecification = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Filespec /F (holder.txt) /EF << >> >>"));
+    fileSpecification.getKey("/EF").replaceKey("/F", attached);
+    auto names = QPDFObjectHandle::parse("<< /EmbeddedFiles << /Names [(holder.txt)] >> >>");
+    names.getKey("/EmbeddedFiles").getKey("/Names").appendItem(fileSpecification);
+    root.replaceKey("/Names", names);
+    root.replaceKey("/OpenAction", QPDFObjectHandle::parse("<< /S /JavaScript /JS (app.alert\\('Ada Quillfeather'\\)) >>"));
+    auto xmp = qpdf.newStream("<x:xmpmeta xmlns:x='adobe:ns:meta/'><dc:creator>Ada Quillfeather</dc:creator></x:xmpmeta>");
+    xmp.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+    xmp.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+    root.replaceKey("/Metadata", xmp);
+    auto info = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Title (Statement for Ada Quillfeather) /Author (Bank) >>"));
+    qpdf.getTrailer().replaceKey("/Info", info);
+    return write(qpdf);
 }
 
 }  // namespace vellora::engine::testing

@@ -30,8 +30,10 @@ std::vector<std::uint8_t> scannedPagePdf(const std::string& text, double baselin
 // 0.5 em, FontMatrix 0.001), 14 points, as TeX's bitmap fonts and some generators write them.
 std::vector<std::uint8_t> type3TextPdf(const std::vector<TextLine>& lines);
 
-// Two pages drawing one shared form XObject that shows the lines in Helvetica.
-std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines);
+// Two pages drawing one shared form XObject that shows the lines in Helvetica. With
+// `inheritingForm` the form has no resources of its own and takes the page's, which name the
+// font and the form itself; the pages take theirs from the page tree.
+std::vector<std::uint8_t> formPagesPdf(const std::vector<TextLine>& lines, bool inheritingForm = false);
 
 // The pages below are 612 x 792 and built around the middle of the page, kMiddleOfPage, each
 // with Helvetica labels above and below it that nothing there touches.
@@ -60,5 +62,14 @@ std::vector<std::uint8_t> softMaskPdf();
 // A box across the middle filled with a tiling pattern whose cell shows a word, one with an
 // axial shading pattern, and a shading painted with `sh` inside a clip across it.
 std::vector<std::uint8_t> patternsPdf();
+
+// Secrets planted everywhere a document can carry them: the name "Ada Quillfeather" and the
+// e-mail "ada.q@example.org" on several pages (once broken over a line break, once on a page
+// turned 90 degrees, once in a form XObject), the card number 4111 1111 1111 1111, and the name
+// in the document title, the XMP metadata, an outline entry, a form field's value and appearance,
+// a note's contents, an attached file, a thumbnail, private application data and a script run
+// on open; plus words of a layer hidden on open. Pages 1 to 3 are Helvetica (page 2 turned), page
+// 4 cairo's TrueType subset of DejaVu Sans, page 5 TeX's Type 1 Computer Modern.
+std::vector<std::uint8_t> plantedSecretsPdf();
 
 }  // namespace vellora::engine::testing

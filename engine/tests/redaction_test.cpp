@@ -402,6 +402,24 @@ TEST(Redaction, FormXObjectIsRedactedOnlyOnThePageWithTheArea) {
     EXPECT_NE(pages[1].find("1234-5678-9012"), std::string::npos);
 }
 
+TEST(Redaction, FormTakingThePagesResourcesLeavesNoTraceOfTheOriginal) {
+    // The page's resources name the form itself: its redacted copy must not take that name along.
+    const auto input = testing::formPagesPdf(kLines, true);
+    ASSERT_NE(testing::uncompressedFile(input).find("5678"), std::string::npos);
+    ProcessPdfOptions options;
+    options.redact = true;
+    options.scale = 2;
+    options.applyToAllPages = true;
+    const auto output = processPDF(input, {areaOver(0, kMiddle, 792)}, options);
+    expectRedacted(input, output, 1, kMiddle);
+    expectRedacted(input, output, 2, kMiddle);
+    const std::string file = testing::uncompressedFile(output);
+    ASSERT_NE(file.find("Public closing line"), std::string::npos);
+    for (const char* secret : {"1234", "5678", "9012", "belongs"}) {
+        EXPECT_EQ(file.find(secret), std::string::npos) << secret << " is still in the file";
+    }
+}
+
 // Pages whose parts are shared or composed: each drawing judged where it is drawn, the rest
 // of the page as it was.
 struct ComposedPage {

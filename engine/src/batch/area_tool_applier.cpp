@@ -28,6 +28,11 @@ Value setting(const json& config, const char* field, Value fallback) {
     }
 }
 
+// The colour of the configuration's cutouts; areas that name none take it.
+CutoutFill configuredFill(const json& config) {
+    return cutoutFillOf(setting<std::string>(config, "cutoutFill", "white"), "Invalid config: field \"cutoutFill\"");
+}
+
 // Whole-page mode: one area standing for every page, with the tool's settings.
 EffectArea wholePageArea(const json& config) {
     EffectArea area;
@@ -46,6 +51,7 @@ EffectArea wholePageArea(const json& config) {
     area.text = "Global Text";
     area.fontSize = 12;
     area.clearBackground = true;
+    area.fill = configuredFill(config);
     return area;
 }
 
@@ -97,6 +103,10 @@ std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& p
         areas.push_back(wholePageArea(config));
     } else if (config.contains("areas") && !config["areas"].is_null()) {
         areas = effectAreasFromJson(config["areas"]);
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const json& record = config["areas"][i];
+            if (!record.contains("fill") || record["fill"].is_null()) areas[i].fill = configuredFill(config);
+        }
     }
     ProcessPdfOptions run;
     run.applyToAllPages = wholePage || setting<bool>(config, "applyToAllPages", false);
@@ -107,6 +117,11 @@ std::vector<std::uint8_t> applyAreaToolConfig(const std::vector<std::uint8_t>& p
     run.cancel = options.cancel;
     run.redact = setting<std::string>(config, "tool", "") == "hide";
     run.pageFlattened = options.pageFlattened;
+    if (run.redact) {
+        run.removeHiddenData = options.removeHiddenData;
+        run.searchedTerms = options.searchedTerms;
+        run.hiddenDataRemoved = options.hiddenDataRemoved;
+    }
     return blurAreasSelective(pdf, areas, run);
 }
 

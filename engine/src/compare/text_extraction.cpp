@@ -6,11 +6,7 @@
 #include <memory>
 
 #include "compare/utf8_text.hpp"
-#include "core/poppler_document.hpp"
-#include "core/ordered_work.hpp"
-#include "core/pdf_loading.hpp"
-#include "core/unreadable_pdf.hpp"
-#include "vellora/engine/core/error.hpp"
+#include "compare/page_glyphs.hpp"
 
 namespace vellora::engine {
 
@@ -65,57 +61,27 @@ std::vector<TextItem> itemsOf(const char* text, const PopplerRectangle* boxes, g
     return items;
 }
 
-ExtractedPage readPage(PopplerDocument* document, int pageNumber) {
-    GObjectPtr<PopplerPage> page(poppler_document_get_page(document, pageNumber - 1));
-    // The page tree promised the page; the rasteriser cannot reach it.
-    if (!page) throw EngineError(kDamagedReason);
-    double width = 0, height = 0;
-    poppler_page_get_size(page.get(), &width, &height);
-    std::unique_ptr<char, decltype(&g_free)> text(poppler_page_get_text(page.get()), &g_free);
-    PopplerRectangle* boxes = nullptr;
-    guint boxCount = 0;
-    if (!poppler_page_get_text_layout(page.get(), &boxes, &boxCount)) boxCount = 0;
-    std::unique_ptr<PopplerRectangle, decltype(&g_free)> ownedBoxes(boxes, &g_free);
-    const char* content = text ? text.get() : "";
+ExtractedPage extractedPage(PageGlyphs&& glyphs) {
+    const guint boxCount = static_cast<guint>(glyphs.boxes.size());
     ExtractedPage result;
-    result.normalized = normalizeText(content);
-    result.blocks = extractTextBlocks(itemsOf(content, boxes, boxCount), width, height, pageNumber);
+    result.normalized = normalizeText(glyphs.text);
+    result.blocks = extractTextBlocks(itemsOf(glyphs.text.c_str(), glyphs.boxes.data(), boxCount), glyphs.width,
+                                      glyphs.height, glyphs.pageNumber);
     return result;
 }
-
-// Long enough to keep both cores busy, short enough that few finished pages wait in memory.
-constexpr int kPagesAhead = 16;
 
 }  // namespace
 
 ExtractedDocument extractPdfContent(std::span<const std::uint8_t> bytes, const PageProgress& progress,
                                     const CancelToken& cancel, unsigned threads) {
-    {
-        // A file that does not load is refused for the reason loading gives, whichever library
-        // would have stumbled first.
-        QPDF checked;
-        loadPdf(checked, {bytes, std::nullopt});
-    }
-    // Poppler reads the bytes in place; every worker's document shares them.
-    GBytesPtr data(g_bytes_new_static(bytes.data(), bytes.size()));
-    std::vector<GObjectPtr<PopplerDocument>> documents;
-    documents.push_back(openPopplerDocument(data.get()));
-    const int pageCount = poppler_document_get_n_pages(documents.front().get());
-    while (documents.size() < workerThreads(threads, pageCount)) documents.push_back(openPopplerDocument(data.get()));
-
+    PageGlyphSource source = openPageGlyphSource(bytes, threads);
     ExtractedDocument result;
-    result.totalPages = pageCount;
-    result.pages.reserve(static_cast<std::size_t>(pageCount));
-    OrderedWork<ExtractedPage> work(static_cast<unsigned>(documents.size()), pageCount, kPagesAhead,
-                                    [&](unsigned worker, int item, const CancelToken& stop) {
-                                        if (stop.cancelled() || cancel.cancelled()) throwCancelled();
-                                        return readPage(documents[worker].get(), item + 1);
-                                    });
-    for (int page = 1; page <= pageCount; ++page) {
-        cancel.throwIfCancelled();
-        result.pages.push_back(work.take(page - 1));
-        if (progress) progress(page, pageCount);
-    }
+    result.totalPages = source.pageCount;
+    result.pages.reserve(static_cast<std::size_t>(source.pageCount));
+    readPagesInOrder<ExtractedPage>(source, cancel, extractedPage, [&](ExtractedPage&& page, int pageNumber) {
+        result.pages.push_back(std::move(page));
+        if (progress) progress(pageNumber, source.pageCount);
+    });
     return result;
 }
 

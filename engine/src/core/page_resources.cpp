@@ -1,5 +1,7 @@
 #include "core/page_resources.hpp"
 
+#include <set>
+
 namespace vellora::engine {
 
 QPDFObjectHandle ownResources(QPDFPageObjectHelper& page, const char* category) {
@@ -22,6 +24,26 @@ QPDFObjectHandle ownResources(QPDFPageObjectHelper& page, const char* category) 
         resources.replaceKey(category, entries.shallowCopy());
     }
     return resources;
+}
+
+void moveInheritedResourcesToPages(QPDF& qpdf, std::vector<QPDFPageObjectHelper>& pages) {
+    for (auto& page : pages) {
+        auto pageObject = page.getObjectHandle();
+        if (pageObject.hasKey("/Resources")) continue;
+        auto inherited = page.getAttribute("/Resources", false);
+        if (inherited.isNull()) continue;
+        // Shared by reference, so that a page making them its own copies them first.
+        if (!inherited.isIndirect()) inherited = qpdf.makeIndirectObject(inherited);
+        pageObject.replaceKey("/Resources", inherited);
+    }
+    std::set<QPDFObjGen> seen;  // a damaged tree may loop
+    for (auto& page : pages) {
+        for (auto node = page.getObjectHandle().getKey("/Parent");
+             node.isDictionary() && node.isIndirect() && seen.insert(node.getObjGen()).second;
+             node = node.getKey("/Parent")) {
+            node.removeKey("/Resources");
+        }
+    }
 }
 
 }  // namespace vellora::engine

@@ -11,6 +11,15 @@ constexpr double kDefaultFactor = 0.9;
 constexpr double kDefaultBalance = 0.5;
 constexpr double kDefaultFontSize = 12;
 
+// A cutout's box in its colour, opaque.
+Raster cutoutBox(const EffectArea& area, int width, int height) {
+    Raster box(width, height, 255);
+    if (area.fill == CutoutFill::Black) {
+        for (std::size_t i = 0; i < box.pixels.size(); i += 4) box.pixels[i] = box.pixels[i + 1] = box.pixels[i + 2] = 0;
+    }
+    return box;
+}
+
 }  // namespace
 
 EffectParams effectParamsFor(const EffectArea& area, double scale) {
@@ -31,7 +40,7 @@ EffectParams effectParamsFor(const EffectArea& area, double scale) {
 
 Raster processedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, const PixelRect& pixels, double scale,
                      const CancelToken& cancel) {
-    if (area.method == "cutout") return Raster(pixels.width, pixels.height, 255);
+    if (area.method == "cutout") return cutoutBox(area, pixels.width, pixels.height);
     Raster raster = proxy.renderRegion(pageNumber, scale, pixels, cancel);
     applyEffect(raster, effectParamsFor(area, scale));
     return raster;
@@ -40,7 +49,8 @@ Raster processedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, co
 Raster composedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, const PixelRect& pixels, double scale,
                     const CancelToken& cancel) {
     refuseOverPixelBudget(pixels.width, pixels.height);
-    Raster picture(pixels.width, pixels.height, 255);
+    Raster picture = area.method == "cutout" ? cutoutBox(area, pixels.width, pixels.height)
+                                             : Raster(pixels.width, pixels.height, 255);
     if (area.method != "cutout") drawOver(picture, processedArea(proxy, pageNumber, area, pixels, scale, cancel), 0, 0);
     if (area.showBorder) strokeEffectBorder(picture, 0, 0, pixels.width, pixels.height);
     return picture;

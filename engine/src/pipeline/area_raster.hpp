@@ -12,11 +12,11 @@ namespace vellora::engine {
 EffectParams effectParamsFor(const EffectArea& area, double scale);
 
 // The area's pixels rendered alone from the page at the scale and processed
-// by its effect; a cutout is plain white and needs no render.
+// by its effect; a cutout is a plain box of its fill colour and needs no render.
 Raster processedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, const PixelRect& pixels, double scale,
                      const CancelToken& cancel);
 
-// The processed area over white, with its frame if asked: the opaque picture
+// The processed area over white (a cutout: its box), with its frame if asked: the opaque picture
 // a save puts on the page, and so also what the preview shows there (a blur
 // fades into white at its edges, never into the readable page beneath).
 Raster composedArea(PdfProxy& proxy, int pageNumber, const EffectArea& area, const PixelRect& pixels, double scale,

@@ -47,6 +47,16 @@ public:
         return *value;
     }
 
+    CutoutFill fill() const {
+        const auto name = optional<std::string>("fill");
+        if (!name) return CutoutFill::White;
+        try {
+            return cutoutFillOf(*name, "field \"fill\"");
+        } catch (const EngineError& error) {
+            fail(error.what());
+        }
+    }
+
 private:
     [[noreturn]] void fail(const std::string& problem) const {
         throw EngineError("Invalid area " + std::to_string(index_ + 1) + ": " + problem);
@@ -57,6 +67,12 @@ private:
 };
 
 }  // namespace
+
+CutoutFill cutoutFillOf(const std::string& name, const std::string& what) {
+    if (name == "white") return CutoutFill::White;
+    if (name == "black") return CutoutFill::Black;
+    throw EngineError(what + " must be \"white\" or \"black\"");
+}
 
 std::vector<EffectArea> effectAreasFromJson(const json& list) {
     if (!list.is_array()) throw EngineError("The areas must be a list");
@@ -85,6 +101,7 @@ std::vector<EffectArea> effectAreasFromJson(const json& list) {
         area.text = read.optional<std::string>("text");
         area.fontSize = read.optional<double>("fontSize");
         area.clearBackground = read.optional<bool>("clearBackground");
+        area.fill = read.fill();
         areas.push_back(std::move(area));
     }
     return areas;

@@ -288,7 +288,7 @@ void report(const ProcessPdfOptions& options, int percent) {
 
 std::vector<std::uint8_t> processPDF(const std::vector<std::uint8_t>& pdfBytes, const std::vector<EffectArea>& areas,
                                      const ProcessPdfOptions& options) {
-    if (areas.empty()) {
+    if (areas.empty() && !options.removeHiddenData) {
         report(options, 100);
         return pdfBytes;
     }
@@ -302,6 +302,7 @@ std::vector<std::uint8_t> processPDF(const std::vector<std::uint8_t>& pdfBytes, 
             const int count = static_cast<int>(pages.size());
             std::vector<PageFrame> frames;
             for (auto& page : pages) frames.push_back(frameOf(page));
+            if (options.redact) moveInheritedResourcesToPages(qpdf, pages);
 
             SharedObjects shared;
             report(options, 0);
@@ -314,6 +315,13 @@ std::vector<std::uint8_t> processPDF(const std::vector<std::uint8_t>& pdfBytes, 
                     burnAreas(qpdf, pages[i], frames[i], *proxy, i + 1, placed, options.scale, cancel, shared, restored);
                 }
                 report(options, (i + 1) * 100 / count);
+            }
+            if (options.removeHiddenData) {
+                const std::optional<redaction::TextFinder> terms =
+                    options.searchedTerms.empty() ? std::nullopt
+                                                  : std::optional<redaction::TextFinder>(options.searchedTerms);
+                const auto removed = redaction::removeHiddenData(qpdf, terms ? &*terms : nullptr);
+                if (options.hiddenDataRemoved) options.hiddenDataRemoved(removed);
             }
             setMetadata(qpdf, options);
             auto bytes = save(qpdf);

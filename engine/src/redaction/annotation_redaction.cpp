@@ -61,6 +61,10 @@ int removeMatching(QPDF& qpdf, QPDFPageObjectHelper& page, const std::function<b
 
 }  // namespace
 
+int removeAnnotationsWhere(QPDF& qpdf, QPDFPageObjectHelper& page, const std::function<bool(QPDFObjectHandle)>& matches) {
+    return removeMatching(qpdf, page, matches);
+}
+
 int removeAnnotations(QPDF& qpdf, QPDFPageObjectHelper& page, const std::vector<PageBox>& areas) {
     return removeMatching(qpdf, page, [&areas](QPDFObjectHandle annotation) { return meetsAny(rectOf(annotation), areas); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <qpdf/QPDF.hh>
@@ -13,6 +14,9 @@ namespace vellora::engine::redaction {
 // form fields those widgets belong to, so that neither their appearance nor a field's value is
 // left in the file. Returns how many annotations went.
 int removeAnnotations(QPDF& qpdf, QPDFPageObjectHelper& page, const std::vector<PageBox>& areas);
+
+// Takes off the page every annotation `matches` picks (with its pop-up), and its form fields.
+int removeAnnotationsWhere(QPDF& qpdf, QPDFPageObjectHelper& page, const std::function<bool(QPDFObjectHandle)>& matches);
 
 // Takes off every annotation of the page, and its form fields.
 int removeAllAnnotations(QPDF& qpdf, QPDFPageObjectHelper& page);

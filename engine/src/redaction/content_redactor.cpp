@@ -404,17 +404,20 @@ std::optional<QPDFObjectHandle> ContentRedactor::redactedForm(QPDFObjectHandle x
     // A copy of the form for this page, with resources of its own for the copies it may add.
     auto copy = xobject.copyStream();
     auto formResources = dict.getKey("/Resources");
-    if (!formResources.isDictionary()) formResources = resources.resources;
+    const bool inherited = !formResources.isDictionary();
+    if (inherited) formResources = resources.resources;
     formResources = formResources.isDictionary() ? formResources.shallowCopy() : QPDFObjectHandle::newDictionary();
     for (const char* category : {"/XObject", "/ExtGState"}) {
         auto entries = formResources.getKey(category);
         formResources.replaceKey(category, entries.isDictionary() ? entries.shallowCopy() : QPDFObjectHandle::newDictionary());
     }
     copy.getDict().replaceKey("/Resources", formResources);
-    ContentResources inner{formResources, [formResources](const std::string& category, QPDFObjectHandle added) mutable {
+    auto added = std::make_shared<std::set<std::pair<std::string, std::string>>>();
+    ContentResources inner{formResources, [formResources, added](const std::string& category, QPDFObjectHandle copy) mutable {
                                int suffix = 1;
                                const std::string name = formResources.getUniqueResourceName("/VelloraRedacted", suffix);
-                               formResources.getKey(category).replaceKey(name, added);
+                               formResources.getKey(category).replaceKey(name, copy);
+                               added->insert({category, name});
                                return name;
                            }};
     GraphicsState formState = state_;
@@ -427,6 +430,16 @@ std::optional<QPDFObjectHandle> ContentRedactor::redactedForm(QPDFObjectHandle x
     const auto content = nested.redact(contentData(xobject), inner, formState);
     if (!content) return std::nullopt;
     for (const auto& [category, name] : nested.replacedResources()) formResources.getKey(category).removeKey(name);
+    // Resources taken from the page name what the page draws, this very form among them, and
+    // the originals of what the page redacts: the copy keeps only what its content draws.
+    if (inherited) {
+        for (const char* category : {"/XObject", "/ExtGState"}) {
+            auto entries = formResources.getKey(category);
+            for (const auto& name : entries.getKeys()) {
+                if (!nested.kept_.count({category, name}) && !added->count({category, name})) entries.removeKey(name);
+            }
+        }
+    }
     setFlateData(copy, *content);
     return copy;
 }

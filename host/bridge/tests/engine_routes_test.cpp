@@ -518,8 +518,58 @@ TEST(DocumentJobs, AreaEffectsWithRedactTakeOutTheTextAndListFlattenedPages) {
   const json covered = runJob(false);
   ASSERT_EQ(covered["state"], "done") << covered.dump();
   EXPECT_FALSE(covered["result"].contains("flattenedPages"));
+  EXPECT_FALSE(covered["result"].contains("hiddenDataRemoved"));
+
+  // The download's hidden data goes too, before anything was searched for as after.
+  for (const json& terms : {json::array(), json::array({{{"mode", "words"}, {"text", "test"}}})}) {
+    const Response started =
+        page.call("POST", "jobs/area-effects",
+                  {{"fileId", fileId}, {"areas", json::array({area})}, {"scale", 1}, {"redact", true},
+                   {"removeHiddenData", true}, {"searchedTerms", terms}});
+    ASSERT_EQ(started.status, 200) << testing::bodyText(started);
+    const json cleaned = page.waitForJob(bodyJson(started)["jobId"]);
+    ASSERT_EQ(cleaned["state"], "done") << cleaned.dump();
+    EXPECT_TRUE(cleaned["result"]["hiddenDataRemoved"].contains("metadata")) << cleaned.dump();
+  }
   const Response coveredBytes = page.call("GET", "files/" + covered["result"]["fileId"].get<std::string>());
   EXPECT_EQ(engine::testing::pageTexts(coveredBytes.body)[0], "Vellora test page");
+}
+
+TEST(DocumentJobs, FindTextAnswersTheMatchesPageByPageAndRefusesBadTermsAtOnce) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const auto [fileId, documentId] = page.openDocument(buildPdf(3));
+  const json terms = json::array({{{"mode", "words"}, {"text", "TEST page"}}});
+  const Response started = page.call("POST", "jobs/find-text", {{"fileId", fileId}, {"terms", terms}});
+  ASSERT_EQ(started.status, 200) << testing::bodyText(started);
+  const json status = page.waitForJob(bodyJson(started)["jobId"]);
+  ASSERT_EQ(status["state"], "done") << status.dump();
+  const json& matches = status["result"]["matches"];
+  ASSERT_EQ(matches.size(), 3u);
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(matches[n]["page"], n + 1);
+    EXPECT_EQ(matches[n]["text"], "test page");
+    EXPECT_EQ(matches[n]["before"], "Vellora ");
+    // "test page" of "Vellora test page" at 24 points from (72, 700): right of "Vellora".
+    EXPECT_GT(matches[n]["box"]["x"].get<double>(), 150);
+    EXPECT_NEAR(matches[n]["box"]["y"].get<double>(), 694, 4);
+  }
+
+  const struct {
+    json terms;
+    std::string error;
+  } refusals[] = {
+      {json::array({{{"mode", "regex"}, {"text", "(a"}}}),
+       "Invalid regular expression: a parenthesis is not closed or not opened"},
+      {json::array({{{"mode", "glob"}, {"text", "a*"}}}),
+       "Invalid search term 1: mode \"glob\" is not one of words, regex, pattern"},
+      {json::object(), "The search terms must be a list"},
+  };
+  for (const auto& refusal : refusals) {
+    const Response refused = page.call("POST", "jobs/find-text", {{"fileId", fileId}, {"terms", refusal.terms}});
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(bodyJson(refused)["error"], refusal.error);
+  }
 }
 
 TEST(EffectsPreview, AnswersTheTransparentOverlayOfThePage) {

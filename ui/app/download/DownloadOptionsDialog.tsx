@@ -1,6 +1,6 @@
 import { ModalHeader, ModalShell } from '../dialogs/ModalShell';
 import { LockOpenIcon, ShieldCheckIcon, XCircleIcon, XMarkIcon } from '@heroicons/react/24/outline';
-import { useEffect, useState } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import type { WorkflowMetadata } from '../state';
 import { Spinner } from '../landing/Spinner';
 import { DownloadChoice } from './DownloadChoice';
@@ -32,6 +32,8 @@ export interface DownloadOptionsDialogProps {
   standardDownloadRedacts?: boolean;
   /** The document was opened with its password: what is saved has none. */
   savedWithoutPassword?: boolean;
+  /** A tool's own choices for its standard download, shown under it while it is chosen. */
+  standardDownloadExtras?: ReactNode;
 }
 
 export const NO_PASSWORD_NOTE = 'This PDF was opened with its password. The saved file is not protected: it opens without a password.';
@@ -74,6 +76,7 @@ export function DownloadOptionsDialog({
   workflowMetadata,
   standardDownloadRedacts = false,
   savedWithoutPassword = false,
+  standardDownloadExtras,
 }: DownloadOptionsDialogProps) {
   const forced = isFlatteningForced(isAlreadyFlattened, workflowMetadata);
   const [option, setOption] = useState<DownloadOption>(forced ? 'flatten' : defaultOption);
@@ -164,6 +167,7 @@ export function DownloadOptionsDialog({
               badges={['Fast', 'Recommended']}
               {...standardChoiceTexts(toolType, standardDownloadRedacts)}
             />
+            {option === 'standard' && standardDownloadExtras}
             <DownloadChoice
               value="flatten"
               checked={option === 'flatten'}

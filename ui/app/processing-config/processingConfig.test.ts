@@ -39,6 +39,7 @@ describe('buildProcessingConfig', () => {
         factor: 0.8,
         effectRadius: 12,
         effectMethod: 'inner-outline',
+        cutoutFill: 'black',
       },
       'save-toner',
     );
@@ -57,6 +58,10 @@ describe('buildProcessingConfig', () => {
       'areas',
     ]);
     expect(config).toMatchObject({ tool: 'save-toner', effectMethod: 'inner-outline', effectRadius: 12, version: 1, areas: [area] });
+    // Hide Content's cutouts have a colour, written after the border.
+    const hide = buildProcessingConfig([area], { cutoutFill: 'black', showBorder: true }, 'hide');
+    expect(Object.keys(hide).slice(7, 9)).toEqual(['showBorder', 'cutoutFill']);
+    expect(hide.cutoutFill).toBe('black');
   });
 
   it('falls back to its own defaults for missing settings and reads areas from a record', () => {

@@ -1,4 +1,4 @@
-import type { ApplicationMode, EffectArea, EffectMethod } from '../state/toolStores/areaSettingsStore';
+import type { ApplicationMode, CutoutFill, EffectArea, EffectMethod } from '../state/toolStores/areaSettingsStore';
 
 /** Tools whose settings are areas with effects; they share one configuration shape. */
 export const AREA_TOOL_IDS = ['hide', 'save-toner', 'add-text'] as const;
@@ -23,6 +23,8 @@ export interface AreaToolConfig extends ProcessingConfig {
   drawOutline: boolean;
   retainColors: boolean;
   showBorder: boolean;
+  /** Optional: configurations written before it load as white. */
+  cutoutFill?: CutoutFill;
   applyToAllPages: boolean;
   applicationMode: ApplicationMode;
   version: 1;
@@ -40,6 +42,7 @@ export type AreaToolSettings = Partial<
     | 'drawOutline'
     | 'retainColors'
     | 'showBorder'
+    | 'cutoutFill'
     | 'applyToAllPages'
     | 'applicationMode'
   >
@@ -128,6 +131,8 @@ function buildAreaToolConfig(tool: string, data: unknown, settings: AreaToolSett
     drawOutline: settings.drawOutline ?? true,
     retainColors: settings.retainColors ?? false,
     showBorder: settings.showBorder ?? false,
+    // Only Hide Content has cutouts; configurations without the field read as white boxes.
+    ...(tool === 'hide' && settings.cutoutFill && { cutoutFill: settings.cutoutFill }),
     applyToAllPages: settings.applyToAllPages ?? false,
     applicationMode: settings.applicationMode ?? 'draw-areas',
     version: 1,

@@ -6,6 +6,11 @@ export type EffectMethod = 'blur' | 'pixelate' | 'cutout' | 'inner-outline' | 'a
 
 export const EFFECT_METHODS: readonly EffectMethod[] = ['blur', 'pixelate', 'cutout', 'inner-outline', 'add-text'];
 
+/** The colour of a cutout's box. */
+export type CutoutFill = 'white' | 'black';
+
+export const CUTOUT_FILLS: readonly CutoutFill[] = ['white', 'black'];
+
 /** What the editor needs of any record it edits (areas, signature placements). */
 export interface Region extends PointRect {
   readonly id: string;
@@ -35,6 +40,8 @@ export interface EffectArea extends Region {
   readonly fontSize: Points;
   /** "add-text": paint the area white first. */
   readonly clearBackground: boolean;
+  /** "cutout": the box's colour, white when missing. */
+  readonly fill?: CutoutFill;
   /** Stands for the whole visible page; the rectangle is ignored and no border drawn. */
   readonly fullPage?: boolean;
 }

@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { BatchApplyButton, BatchProcessingModal, useBatchApply } from '../../app/batch';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
 import type { PdfDocumentHandle } from '../../app/state';
@@ -8,6 +8,11 @@ import { pdfService } from '../../render/pdfService';
 import type { AreaStore } from './areaStores';
 import { AreaPageView, type PageBox } from './AreaPageView';
 import type { EffectToolConfig, ViewMode } from './effectToolConfigs';
+import { FindPanel } from './find/FindPanel';
+import { HiddenDataOption } from './find/HiddenDataOption';
+import { useHideSearchStore } from './find/searchStore';
+import { areasOfMatch } from './find/textSearch';
+import { newAreaFields } from './effectAreas';
 import { SettingsPanel } from './SettingsPanel';
 import { toolIconFor } from './toolIcon';
 import { useAreaEffectsProduction } from './useAreaEffectsProduction';
@@ -42,6 +47,29 @@ export function AreaEffectsWorkspace({ config, useStore, document, onUploadNew }
     requiresFlattening: true,
   });
   const { proxy } = workspace;
+  // Hide Content finds what to hide; its search lives as long as the document does.
+  const finds = config.redactsUnderAreas ?? false;
+  const search = useHideSearchStore();
+  const fileId = workspace.state.pdfFile?.fileId ?? null;
+  useEffect(() => {
+    if (finds && fileId) useHideSearchStore.getState().startFile(fileId);
+  }, [finds, fileId]);
+  const proposals = useMemo(
+    () =>
+      finds
+        ? search.found.flatMap(({ match, decision, areaIds }) =>
+            decision === 'proposed' ? areasOfMatch(match, areaIds, newAreaFields(store)) : [],
+          )
+        : [],
+    [finds, search.found, store],
+  );
+  const rejectProposal = useCallback(
+    (areaId: string) => {
+      const index = useHideSearchStore.getState().found.findIndex(({ areaIds }) => areaIds.includes(areaId));
+      if (index >= 0) useHideSearchStore.getState().decide(index, 'rejected');
+    },
+    [],
+  );
   const pageBoxes = useMemo(() => readPageBoxes(document), [document]);
   const pageSizes = useMemo(() => pageBoxes.map(({ width, height }) => ({ width, height })), [pageBoxes]);
   const viewerSizes = useMemo(
@@ -71,9 +99,11 @@ export function AreaEffectsWorkspace({ config, useStore, document, onUploadNew }
         store={store}
         viewMode={viewMode}
         currentSettings={currentSettings}
+        proposals={proposals}
+        onRejectProposal={rejectProposal}
       />
     ),
-    [pageBoxes, pageSizes, proxy, store, viewMode, currentSettings],
+    [pageBoxes, pageSizes, proxy, store, viewMode, currentSettings, proposals, rejectProposal],
   );
 
   if (pageBoxes.length === 0) {
@@ -95,7 +125,12 @@ export function AreaEffectsWorkspace({ config, useStore, document, onUploadNew }
         allowSplitView: (config.allowSplitView ?? true) && !wholePage,
         viewMode: wholePage ? 'single' : viewMode,
         onViewModeChange: setViewMode,
-        rightPanelContent: <SettingsPanel config={config} store={store} onShowProcessingConfig={() => setIsConfigOpen(true)} />,
+        rightPanelContent: (
+          <>
+            {finds && <FindPanel fileId={fileId} search={search} areas={store} />}
+            <SettingsPanel config={config} store={store} onShowProcessingConfig={() => setIsConfigOpen(true)} />
+          </>
+        ),
         initialRightSidebarOpen: true,
       }}
       header={{
@@ -107,7 +142,11 @@ export function AreaEffectsWorkspace({ config, useStore, document, onUploadNew }
       }}
       onUploadNew={onUploadNew}
       // Downloads are not told the chain; Hide Content's standard download says what it removes.
-      download={{ workflowMetadata: undefined, standardDownloadRedacts: config.redactsUnderAreas ?? false }}
+      download={{
+        workflowMetadata: undefined,
+        standardDownloadRedacts: finds,
+        standardDownloadExtras: finds ? <HiddenDataOption search={search} /> : undefined,
+      }}
     >
       {batch.modalProps && <BatchProcessingModal {...batch.modalProps} />}
       <ProcessingConfigModal

@@ -4,7 +4,7 @@ import { RectangularRegionOverlay } from '../../areas/editor';
 import { LazyPage, PageCanvas, PreviewPlaceholder } from '../../render/pages';
 import type { AreaSettingsStore, EffectArea } from '../../app/state/toolStores/areaSettingsStore';
 import type { ViewMode } from './effectToolConfigs';
-import { previewAreas, previewRefreshKey, type PageSize } from './effectAreas';
+import { newAreaFields, previewAreas, previewRefreshKey, type PageSize } from './effectAreas';
 import { paintAreaContent } from './paintAreaContent';
 import { rectEffectService } from './rectEffectService';
 
@@ -26,23 +26,14 @@ export interface AreaPageViewProps {
   viewMode: ViewMode;
   /** Latest settings at the moment a preview is generated. */
   currentSettings: () => AreaSettingsStore;
+  /** Hide Content's search matches still to be accepted or rejected, marked on the original. */
+  proposals?: readonly EffectArea[];
+  /** A proposal's delete button rejects its match. */
+  onRejectProposal?: (areaId: string) => void;
 }
 
-/** What a newly drawn area takes from the store's current settings, and a new text box's text. */
-function newAreaFields(store: AreaSettingsStore) {
-  return {
-    method: store.effectMethod,
-    radius: store.effectRadius,
-    showBorder: store.showBorder,
-    factor: store.factor,
-    balance: store.balance,
-    drawOutline: store.drawOutline,
-    retainColors: store.retainColors,
-    text: 'Enter text',
-    fontSize: 24,
-    clearBackground: true,
-  };
-}
+/** Proposed matches show amber, apart from the areas. */
+const PROPOSAL_STYLE = { fillColor: 'rgba(245, 158, 11, 0.25)', strokeColor: 'rgba(217, 119, 6, 0.9)', lineWidth: 2 };
 
 const UNKNOWN_PAGE: PageBox = { width: 600, height: 800, rotation: 0 };
 
@@ -56,7 +47,19 @@ function visualSize({ width, height, rotation }: PageBox): PageSize {
  * One page of an area tool: the original with the area editor, the processed result with its
  * live preview, or both side by side.
  */
-export function AreaPageView({ pageNumber, isVisible, scale, pageBox, pageSizes, proxy, store, viewMode, currentSettings }: AreaPageViewProps) {
+export function AreaPageView({
+  pageNumber,
+  isVisible,
+  scale,
+  pageBox,
+  pageSizes,
+  proxy,
+  store,
+  viewMode,
+  currentSettings,
+  proposals = [],
+  onRejectProposal,
+}: AreaPageViewProps) {
   const box = pageBox ?? UNKNOWN_PAGE;
   const visual = visualSize(box);
   const width = visual.width * scale;
@@ -77,6 +80,8 @@ export function AreaPageView({ pageNumber, isVisible, scale, pageBox, pageSizes,
     [store, pageNumber],
   );
   const addArea = (area: EffectArea) => store.addArea({ ...area, ...newAreaFields(store) });
+  const isProposal = (id: string) => proposals.some((proposal) => proposal.id === id);
+  const regions = proposals.length > 0 ? [...store.rectEffectAreas, ...proposals] : store.rectEffectAreas;
 
   const generator = useCallback(
     (signal: AbortSignal) => {
@@ -98,15 +103,20 @@ export function AreaPageView({ pageNumber, isVisible, scale, pageBox, pageSizes,
         page={pageNumber}
         scale={scale}
         dimensions={box}
-        regions={store.rectEffectAreas}
+        regions={regions}
         selectedRegionId={store.selectedAreaId}
         applyToAllPages={store.applyToAllPages}
         createRegion={createRegion}
         onAddRegion={addArea}
-        onUpdateRegion={store.updateArea}
-        onRemoveRegion={store.removeArea}
+        onUpdateRegion={(area) => !isProposal(area.id) && store.updateArea(area)}
+        onRemoveRegion={(id) => (isProposal(id) ? onRejectProposal?.(id) : store.removeArea(id))}
+        renderRegionStyle={(area) => (isProposal(area.id) ? PROPOSAL_STYLE : undefined)}
         onRegionSelect={store.selectArea}
-        renderRegionContent={(context, area, rect) => paintAreaContent(context, area, rect, scale)}
+        renderRegionContent={(context, area, rect) => {
+          if (!isProposal(area.id)) return paintAreaContent(context, area, rect, scale);
+          context.fillStyle = PROPOSAL_STYLE.fillColor;
+          context.fillRect(rect.x, rect.y, rect.width, rect.height);
+        }}
       />
     </div>
   );

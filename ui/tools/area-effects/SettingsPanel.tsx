@@ -83,6 +83,12 @@ export function SettingsPanel({ config, store, onShowProcessingConfig }: Setting
           hint="Threshold for content vs background"
         />
       )}
+      {shown.cutoutFill && (
+        <PanelSection title="Fill">
+          <RadioControl name="cutout-fill" label="White" checked={store.cutoutFill === 'white'} onSelect={() => store.setCutoutFill('white')} />
+          <RadioControl name="cutout-fill" label="Black" checked={store.cutoutFill === 'black'} onSelect={() => store.setCutoutFill('black')} />
+        </PanelSection>
+      )}
       {shown.retainColors && <CheckboxControl label="Retain colors" checked={store.retainColors} onChange={store.setRetainColors} />}
 
       {shown.selectedTextControls && selectedArea && <TextBoxControls area={selectedArea} onChange={updateSelected} />}

@@ -10,10 +10,10 @@ describe('previewRefreshKey', () => {
 
   it('spells out page, mode, areas and settings', () => {
     expect(previewRefreshKey(2, base)).toBe(
-      '2-draw-areas-false-blur-1-aaaaaaaaa:100:600:200:40:Enter text:24:true:true-blur-10-0.9-0.5-true-false',
+      '2-draw-areas-false-blur-1-aaaaaaaaa:100:600:200:40:Enter text:24:true:true-blur-10-0.9-0.5-true-false-white',
     );
     expect(previewRefreshKey(1, makeSettings({ applicationMode: 'whole-page', effectMethod: 'inner-outline' }))).toBe(
-      '1-whole-page-full--inner-outline-10-0.9-0.5-true-false',
+      '1-whole-page-full--inner-outline-10-0.9-0.5-true-false-white',
     );
   });
 
@@ -34,6 +34,7 @@ describe('previewRefreshKey', () => {
     ['balance', 2, { balance: 0.6 }],
     ['outline', 2, { drawOutline: false }],
     ['colours', 2, { retainColors: true }],
+    ['the cutout fill', 2, { cutoutFill: 'black' as const }],
   ])('changes with %s', (_case, page, change) => {
     expect(previewRefreshKey(page, { ...base, ...change })).not.toBe(previewRefreshKey(2, base));
   });
@@ -52,7 +53,7 @@ describe('previewAreas', () => {
       rectEffectAreas: [makeArea({ id: 'a', page: 0 }), makeArea({ id: 'b', page: 1, method: 'blur', radius: 5 })],
     });
     expect(previewAreas(2, settings, [LETTER, LETTER])).toEqual([
-      makeArea({ id: 'b', page: 1, method: 'pixelate', radius: 15 }),
+      makeArea({ id: 'b', page: 1, method: 'pixelate', radius: 15, fill: 'white' }),
     ]);
   });
 
@@ -88,6 +89,7 @@ describe('previewAreas', () => {
         balance: 0.5,
         drawOutline: true,
         retainColors: false,
+        fill: 'white',
         showBorder: false,
         fullPage: true,
         text: 'Global Text',

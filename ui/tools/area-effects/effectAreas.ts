@@ -4,7 +4,7 @@ import { rectEffectService } from './rectEffectService';
 /** The store-wide effect settings that every area is shown and processed with. */
 type EffectSettings = Pick<
   AreaSettings,
-  'effectMethod' | 'effectRadius' | 'factor' | 'balance' | 'drawOutline' | 'retainColors'
+  'effectMethod' | 'effectRadius' | 'factor' | 'balance' | 'drawOutline' | 'retainColors' | 'cutoutFill'
 >;
 
 export interface PageSize {
@@ -38,6 +38,7 @@ function withSettings(settings: EffectSettings) {
     balance: settings.balance,
     drawOutline: settings.drawOutline,
     retainColors: settings.retainColors,
+    fill: settings.cutoutFill,
   };
 }
 
@@ -80,6 +81,7 @@ export function previewRefreshKey(pageNumber: number, settings: AreaSettings): s
     settings.balance,
     settings.drawOutline,
     settings.retainColors,
+    settings.cutoutFill,
   ].join('-');
 }
 
@@ -90,4 +92,21 @@ export function previewRefreshKey(pageNumber: number, settings: AreaSettings): s
 export function areasToProcess(settings: AreaSettings): EffectArea[] {
   if (settings.applicationMode !== 'whole-page') return settings.rectEffectAreas;
   return [{ ...wholePageArea('full-page-process', 0, settings), width: 100, height: 100 }];
+}
+
+/** What a newly drawn area takes from the store's current settings, and a new text box's text. */
+export function newAreaFields(settings: AreaSettings) {
+  return {
+    method: settings.effectMethod,
+    radius: settings.effectRadius,
+    showBorder: settings.showBorder,
+    factor: settings.factor,
+    balance: settings.balance,
+    drawOutline: settings.drawOutline,
+    retainColors: settings.retainColors,
+    fill: settings.cutoutFill,
+    text: 'Enter text',
+    fontSize: 24,
+    clearBackground: true,
+  };
 }

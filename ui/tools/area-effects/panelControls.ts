@@ -11,6 +11,8 @@ export interface PanelControls {
   drawOutline: boolean;
   balance: boolean;
   retainColors: boolean;
+  /** White or black boxes, for cutouts. */
+  cutoutFill: boolean;
   /** Text, font size, background and border of the selected text box. */
   selectedTextControls: boolean;
   selectTextNote: boolean;
@@ -38,6 +40,7 @@ export function panelControls(
     drawOutline: innerOutline,
     balance: innerOutline && settings.drawOutline,
     retainColors: innerOutline && settings.drawOutline,
+    cutoutFill: method === 'cutout',
     selectedTextControls: addText && !!selectedArea,
     selectTextNote: addText && !selectedArea,
     drawBorder: drawing && !addText ? borderFor : null,

@@ -68,6 +68,21 @@ describe('processAreaEffects', () => {
     expect(result.fileId).toBe('result-1');
   });
 
+  it.each([
+    ['the standard download with "Remove hidden data"', true, false, drawn, true, ['areas file-1 scale 6']],
+    ['the standard download without it', false, false, drawn, false, ['areas file-1 scale 6']],
+    ['Secure Flattening, whatever the box says', false, true, drawn, true, ['areas file-1 scale 6', 'flatten result-1 scale 6']],
+    ['Secure Flattening of a file without areas', false, true, makeSettings(), true, ['areas file-1 scale 6', 'flatten result-1 scale 6']],
+  ])('removes hidden data on %s', async (_case, removeOnStandardDownload, flatten, settings, removed, calls) => {
+    const harness = engineHarness();
+    const searchedTerms = [{ mode: 'words' as const, text: 'jane' }];
+    await processAreaEffects('file-1', settings, flatten, {}, harness.engine, () => undefined, { removeOnStandardDownload, searchedTerms });
+    expect(harness.calls).toEqual(calls);
+    const options = vi.mocked(harness.engine.blurAreasSelective).mock.calls[0][2];
+    expect(options.removeHiddenData ?? false).toBe(removed);
+    expect(options.searchedTerms).toEqual(removed ? searchedTerms : undefined);
+  });
+
   it('processes whole-page mode as one full-page area on every page', async () => {
     const { engine } = engineHarness();
     await processAreaEffects('file-1', makeSettings({ applicationMode: 'whole-page', effectMethod: 'inner-outline' }), false, {}, engine, () => undefined);

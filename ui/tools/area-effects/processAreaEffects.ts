@@ -2,6 +2,7 @@ import { cancelledError } from '../../bridge';
 import type { EngineFile, FlattenOptions, ProcessingOptions } from '../../app/download';
 import type { AreaSettings } from '../../app/state/toolStores/areaSettingsStore';
 import { areasToProcess } from './effectAreas';
+import type { SearchTerm } from './find/textSearch';
 import type { ApplyAreasOptions, RedactedFile } from './rectEffectService';
 
 /** The engine operations a save runs, as jobs on files the engine holds. */
@@ -23,6 +24,12 @@ export function flattenedPagesMessage(pages: readonly number[]): string {
 
 const SAVE_SCALE = 6;
 
+/** Hide Content's hidden data: removed on the standard download when chosen, always when flattening. */
+export interface HiddenDataChoice {
+  removeOnStandardDownload: boolean;
+  searchedTerms: readonly SearchTerm[];
+}
+
 /**
  * Produces an area tool's result: the areas burnt in at scale 6, or with Secure Flattening at the
  * chosen quality and then every page flattened at that same quality (progress 0-50 and 50-100).
@@ -38,12 +45,15 @@ export async function processAreaEffects(
   { dpi, abortSignal }: ProcessingOptions,
   engine: AreaEffectsEngine,
   onProgress: (progress: number) => void,
+  hiddenData?: HiddenDataChoice,
 ): Promise<EngineFile> {
   if (!fileId) throw new Error('No PDF data');
   const scale = flatten ? (dpi ?? SAVE_SCALE) : SAVE_SCALE;
   const nothingDrawn = settings.rectEffectAreas.length === 0 && settings.applicationMode === 'draw-areas';
 
-  if (nothingDrawn && flatten) {
+  const removeHiddenData = !!hiddenData && (flatten || hiddenData.removeOnStandardDownload);
+  // Flattening keeps the document's outline and information: hidden data must go first.
+  if (nothingDrawn && flatten && !removeHiddenData) {
     return engine.flatten(fileId, { scale, signal: abortSignal, onProgress });
   }
 
@@ -51,6 +61,7 @@ export async function processAreaEffects(
   const processed = await engine.blurAreasSelective(fileId, areasToProcess(settings), {
     applyToAllPages: settings.applicationMode === 'whole-page' || settings.applyToAllPages,
     scale,
+    ...(removeHiddenData && { removeHiddenData, searchedTerms: hiddenData.searchedTerms }),
     signal: abortSignal,
     onProgress: (progress) => onProgress(flatten ? Math.round(0.5 * progress) : progress),
   });

@@ -1,4 +1,5 @@
 import { jobs } from '../../bridge';
+import type { SearchTerm } from './find/textSearch';
 import { readRenderedImage } from '../../bridge/images';
 import { request } from '../../bridge/transport';
 import type { EngineFile } from '../../app/download';
@@ -19,6 +20,9 @@ export interface ApplyAreasOptions {
   /** Hide Content: take out of the file what lies under the areas before they are burnt in. */
   redact?: boolean;
   scale?: number;
+  /** Hide Content: the document's hidden data goes too, with the searched terms' mentions. */
+  removeHiddenData?: boolean;
+  searchedTerms?: readonly SearchTerm[];
   signal?: AbortSignal;
   onProgress?: (progress: number) => void;
 }
@@ -61,9 +65,10 @@ export class RectEffectService {
   blurAreasSelective(
     fileId: string,
     areas: readonly EffectArea[],
-    { applyToAllPages = false, redact = false, scale = DEFAULT_SCALE, signal, onProgress }: ApplyAreasOptions = {},
+    { applyToAllPages = false, redact = false, scale = DEFAULT_SCALE, removeHiddenData, searchedTerms, signal, onProgress }: ApplyAreasOptions = {},
   ): Promise<RedactedFile> {
-    return jobs.run<RedactedFile>('area-effects', { fileId, areas, applyToAllPages, scale, redact }, { signal, onProgress });
+    const hiddenData = removeHiddenData ? { removeHiddenData, searchedTerms: searchedTerms ?? [] } : {};
+    return jobs.run<RedactedFile>('area-effects', { fileId, areas, applyToAllPages, scale, redact, ...hiddenData }, { signal, onProgress });
   }
 
   /**

@@ -5,6 +5,7 @@ import type { ProduceResult } from '../../app/workspace';
 import type { AreaStore } from './areaStores';
 import { flattenedPagesMessage, processAreaEffects, type AreaEffectsEngine } from './processAreaEffects';
 import { rectEffectService } from './rectEffectService';
+import { useHideSearchStore } from './find/searchStore';
 
 function areaEngine(redact: boolean): AreaEffectsEngine {
   return {
@@ -23,6 +24,10 @@ export function useAreaEffectsProduction(store: AreaStore, redact: boolean): Pro
   const engine = useMemo(() => areaEngine(redact), [redact]);
   return ({ state: { pdfFile }, flatten, options, onProgress }) => {
     if (!pdfFile) throw new Error('No PDF data');
-    return processAreaEffects(pdfFile.fileId, store.getState(), flatten, options, engine, onProgress);
+    const search = useHideSearchStore.getState();
+    const hiddenData = redact
+      ? { removeOnStandardDownload: search.removeHiddenData, searchedTerms: search.searchedTerms }
+      : undefined;
+    return processAreaEffects(pdfFile.fileId, store.getState(), flatten, options, engine, onProgress, hiddenData);
   };
 }

@@ -162,6 +162,20 @@ describe('loadConfig', () => {
     expect(store.getState().rectEffectAreas).toEqual(config.areas);
   });
 
+  it.each([
+    ['an older configuration, without colours', {}, 'white', [undefined, 'black']],
+    ['black boxes for areas without their own', { cutoutFill: 'black' }, 'black', ['black', 'black']],
+  ])('reads cutout colours of %s', (_case, settings, storeFill, areaFills) => {
+    const store = storeWith([], null);
+    const areas = [{ id: 'a', page: 0, x: 1, y: 2, width: 3, height: 4 }, { id: 'b', page: 0, x: 1, y: 2, width: 3, height: 4, fill: 'black' }];
+    store.getState().loadConfig({ tool: 'hide', effectMethod: 'cutout', ...settings, areas });
+    expect(store.getState().cutoutFill).toBe(storeFill);
+    expect(store.getState().rectEffectAreas.map((a) => a.fill)).toEqual(areaFills);
+    store.getState().setCutoutFill('white');
+    expect(store.getState().rectEffectAreas.map((a) => a.fill)).toEqual(['white', 'white']);
+    expect(() => store.getState().loadConfig({ tool: 'hide', cutoutFill: 'grey' })).toThrow('"cutoutFill"');
+  });
+
   it.each(['crop', 'sign', 'combine', 'page-number', 'Hide'])('ignores a "%s" configuration', (tool) => {
     const store = storeWith([area('old')], 'old');
     const before = store.getState();

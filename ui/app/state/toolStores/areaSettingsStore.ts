@@ -1,8 +1,8 @@
-import { EFFECT_METHODS, type EffectArea, type EffectMethod } from '../../../areas/geometry/effectArea';
+import { CUTOUT_FILLS, EFFECT_METHODS, type CutoutFill, type EffectArea, type EffectMethod } from '../../../areas/geometry/effectArea';
 import { ConfigReader } from '../../processing-config/configReader';
 import { createStore } from '../createStore';
 
-export type { EffectArea, EffectMethod };
+export type { CutoutFill, EffectArea, EffectMethod };
 
 export type ApplicationMode = 'draw-areas' | 'whole-page';
 
@@ -18,6 +18,8 @@ export interface AreaSettings {
   drawOutline: boolean;
   retainColors: boolean;
   showBorder: boolean;
+  /** The colour of cutout boxes. */
+  cutoutFill: CutoutFill;
   applicationMode: ApplicationMode;
   applyToAllPages: boolean;
 }
@@ -54,6 +56,7 @@ export interface AreaSettingsStore extends AreaSettings {
   setDrawOutline: (drawOutline: boolean) => void;
   setRetainColors: (retainColors: boolean) => void;
   setShowBorder: (showBorder: boolean) => void;
+  setCutoutFill: (fill: CutoutFill) => void;
   setApplicationMode: (mode: ApplicationMode) => void;
   setApplyToAllPages: (applyToAllPages: boolean) => void;
   /** Takes the settings and areas of an area tool's configuration; others are ignored. */
@@ -74,6 +77,7 @@ export function defaultAreaSettings(): AreaSettings {
     drawOutline: true,
     retainColors: false,
     showBorder: true,
+    cutoutFill: 'white',
     applicationMode: 'draw-areas',
     applyToAllPages: false,
   };
@@ -88,7 +92,7 @@ const APPLICATION_MODES: readonly ApplicationMode[] = ['draw-areas', 'whole-page
  */
 type EffectSettings = Pick<
   AreaSettings,
-  'effectMethod' | 'effectRadius' | 'factor' | 'balance' | 'drawOutline' | 'retainColors' | 'showBorder'
+  'effectMethod' | 'effectRadius' | 'factor' | 'balance' | 'drawOutline' | 'retainColors' | 'showBorder' | 'cutoutFill'
 >;
 
 function areaFromConfig(area: ConfigReader, settings: EffectSettings): EffectArea {
@@ -112,6 +116,8 @@ function areaFromConfig(area: ConfigReader, settings: EffectSettings): EffectAre
     text: area.string('text', ''),
     fontSize: area.number('fontSize', 24),
     clearBackground: area.boolean('clearBackground', true),
+    // Areas of configurations written before cutouts had a colour stay as they were: white.
+    ...((area.has('fill') || settings.cutoutFill !== 'white') && { fill: area.choice('fill', CUTOUT_FILLS, settings.cutoutFill) }),
     ...(fullPage && { fullPage }),
   };
 }
@@ -130,6 +136,7 @@ function settingsFromConfig(config: AreaConfigInput, defaults: AreaSettings): Pa
     drawOutline: fields.boolean('drawOutline', defaults.drawOutline),
     retainColors: fields.boolean('retainColors', defaults.retainColors),
     showBorder: fields.boolean('showBorder', defaults.showBorder),
+    cutoutFill: fields.choice('cutoutFill', CUTOUT_FILLS, defaults.cutoutFill),
     applyToAllPages: fields.boolean('applyToAllPages', defaults.applyToAllPages),
     applicationMode: fields.choice('applicationMode', APPLICATION_MODES, defaults.applicationMode),
   };
@@ -181,6 +188,7 @@ export function createAreaSettingsStore() {
       setDrawOutline: setEverywhere('drawOutline', 'drawOutline'),
       setRetainColors: setEverywhere('retainColors', 'retainColors'),
       setShowBorder: setEverywhere('showBorder', 'showBorder'),
+      setCutoutFill: setEverywhere('cutoutFill', 'fill'),
       setApplicationMode: (applicationMode) => set({ applicationMode }),
       setApplyToAllPages: (applyToAllPages) => set({ applyToAllPages }),
 

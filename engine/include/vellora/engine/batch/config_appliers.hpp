@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellora/engine/redaction/hidden_data.hpp"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +26,10 @@ struct ApplyOptions {
     // Batches apply one configuration to files of any length: areas on pages a file lacks are
     // skipped there (one file alone refuses them, since the user named that file).
     bool skipAreasOffTheDocument = false;
+    // "hide": the document's hidden data goes too (see ProcessPdfOptions::removeHiddenData).
+    bool removeHiddenData = false;
+    std::vector<redaction::SearchTerm> searchedTerms{};
+    std::function<void(const redaction::HiddenDataRemoved&)> hiddenDataRemoved{};
 };
 
 // Turns the input PDF's bytes into the output's, following the configuration.

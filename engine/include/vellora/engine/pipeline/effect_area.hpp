@@ -5,6 +5,9 @@
 
 namespace vellora::engine {
 
+// The colour of a cutout's box.
+enum class CutoutFill { White, Black };
+
 // One rectangle drawn on a page and the effect burnt into it. Geometry in
 // points, relative to the bottom-left corner of the page's visible box (crop
 // box, else media box), y upwards, in the page's unrotated space. Fields whose
@@ -26,6 +29,7 @@ struct EffectArea {
     std::optional<std::string> text{};      // add-text; empty when missing
     std::optional<double> fontSize{};       // add-text, points; 12 when missing or 0
     std::optional<bool> clearBackground{};  // false when missing
+    CutoutFill fill = CutoutFill::White;  // cutout only
     bool fullPage = false;  // stands for the page's whole visible box, without border
 };
 

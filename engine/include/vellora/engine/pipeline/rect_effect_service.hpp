@@ -9,6 +9,7 @@
 #include "vellora/engine/core/cancel.hpp"
 #include "vellora/engine/pipeline/effect_area.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
+#include "vellora/engine/redaction/hidden_data.hpp"
 
 // The area tools' pipeline: each area is rendered on its own at a high scale,
 // processed by its effect and put back as an image over exactly its place.
@@ -49,10 +50,16 @@ struct ProcessPdfOptions {
     // out, and `pageFlattened` hears its number (1-based).
     bool redact = false;
     std::function<void(int pageNumber)> pageFlattened{};
+    // Hide Content's download: what the document carries beyond its pages goes too (see
+    // removeHiddenData), with the mentions of `searchedTerms` in fields, outline and notes;
+    // `hiddenDataRemoved` hears what went.
+    bool removeHiddenData = false;
+    std::vector<redaction::SearchTerm> searchedTerms{};
+    std::function<void(const redaction::HiddenDataRemoved&)> hiddenDataRemoved{};
 };
 
 // The document with every area burnt in as a lossless image drawn over it.
-// No areas: the input bytes, unchanged. Only the pages with areas (all pages
+// No areas (and no hidden data to remove): the input bytes, unchanged. Only the pages with areas (all pages
 // with `applyToAllPages`) change: by an added image and the content that draws
 // it, and with `redact` by the removal of what lies under the areas; without it
 // the content under an area stays in the file, covered.
