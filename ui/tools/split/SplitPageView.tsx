@@ -40,7 +40,7 @@ export function SplitPageView({ proxy, pageNumber, pageCount, splitPoints, scale
       {startsOutput && (
         <span
           className="absolute left-2 top-2 rounded px-2 py-0.5 text-xs font-semibold text-white"
-          style={{ backgroundColor: colors.strong }}
+          style={{ backgroundColor: colors.badge }}
         >
           Doc {output.number}
         </span>
