@@ -19,7 +19,7 @@ export function DeletionMark({ pageNumber, marked, onToggle }: DeletionMarkProps
       aria-label={marked ? `Page ${pageNumber} marked for deletion` : `Page ${pageNumber} active`}
       onClick={onToggle}
       data-testid={`delete-mark-${pageNumber}`}
-      className={`group absolute inset-0 flex cursor-pointer items-center justify-center transition-colors ${
+      className={`group absolute inset-0 flex cursor-pointer items-center justify-center transition-colors focus:outline-none focus-visible:ring-4 focus-visible:ring-inset focus-visible:ring-blue-700 ${
         marked ? 'bg-red-500/30' : 'bg-transparent hover:bg-red-500/10'
       }`}
     >
@@ -30,7 +30,7 @@ export function DeletionMark({ pageNumber, marked, onToggle }: DeletionMarkProps
       )}
       <span
         aria-hidden="true"
-        className={`relative hidden h-16 w-16 items-center justify-center rounded-full shadow-lg group-hover:flex ${
+        className={`relative hidden h-16 w-16 items-center justify-center rounded-full shadow-lg group-hover:flex group-focus-visible:flex ${
           marked ? 'bg-white text-red-600' : 'bg-red-600 text-white'
         }`}
       >
