@@ -42,7 +42,7 @@ export const ToolbarMoreMenu = forwardRef<HTMLButtonElement, { children: ReactNo
   };
 
   return (
-    <div ref={wrapperRef} className="relative shrink-0" onKeyDown={onKeyDown}>
+    <div ref={wrapperRef} className="relative shrink-0 whitespace-nowrap" onKeyDown={onKeyDown}>
       <button
         ref={(element) => {
           buttonRef.current = element;

@@ -196,7 +196,8 @@ export function ViewerToolbar(props: ViewerToolbarProps) {
       data-overflow={overflowed.join(' ')}
       className="shrink-0 border-b border-gray-200 bg-white px-2 py-1"
     >
-      <div className="flex items-center gap-2">
+      {/* Labels never wrap: a group is as wide as its text, and what does not fit goes into "More". */}
+      <div className="flex items-center gap-2 whitespace-nowrap">
         {onRow('navigation')}
         {onRow('zoom')}
         <div className="min-w-0 flex-1" />
