@@ -39,3 +39,20 @@ describe('WCAG 2.1 A/AA at 1280 x 800', () => {
     });
   }
 });
+
+describe('asked for less motion', () => {
+  // The drop area fades its colours on hover (Tailwind's 150 ms transition).
+  for (const [motion, longest] of [
+    ['reduce', 0.001],
+    ['no-preference', 1],
+  ]) {
+    test(`with prefers-reduced-motion: ${motion} transitions last at most ${longest} s`, async (t) => {
+      const { page } = await app.open(t, '/crop');
+      await page.emulateMedia({ reducedMotion: motion });
+      const dropArea = page.getByRole('button', { name: 'Upload PDF file' });
+      const seconds = await dropArea.evaluate((element) => parseFloat(getComputedStyle(element).transitionDuration));
+      assert.ok(seconds <= longest, `${seconds} s`);
+      if (motion === 'no-preference') assert.ok(seconds >= 0.1, `${seconds} s: the transition is there to be turned off`);
+    });
+  }
+});
