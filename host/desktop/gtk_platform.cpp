@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include <gdk/gdkx.h>
@@ -128,15 +129,59 @@ bool GtkPlatform::confirmDialog(const std::string& title, const std::string& tex
   });
 }
 
-void GtkPlatform::openUrl(const std::string& url) {
-  const std::string failure = mainThread_.run([this, &url] {
+void GtkPlatform::openUrl(const std::string& url) { openUrlUnchecked(url, "Failed to open URL: "); }
+
+namespace {
+
+// A local path as a file: URI (percent-encoded), or empty when it cannot be one.
+std::string fileUri(const std::string& path) {
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  if (!uri) return {};
+  std::string result = uri;
+  g_free(uri);
+  return result;
+}
+
+}  // namespace
+
+void GtkPlatform::openPath(const std::string& path) {
+  const std::string uri = fileUri(path);
+  if (uri.empty()) throw std::runtime_error("Failed to open file: not a local path");
+  openUrlUnchecked(uri, "Failed to open file: ");
+}
+
+void GtkPlatform::showInFolder(const std::string& path) {
+  const std::string uri = fileUri(path);
+  if (uri.empty()) throw std::runtime_error("Failed to show the file: not a local path");
+  // The desktop's file manager selects the file in its folder; without one on the session bus,
+  // the folder itself is opened.
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (bus) {
+    const gchar* items[] = {uri.c_str(), nullptr};
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+        "ShowItems", g_variant_new("(^ass)", items, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+    g_object_unref(bus);
+    if (reply) {
+      g_variant_unref(reply);
+      return;
+    }
+  }
+  if (error) g_error_free(error);
+  const std::string folder = fileUri(std::filesystem::path(path).parent_path().string());
+  openUrlUnchecked(folder, "Failed to show the file: ");
+}
+
+void GtkPlatform::openUrlUnchecked(const std::string& uri, const char* failurePrefix) {
+  const std::string failure = mainThread_.run([this, &uri] {
     GError* error = nullptr;
-    if (gtk_show_uri_on_window(window(), url.c_str(), GDK_CURRENT_TIME, &error)) return std::string();
+    if (gtk_show_uri_on_window(window(), uri.c_str(), GDK_CURRENT_TIME, &error)) return std::string();
     std::string message = error->message;
     g_error_free(error);
     return message;
   });
-  if (!failure.empty()) throw std::runtime_error("Failed to open URL: " + failure);
+  if (!failure.empty()) throw std::runtime_error(failurePrefix + failure);
 }
 
 bridge::Size GtkPlatform::innerSize() {

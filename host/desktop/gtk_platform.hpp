@@ -36,6 +36,8 @@ class GtkPlatform final : public bridge::Platform {
   void messageDialog(const std::string& title, const std::string& text) override;
   bool confirmDialog(const std::string& title, const std::string& text) override;
   void openUrl(const std::string& url) override;
+  void openPath(const std::string& path) override;
+  void showInFolder(const std::string& path) override;
 
   bridge::Size innerSize() override;
   bridge::Size outerSize() override;
@@ -54,6 +56,9 @@ class GtkPlatform final : public bridge::Platform {
   void present();
 
  private:
+  // Hands the URI to the system opener; the callers have checked it. Any thread.
+  void openUrlUnchecked(const std::string& uri, const char* failurePrefix);
+
   // Main-thread helpers.
   GtkWindow* window() const;
   int scale() const;

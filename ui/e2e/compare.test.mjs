@@ -27,9 +27,9 @@ async function twoVersions(name) {
 
 async function openBoth(t, versions) {
   const { page, errors } = await app.open(t, '/compare');
-  await pickInto(page.getByRole('region', { name: 'Original Document' }), versions.base);
+  await pickInto(page.getByRole('region', { name: 'Original PDF', exact: true }), versions.base);
   await page.getByRole('heading', { name: 'Compare PDF Content' }).waitFor();
-  await pickInto(page.getByRole('region', { name: 'New document' }), versions.changed);
+  await pickInto(page.getByRole('region', { name: 'Changed PDF', exact: true }), versions.changed);
   return { page, errors };
 }
 
@@ -124,8 +124,8 @@ describe('compare screen', () => {
     const broken = path.join(path.dirname(versions.base), 'broken.pdf');
     await writeFile(broken, 'not a pdf at all');
     const { page } = await app.open(t, '/compare');
-    await pickInto(page.getByRole('region', { name: 'Original Document' }), versions.base);
-    await pickInto(page.getByRole('region', { name: 'New document' }), broken);
+    await pickInto(page.getByRole('region', { name: 'Original PDF', exact: true }), versions.base);
+    await pickInto(page.getByRole('region', { name: 'Changed PDF', exact: true }), broken);
     await page.getByText('Unable to load the new PDF. Please try another file.').waitFor();
     assert.equal(await page.getByTestId('diff-card').count(), 0);
   });

@@ -64,6 +64,7 @@ describe('delete pages screen', () => {
 
     await page.getByRole('button', { name: 'Find Empty Pages' }).click();
     await page.waitForFunction(() => document.querySelector('[data-testid="marked-pages"]')?.textContent === '4');
+    await page.getByRole('status').getByText('Marked 2 empty pages for deletion: pages 2 and 5.').waitFor();
     assert.deepEqual(await counts(page), { total: '6', marked: '4', remaining: '2' });
     for (const n of [2, 5]) assert.equal((await markState(page, n)).pressed, 'true', `page ${n} found blank`);
     assert.equal((await markState(page, 4)).pressed, 'false');

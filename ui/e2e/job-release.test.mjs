@@ -46,10 +46,10 @@ test('comparisons replaced while they run, and the last one, are released', asyn
   const changed = await writePdf(path.join(folder, 'v2.pdf'), pages('after'));
   const { page, errors } = await app.open(t, '/compare');
   await queueDialogs(app.server, { open: [base] });
-  await page.getByRole('region', { name: 'Original Document' }).getByRole('button', { name: 'Upload PDF file' }).click();
+  await page.getByRole('region', { name: 'Original PDF', exact: true }).getByRole('button', { name: 'Upload PDF file' }).click();
   await page.getByRole('heading', { name: 'Compare PDF Content' }).waitFor();
   await queueDialogs(app.server, { open: [changed] });
-  await page.getByRole('region', { name: 'New document' }).getByRole('button', { name: 'Upload PDF file' }).click();
+  await page.getByRole('region', { name: 'Changed PDF', exact: true }).getByRole('button', { name: 'Upload PDF file' }).click();
   await page.getByRole('article', { name: 'Page 1', exact: true }).waitFor();
 
   // Each change of the mode drops the comparison that is running, some just as they complete.
@@ -62,7 +62,7 @@ test('comparisons replaced while they run, and the last one, are released', asyn
   let counts = await settledHandleCounts(app.server, { jobs: 0, comparisons: 1 });
   assert.deepEqual([counts.jobs, counts.comparisons], [0, 1], JSON.stringify(counts));
 
-  await page.getByRole('region', { name: 'New document' }).getByRole('button', { name: 'Upload New PDF' }).click();
+  await page.getByRole('region', { name: 'Changed PDF', exact: true }).getByRole('button', { name: 'Upload New PDF' }).click();
   counts = await settledHandleCounts(app.server, { comparisons: 0 });
   assert.equal(counts.comparisons, 0, JSON.stringify(counts));
   // Cancelling a comparison that has just ended is refused (409), as it should be.

@@ -111,14 +111,15 @@ describe('merge screen', () => {
     const before = await readFile(files[0]);
     const { page, errors, cards } = await openQueue(t, files);
 
-    await cards.nth(2).focus();
+    await page.getByRole('button', { name: 'Move C.pdf', exact: true }).focus();
     await page.keyboard.press('Space');
-    await page.locator('[data-testid="document-card"][aria-pressed="true"]').waitFor();
+    await page.getByRole('button', { name: 'Move C.pdf', exact: true, pressed: true }).waitFor();
     // Each move is measured in the next frame, as a person's key presses would be.
     for (const key of ['ArrowUp', 'ArrowUp', 'Space']) {
       await page.waitForTimeout(200);
       await page.keyboard.press(key);
     }
+    await page.getByText('C.pdf dropped at position 1 of 3.').waitFor({ state: 'attached' });
     await expectMovedAndSaved(page, folder);
     assert.deepEqual(await readFile(files[0]), before, 'a source file is never changed');
 

@@ -7,6 +7,7 @@ import { describe, test } from 'node:test';
 import { useApp } from './harness/app.mjs';
 import { LETTER, writePdf } from './harness/fixtures.mjs';
 import { queueDialogs } from './harness/server.mjs';
+import { toolbarControl } from './harness/viewer.mjs';
 import { openOnTool, readProcessingConfig } from './crop-sign-support.mjs';
 
 const run = promisify(execFile);
@@ -115,7 +116,7 @@ describe('page numbers screen', () => {
     await dragNumber(page, 1, 100, LETTER.width);
 
     // The result previews appear in split view; moving the number again regenerates them.
-    await page.getByLabel('Show:').selectOption({ label: 'Original and Result' });
+    await (await toolbarControl(page, (bar) => bar.getByLabel('Show:'))).selectOption({ label: 'Original and Result' });
     let before = null;
     for (let attempt = 0; attempt < 50 && !before; attempt += 1) before = await resultInkBottom(page, 1);
     assert.ok(Math.abs(before.fromBottom - 2 * 100) < 4, JSON.stringify(before));

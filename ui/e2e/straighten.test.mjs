@@ -59,7 +59,7 @@ describe('straighten screen', () => {
 
     await page.getByRole('button', { name: 'Auto-Detect', exact: true }).click();
     await page.getByText(/^\+2\.\d\d°$/).waitFor({ timeout: 30_000 });
-    assert.match(await badge.getAttribute('class'), /bg-green-600/);
+    assert.match(await badge.getAttribute('class'), /bg-green-700/);
     await page.getByTestId('deskew-axis').waitFor();
     const detected = Number(await page.getByTestId('deskew-page-1').getAttribute('data-angle'));
     assert.ok(Math.abs(detected - 2.3) < 0.05, `detected ${detected}`);

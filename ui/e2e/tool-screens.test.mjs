@@ -5,6 +5,7 @@ import { describe, test } from 'node:test';
 import { useApp } from './harness/app.mjs';
 import { LETTER, writePdf } from './harness/fixtures.mjs';
 import { queueDialogs } from './harness/server.mjs';
+import { drawArea } from './area-effects-support.mjs';
 
 const app = useApp();
 
@@ -88,4 +89,30 @@ describe('"Upload New" returns to the landing page', () => {
       assert.deepEqual(errors, []);
     });
   }
+});
+
+describe('"Upload New" with drawn areas', () => {
+  test('asks first: Escape and "Keep Working" keep the areas, "Discard" goes to the landing page', async (t) => {
+    const pdf = await writePdf(path.join(app.server.home, 'drawn.pdf'), [LETTER]);
+    const { page, errors } = await app.open(t, '/hide');
+    await pick(page, pdf);
+    await page.getByTestId('pdf-viewer').waitFor();
+    for (const rect of [{ left: 100, top: 100, right: 300, bottom: 160 }, { left: 100, top: 300, right: 300, bottom: 360 }]) {
+      await drawArea(page, 1, rect);
+    }
+    const uploadNew = page.getByRole('button', { name: 'Upload New' });
+    const question = page.getByRole('dialog', { name: 'Discard your work?' });
+
+    for (const keep of [() => page.keyboard.press('Escape'), () => question.getByRole('button', { name: 'Keep Working' }).click()]) {
+      await uploadNew.click();
+      await question.getByText('Opening another file throws away 2 drawn areas on this one.').waitFor();
+      await keep();
+      await question.waitFor({ state: 'detached' });
+      assert.equal(await page.getByTestId('pdf-viewer').count(), 1, 'still on the document');
+    }
+    await uploadNew.click();
+    await question.getByRole('button', { name: 'Discard' }).click();
+    await page.getByRole('button', { name: 'Upload PDF file' }).waitFor();
+    assert.deepEqual(errors, []);
+  });
 });

@@ -3,7 +3,7 @@ import { describe, test } from 'node:test';
 import path from 'node:path';
 import { useApp } from './harness/app.mjs';
 import { LETTER, writePdf } from './harness/fixtures.mjs';
-import { openInTestPreview, scrollListTo, writeLongPdf } from './harness/viewer.mjs';
+import { openInTestPreview, scrollListTo, toolbarControl, writeLongPdf } from './harness/viewer.mjs';
 import { openInTool } from './area-effects-support.mjs';
 
 const app = useApp();
@@ -41,7 +41,7 @@ describe('page viewer on a 300-page document', () => {
   });
 
   test('scrolling past the middle of a page makes the next one current; "Next" brings its top into place', async (t) => {
-    const { list, pageBox, page, errors } = await open(t);
+    const { list, pageBox, zoomBox, page, errors } = await open(t);
     const viewport = await list.evaluate((element) => element.clientHeight);
     await scrollListTo(list, ITEM - viewport / 2 - 20);
     await page.waitForTimeout(100);
@@ -57,12 +57,17 @@ describe('page viewer on a 300-page document', () => {
     await pageBox.fill('250');
     await page.waitForFunction((element) => element.scrollTop === 249 * 832, await list.elementHandle());
 
-    // A narrow window puts the toolbar on two rows; a wide one brings it back to one.
+    // A narrow window moves the zoom controls into "More"; a wide one brings them back.
     const toolbar = page.getByRole('toolbar', { name: 'Viewer toolbar' });
+    const more = toolbar.getByRole('button', { name: 'More', exact: true });
     await page.setViewportSize({ width: 560, height: 720 });
-    await page.waitForFunction((element) => element.dataset.rows === '2', await toolbar.elementHandle());
+    await more.click();
+    const zoomBefore = await zoomBox.inputValue();
+    await toolbar.getByRole('group', { name: 'More tools' }).getByRole('button', { name: 'Zoom In' }).click();
+    await page.waitForFunction(([element, before]) => element.value !== before, [await zoomBox.elementHandle(), zoomBefore]);
     await page.setViewportSize({ width: 1280, height: 720 });
-    await page.waitForFunction((element) => element.dataset.rows === '1', await toolbar.elementHandle());
+    await more.waitFor({ state: 'detached' });
+    await toolbar.getByRole('button', { name: 'Zoom In' }).waitFor();
     assert.deepEqual(errors, []);
   });
 
@@ -165,8 +170,8 @@ describe('page viewer in a tool', () => {
   test('at 200% in "Original and Result" every edge of both pages can be scrolled into view', async (t) => {
     const pdf = await writePdf(path.join(app.server.home, 'zoom.pdf'), [LETTER, LETTER]);
     const { page, errors } = await openInTool(app, t, '/hide', pdf);
-    assert.equal(await page.getByLabel('Show:').inputValue(), 'split');
-    await page.getByLabel('Zoom:').selectOption('200%');
+    assert.equal(await (await toolbarControl(page, (bar) => bar.getByLabel('Show:'))).inputValue(), 'split');
+    await (await toolbarControl(page, (bar) => bar.getByLabel('Zoom:'))).selectOption('200%');
     const list = page.getByLabel('Pages', { exact: true });
     const original = page.getByTestId('original-page-1');
     const result = page.getByTestId('result-page-1');

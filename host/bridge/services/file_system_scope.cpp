@@ -123,6 +123,26 @@ void FileSystemScope::allowPicked(const fs::path& path) {
   (isFolder ? trees_ : files_).push_back(std::move(canonical));
 }
 
+void FileSystemScope::allowSaveTarget(const fs::path& path) {
+  allowPicked(path);
+  auto canonical = canonicalise(path);
+  std::unique_lock lock(mutex_);
+  saveTargets_.push_back(std::move(canonical));
+}
+
+std::optional<fs::path> FileSystemScope::saveTarget(const fs::path& path) const {
+  if (path.empty() || !path.is_absolute()) return std::nullopt;
+  fs::path canonical;
+  try {
+    canonical = canonicalise(path);
+  } catch (const fs::filesystem_error&) {
+    return std::nullopt;
+  }
+  std::shared_lock lock(mutex_);
+  if (std::ranges::find(saveTargets_, canonical) == saveTargets_.end()) return std::nullopt;
+  return canonical;
+}
+
 fs::path FileSystemScope::resolve(const fs::path& path) const {
   if (path.empty() || !path.is_absolute()) throw forbidden("Path is not absolute: " + path.string());
   fs::path canonical;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 #include <string>
@@ -30,6 +31,11 @@ class FileSystemScope {
   void allowTree(const std::filesystem::path& folder);
   // A path picked in a dialog: a folder is allowed recursively, anything else exactly.
   void allowPicked(const std::filesystem::path& path);
+  // A path picked in a save dialog: allowed as above, and remembered as one the user saved to.
+  void allowSaveTarget(const std::filesystem::path& path);
+  // The canonical form of `path` when it (in any spelling) was picked in a save dialog in this
+  // run; nothing otherwise.
+  std::optional<std::filesystem::path> saveTarget(const std::filesystem::path& path) const;
 
   // The canonical form of an absolute path inside the scope; throws HttpError 403 otherwise.
   std::filesystem::path resolve(const std::filesystem::path& path) const;
@@ -60,6 +66,7 @@ class FileSystemScope {
   mutable std::shared_mutex mutex_;
   std::vector<std::filesystem::path> trees_;
   std::vector<std::filesystem::path> files_;
+  std::vector<std::filesystem::path> saveTargets_;
   std::set<std::pair<dev_t, ino_t>> inputs_;
 };
 

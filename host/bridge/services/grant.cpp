@@ -21,7 +21,7 @@ constexpr std::string_view kGrantedOperations[] = {
     "store/save",       "store/keys",            "store/values",         "store/entries",
     "store/length",
 
-    "opener/open_url",
+    "opener/open_url", "opener/open_path",    "opener/show_in_folder",
 
     "window/inner_size", "window/outer_size",    "window/inner_position", "window/outer_position",
     "window/scale_factor", "window/is_maximized", "window/maximize",     "window/unmaximize",

@@ -53,7 +53,7 @@ Response HostServices::dialog(std::string_view name, const Request& request) {
     options.filters = filtersOf(body);
     const auto picked = platform_.saveDialog(options);
     if (!picked) return jsonResponse(nullptr);
-    scope_.allowPicked(*picked);
+    scope_.allowSaveTarget(*picked);
     return jsonResponse(*picked);
   }
   const std::string title = optionalString(body, "title").value_or(std::string(kProductName));

@@ -50,6 +50,10 @@ class Platform {
 
   // The URL has already passed the opener scope.
   virtual void openUrl(const std::string& url) = 0;
+  // A file the user saved in this run, checked before: opened in its default program, or shown
+  // selected in the file manager.
+  virtual void openPath(const std::string& path) = 0;
+  virtual void showInFolder(const std::string& path) = 0;
 
   // Window geometry; sizes and positions in physical pixels unless `logical` says otherwise.
   virtual Size innerSize() = 0;

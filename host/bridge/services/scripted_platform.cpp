@@ -90,6 +90,23 @@ void ScriptedPlatform::openUrl(const std::string& url) {
   std::cerr << "[open-url] " << url << std::endl;
 }
 
+std::vector<std::string> ScriptedPlatform::openedPaths() const {
+  std::lock_guard lock(mutex_);
+  return openedPaths_;
+}
+
+void ScriptedPlatform::openPath(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  openedPaths_.push_back("open " + path);
+  std::cerr << "[open-path] " << path << std::endl;
+}
+
+void ScriptedPlatform::showInFolder(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  openedPaths_.push_back("show " + path);
+  std::cerr << "[show-in-folder] " << path << std::endl;
+}
+
 Size ScriptedPlatform::innerSize() {
   std::lock_guard lock(mutex_);
   return size_;

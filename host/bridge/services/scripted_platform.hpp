@@ -27,12 +27,16 @@ class ScriptedPlatform : public Platform {
   // Receives "resized" and "moved" when the virtual window changes, as a real window would.
   void setEventSink(EventSink sink);
   std::vector<std::string> openedUrls() const;
+  // What was asked of the file opener, in order: "open <path>" or "show <path>".
+  std::vector<std::string> openedPaths() const;
 
   std::optional<std::vector<std::string>> openDialog(const OpenDialogOptions& options) override;
   std::optional<std::string> saveDialog(const SaveDialogOptions& options) override;
   void messageDialog(const std::string& title, const std::string& text) override;
   bool confirmDialog(const std::string& title, const std::string& text) override;
   void openUrl(const std::string& url) override;
+  void openPath(const std::string& path) override;
+  void showInFolder(const std::string& path) override;
 
   Size innerSize() override;
   Size outerSize() override;
@@ -54,6 +58,7 @@ class ScriptedPlatform : public Platform {
   std::deque<std::optional<std::vector<std::string>>> openAnswers_;
   std::deque<std::optional<std::string>> saveAnswers_;
   std::vector<std::string> openedUrls_;
+  std::vector<std::string> openedPaths_;
   EventSink sink_;
   Size size_{1200, 800};
   Position position_{0, 0};

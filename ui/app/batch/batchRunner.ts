@@ -1,5 +1,6 @@
 import { createStore, type BoundStore } from '../state/createStore';
 import { fileNameFromPath } from '../files/fileNames';
+import { announceSaved } from '../files/savedFiles';
 import type { ProcessingConfig } from '../processing-config';
 import type { BatchWorker } from './batchWorker';
 
@@ -58,7 +59,7 @@ export function createBatchRunner(worker: BatchWorker): BatchRunner {
   let jobId: string | null = null;
   let cancelRequested = false;
 
-  const follow = async (id: string, run: number) => {
+  const follow = async (id: string, run: number, archivePath: string) => {
     for (;;) {
       const status = await worker.poll(id, POLL_MS);
       if (run !== generation) return;
@@ -69,6 +70,7 @@ export function createBatchRunner(worker: BatchWorker): BatchRunner {
           continue;
         case 'done':
           store.setState({ status: 'completed', progress: 100, currentFileIndex: store.getState().totalFiles, currentFileName: null });
+          announceSaved(archivePath);
           return;
         case 'cancelled':
           store.setState({ status: 'cancelled' });
@@ -102,7 +104,7 @@ export function createBatchRunner(worker: BatchWorker): BatchRunner {
       if (run !== generation) return;
       jobId = id;
       if (cancelRequested) await worker.cancel(id);
-      await follow(id, run);
+      await follow(id, run, archivePath);
     } catch (error) {
       if (run !== generation) return;
       store.setState({ status: 'error', error: error instanceof Error && error.message ? error.message : 'Unknown error' });

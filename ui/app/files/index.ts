@@ -7,3 +7,5 @@ export { UploadArea, type UploadAreaProps } from './UploadArea';
 export { loadAskingPassword, wasUnlocked, OPENING_CANCELLED_MESSAGE } from './loadAskingPassword';
 export { askForPassword, providePasswordPrompt, type PasswordPrompt, type PasswordRequest } from './passwordPrompt';
 export { loadFailureMessage } from './loadFailure';
+export { announceSaved } from './savedFiles';
+export { SaveConfirmation } from './SaveConfirmation';

@@ -1,5 +1,6 @@
 import { files, fs } from '../../bridge';
 import { fileDialogService, PDF_FILTER } from './fileDialogService';
+import { announceSaved } from './savedFiles';
 
 /** A result held by the engine (saved there, no bytes cross over) or bytes the page holds. */
 export type SaveSource = Uint8Array | { fileId: string };
@@ -16,5 +17,6 @@ export async function savePdf(source: SaveSource, suggestedName: string): Promis
   if (!path) return { status: 'cancelled' };
   if (source instanceof Uint8Array) await fs.writeFile(path, source);
   else await files.save(source.fileId, path);
+  announceSaved(path);
   return { status: 'saved', path };
 }

@@ -1,4 +1,5 @@
 import { Outlet, useLocation } from 'react-router-dom';
+import { SaveConfirmation } from '../files/SaveConfirmation';
 import { Footer } from './Footer';
 import { Header } from './Header';
 import { useLayoutMode } from './LayoutModeContext';
@@ -16,6 +17,7 @@ export function Frame() {
         <Outlet />
       </main>
       {layout.showFooter && <Footer />}
+      <SaveConfirmation />
     </div>
   );
 }

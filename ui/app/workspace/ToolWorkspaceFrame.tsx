@@ -1,4 +1,5 @@
-import type { ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
+import { DiscardWorkDialog } from '../dialogs/DiscardWorkDialog';
 import { DownloadOptionsDialog, suggestedFileName, type DownloadOptionsDialogProps } from '../download';
 import { ToolChainSelection, ToolHeaderActions, type ToolHeaderActionsProps } from '../landing';
 import { wasUnlocked } from '../files/loadAskingPassword';
@@ -23,6 +24,8 @@ export interface ToolWorkspaceFrameProps {
   header?: HeaderExtras;
   /** What "Upload New" clears besides the opened document. */
   onUploadNew?: () => void;
+  /** The work "Upload New" would throw away ("2 drawn areas"), asked about first; none: no question. */
+  unsavedWork?: string | null;
   /** Replaces opening the download dialog (a check first). */
   onDownload?: () => void;
   /** The download dialog's settings where this tool's differ from the rest. */
@@ -44,6 +47,7 @@ export function ToolWorkspaceFrame({
   viewer,
   header,
   onUploadNew,
+  unsavedWork,
   onDownload,
   download,
   overlays,
@@ -52,10 +56,13 @@ export function ToolWorkspaceFrame({
   const { toolId, state, dispatch, chain } = workspace;
   const fileName = state.pdfFile?.name;
 
-  const uploadNew = () => {
+  const [isAskingToDiscard, setIsAskingToDiscard] = useState(false);
+  const discardAndUploadNew = () => {
+    setIsAskingToDiscard(false);
     dispatch({ type: 'RESET_APP' });
     onUploadNew?.();
   };
+  const uploadNew = () => (unsavedWork ? setIsAskingToDiscard(true) : discardAndUploadNew());
 
   return (
     <>
@@ -94,6 +101,13 @@ export function ToolWorkspaceFrame({
       />
 
       <ToolChainSelection chain={chain} currentToolId={toolId} />
+
+      <DiscardWorkDialog
+        isOpen={isAskingToDiscard}
+        work={unsavedWork ?? ''}
+        onDiscard={discardAndUploadNew}
+        onKeep={() => setIsAskingToDiscard(false)}
+      />
 
       {children}
     </>

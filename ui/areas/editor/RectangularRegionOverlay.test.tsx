@@ -233,6 +233,51 @@ describe('selecting, moving and deleting', () => {
   );
 });
 
+describe('the keyboard', () => {
+  const key = (overlay: HTMLElement, name: string, shiftKey = false) =>
+    act(() => {
+      fireEvent.keyDown(overlay, { key: name, shiftKey });
+    });
+
+  it.each([
+    { keys: [['ArrowRight']], rect: { x: 101, y: 500 } },
+    { keys: [['ArrowUp', true]], rect: { x: 100, y: 510 } },
+    { keys: [['ArrowLeft', true], ['ArrowDown']], rect: { x: 90, y: 499 } },
+    // Kept on the page: 10 points from the top, pushed 20 points up.
+    { keys: [['ArrowUp', true], ['ArrowUp', true], ['ArrowUp', true]], rect: { x: 100, y: 700 } },
+  ] as { keys: [string, boolean?][]; rect: object }[])('moves the selected region by $keys', ({ keys, rect }) => {
+    const { owner, overlay } = setup({ initial: [{ ...boxA, y: keys.length === 3 ? 690 : 500 }], initialSelected: 'a' });
+    for (const [name, shift] of keys) key(overlay, name, shift);
+    expect(owner.regions[0]).toEqual({ ...boxA, ...rect });
+  });
+
+  it('selects the page\'s regions in turn, clears the choice and deletes the chosen one', () => {
+    const { owner, overlay } = setup({ initial: [boxA, boxB, { ...boxA, id: 'elsewhere', page: 0 }] });
+    expect(overlay.getAttribute('tabindex')).toBe('0');
+    key(overlay, 'ArrowRight');
+    expect(owner.onUpdateRegion).not.toHaveBeenCalled();
+    key(overlay, 'Enter');
+    key(overlay, ' ');
+    key(overlay, 'Enter');
+    expect(owner.onRegionSelect.mock.calls.map(([id]) => id)).toEqual(['a', 'b', 'a']);
+    key(overlay, 'Escape');
+    expect(owner.selected).toBeNull();
+    key(overlay, 'Enter');
+    key(overlay, 'Delete');
+    expect(owner.regions.map((r) => r.id)).toEqual(['b', 'elsewhere']);
+    expect(owner.selected).toBeNull();
+  });
+
+  it('leaves a read-only overlay out of the tab order and unmoved', () => {
+    const { owner, overlay } = setup({ initial: [boxA], initialSelected: 'a', isReadOnly: true });
+    expect(overlay.hasAttribute('tabindex')).toBe(false);
+    key(overlay, 'ArrowRight');
+    key(overlay, 'Delete');
+    expect(owner.onUpdateRegion).not.toHaveBeenCalled();
+    expect(owner.onRemoveRegion).not.toHaveBeenCalled();
+  });
+});
+
 describe('rotated pages', () => {
   // A 600 x 800 page shown turned: 800 wide, 600 high. Drawn at display (100, 200)-(300, 500)
   // at scale 2: as seen x 50, y 350, 100 x 150 points.

@@ -1,4 +1,5 @@
-import { useLayoutEffect, useRef, useState, type PointerEvent } from 'react';
+import { useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
+import { arrowKeyMove } from '../geometry/arrowKeys';
 import type { Region } from '../geometry/effectArea';
 import { overlaySize, type PageDimensions } from '../geometry/frame';
 import { cursorForGesture } from '../geometry/gesture';
@@ -9,7 +10,9 @@ import { paintOverlay, type RegionContentPainter, type RegionStyleOverride } fro
 import {
   dragRegion,
   gestureRubberBand,
+  nextRegionId,
   NO_GESTURE,
+  nudgeRegion,
   pressRegion,
   releaseRegion,
   shownRegions,
@@ -46,6 +49,10 @@ import {
  * - `enableDrawing` (true), `lockAspectRatio` (false: corner handles only, ratio kept),
  *   `isReadOnly` (false: no interaction, no delete buttons, no handles),
  *   `onEmptyTap(x, y)`: a press on empty space when drawing is off, in points.
+ * - Keyboard (unless read-only): the overlay takes focus; Enter or Space selects the page's next
+ *   region, the arrow keys move the selected one by a point (ten with Shift), Delete removes
+ *   it and Escape clears the selection.
+ * - `label`: what the overlay is called for a screen reader (by default "Areas on page N").
  */
 export interface RectangularRegionOverlayProps<R extends Region> extends EditorCallbacks<R> {
   readonly page: number;
@@ -60,6 +67,7 @@ export interface RectangularRegionOverlayProps<R extends Region> extends EditorC
   readonly enableDrawing?: boolean;
   readonly lockAspectRatio?: boolean;
   readonly isReadOnly?: boolean;
+  readonly label?: string;
 }
 
 function pointerPosition(event: PointerEvent<HTMLCanvasElement>): PixelPoint {
@@ -137,9 +145,36 @@ export function RectangularRegionOverlay<R extends Region>(props: RectangularReg
     setGesture(releaseRegion(gestureRef.current, context));
   };
 
+  const onKeyDown = (event: KeyboardEvent<HTMLCanvasElement>) => {
+    if (isReadOnly || gestureRef.current.mode !== 'none') return;
+    const move = arrowKeyMove(event.key, event.shiftKey);
+    let handled = false;
+    if (move) handled = nudgeRegion(move.dx, move.dy, context);
+    else if (event.key === 'Enter' || event.key === ' ') {
+      const next = nextRegionId(context);
+      if (next !== undefined) props.onRegionSelect?.(next);
+      handled = next !== undefined;
+    } else if ((event.key === 'Delete' || event.key === 'Backspace') && selectedOnPage) {
+      props.onRemoveRegion?.(selectedOnPage);
+      props.onRegionSelect?.(null);
+      handled = true;
+    } else if (event.key === 'Escape' && selectedOnPage) {
+      props.onRegionSelect?.(null);
+      handled = true;
+    }
+    // Keys used here must not scroll the page list underneath.
+    if (handled) event.preventDefault();
+  };
+  const selectedOnPage = shown.find(({ record }) => record.id === selectedRegionId)?.record.id;
+
   return (
     <canvas
       ref={canvasRef}
+      role={isReadOnly ? undefined : 'application'}
+      aria-label={isReadOnly ? undefined : (props.label ?? `Areas on page ${page}`)}
+      tabIndex={isReadOnly ? undefined : 0}
+      onKeyDown={onKeyDown}
+      className="focus:outline-none focus-visible:ring-2 focus-visible:ring-blue-600"
       data-testid="region-overlay"
       data-page={page}
       width={size.rasterWidth}

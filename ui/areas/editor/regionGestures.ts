@@ -138,6 +138,26 @@ export function releaseRegion<R extends Region>(gesture: Gesture<R>, context: Ed
   return NO_GESTURE;
 }
 
+/**
+ * Moves the selected region on this page by `dx`, `dy` points (y up, as seen), kept on the page
+ * as a drag would keep it. False when no region of this page is selected.
+ */
+export function nudgeRegion<R extends Region>(dx: Points, dy: Points, context: EditorContext<R>): boolean {
+  const selected = shownRegions(context).find(({ record }) => record.id === context.selectedRegionId);
+  if (!selected) return false;
+  const rect = moveRect(selected.visualRect, dx, dy, context.frame.visual);
+  context.onUpdateRegion?.({ ...selected.record, ...context.frame.toRecord(rect) });
+  return true;
+}
+
+/** The region after the selected one on this page (the first after the last), for choosing by keyboard. */
+export function nextRegionId<R extends Region>(context: EditorContext<R>): string | undefined {
+  const shown = shownRegions(context);
+  if (shown.length === 0) return undefined;
+  const current = shown.findIndex(({ record }) => record.id === context.selectedRegionId);
+  return shown[(current + 1) % shown.length].record.id;
+}
+
 /** The band to paint while drawing. */
 export function gestureRubberBand<R extends Region>(gesture: Gesture<R>): PixelRect | undefined {
   return gesture.mode === 'drawing' ? rubberBandRect(gesture.start, gesture.current) : undefined;

@@ -34,3 +34,17 @@ export async function scrollListTo(list, top) {
     element.scrollTop = value;
   }, top);
 }
+
+/**
+ * A control of the viewer's toolbar found by `find(toolbar)`, with "More" opened first when the
+ * window is too narrow to show it on the row.
+ */
+export async function toolbarControl(page, find) {
+  const toolbar = page.getByRole('toolbar', { name: 'Viewer toolbar' });
+  const control = find(toolbar);
+  const more = toolbar.getByRole('button', { name: 'More', exact: true });
+  if (!(await control.isVisible()) && (await more.count()) > 0 && (await more.getAttribute('aria-expanded')) !== 'true') {
+    await more.click();
+  }
+  return control;
+}

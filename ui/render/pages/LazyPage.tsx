@@ -95,7 +95,7 @@ export function LazyPage({ pageNumber, width, height, generator, refreshKey }: L
   const text = processing ? 'Processing...' : (error ?? 'Wait...');
   return (
     <div
-      className={`flex items-center justify-center bg-gray-100 text-sm ${error !== null && !processing ? 'text-red-600' : 'text-gray-500'}`}
+      className={`flex items-center justify-center bg-gray-100 text-sm ${error !== null && !processing ? 'text-red-600' : 'text-gray-600'}`}
       style={{ width, height }}
     >
       {text}

@@ -8,7 +8,7 @@ export interface PreviewPlaceholderProps {
 export function PreviewPlaceholder({ width, height, label = 'Loading...' }: PreviewPlaceholderProps) {
   return (
     <div
-      className="flex items-center justify-center bg-gray-100 text-sm text-gray-500"
+      className="flex items-center justify-center bg-gray-100 text-sm text-gray-600"
       style={{ width, height }}
     >
       {label}

@@ -3,3 +3,4 @@ export { LoadingIndicator, type LoadingIndicatorProps, type LoadingIndicatorSize
 export { PageCanvas, type PageCanvasProps } from './PageCanvas';
 export { PreviewPlaceholder, type PreviewPlaceholderProps } from './PreviewPlaceholder';
 export type { PreviewGenerator, ResultPreview } from './resultPreview';
+export { OriginalAndResult, type OriginalAndResultProps } from './OriginalAndResult';

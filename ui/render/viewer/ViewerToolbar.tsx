@@ -11,7 +11,9 @@ import {
 import { useRef, type ComponentType, type ReactNode } from 'react';
 import { PageNumberBox } from './PageNumberBox';
 import { canGoToNext, canGoToPrevious } from './pageNavigation';
-import { useToolbarRows } from './useToolbarRows';
+import { TOOLBAR_GROUPS, type ToolbarGroup } from './toolbarLayout';
+import { ToolbarMoreMenu } from './ToolbarMoreMenu';
+import { useToolbarOverflow } from './useToolbarOverflow';
 import { ZoomBox } from './ZoomBox';
 import { VIEW_MODE_OPTIONS, zoomModeOptions, type ViewMode, type ZoomMode } from './zoom';
 
@@ -76,20 +78,19 @@ const groupClass = 'flex shrink-0 items-center gap-1';
 /** The viewer's toolbar: navigation, zoom, view mode, the tool's controls and the panel switches. */
 export function ViewerToolbar(props: ViewerToolbarProps) {
   const toolbarRef = useRef<HTMLDivElement>(null);
-  const gapRef = useRef<HTMLDivElement>(null);
-  const navigationRef = useRef<HTMLDivElement>(null);
-  const zoomRef = useRef<HTMLDivElement>(null);
-  const leftRef = useRef<HTMLDivElement>(null);
-  const rightRef = useRef<HTMLDivElement>(null);
-  const toggleRef = useRef<HTMLDivElement>(null);
-  const selectRef = useRef<HTMLDivElement>(null);
-  const rows = useToolbarRows(
-    { toolbar: toolbarRef, gap: gapRef, groups: [navigationRef, zoomRef, leftRef, rightRef, toggleRef, selectRef] },
-    [props.toolControlsLeft, props.toolControlsRight, props.rightPanel !== undefined],
-  );
+  const moreRef = useRef<HTMLButtonElement>(null);
+  const groupRefs = {
+    navigation: useRef<HTMLDivElement>(null),
+    zoom: useRef<HTMLDivElement>(null),
+    left: useRef<HTMLDivElement>(null),
+    right: useRef<HTMLDivElement>(null),
+    toggle: useRef<HTMLDivElement>(null),
+    select: useRef<HTMLDivElement>(null),
+  };
+  const overflowed = useToolbarOverflow({ toolbar: toolbarRef, more: moreRef, groups: groupRefs });
 
   const navigation = (
-    <div ref={navigationRef} className={groupClass} key="navigation">
+    <div ref={groupRefs.navigation} className={groupClass} key="navigation">
       <IconButton label="Back to Home" Icon={ArrowLeftIcon} onClick={props.onBackToHome} />
       {props.sidebar && (
         <IconButton
@@ -116,7 +117,7 @@ export function ViewerToolbar(props: ViewerToolbarProps) {
   );
 
   const zoom = (
-    <div ref={zoomRef} className={groupClass} key="zoom">
+    <div ref={groupRefs.zoom} className={groupClass} key="zoom">
       <IconButton label="Zoom Out" Icon={MagnifyingGlassMinusIcon} onClick={props.onZoomOut} />
       <ZoomBox scale={props.scale} onScaleEntered={props.onScaleEntered} />
       <IconButton label="Zoom In" Icon={MagnifyingGlassPlusIcon} onClick={props.onZoomIn} />
@@ -154,17 +155,17 @@ export function ViewerToolbar(props: ViewerToolbarProps) {
   );
 
   const left = (
-    <div ref={leftRef} className={groupClass} key="left">
+    <div ref={groupRefs.left} className={groupClass} key="left">
       {props.toolControlsLeft}
     </div>
   );
   const right = (
-    <div ref={rightRef} className={groupClass} key="right">
+    <div ref={groupRefs.right} className={groupClass} key="right">
       {props.toolControlsRight}
     </div>
   );
   const toggle = (
-    <div ref={toggleRef} className={groupClass} key="toggle">
+    <div ref={groupRefs.toggle} className={groupClass} key="toggle">
       {props.rightPanel && (
         <IconButton
           label="Toggle Controls"
@@ -176,47 +177,38 @@ export function ViewerToolbar(props: ViewerToolbarProps) {
     </div>
   );
   const select = (
-    <div ref={selectRef} className={groupClass} key="select">
+    <div ref={groupRefs.select} className={groupClass} key="select">
       <IconButton label="Select Next Tool" Icon={Squares2X2Icon} onClick={props.onSelectNextTool}>
         <span className="hidden lg:inline">Next Tool</span>
       </IconButton>
     </div>
   );
 
+  const groups: Record<ToolbarGroup, ReactNode> = { navigation, zoom, left, right, toggle, select };
+  const onRow = (group: ToolbarGroup) => !overflowed.includes(group) && groups[group];
+
+  // One row always: the groups that do not fit go into "More" rather than onto a second row.
   return (
     <div
       ref={toolbarRef}
       role="toolbar"
       aria-label="Viewer toolbar"
-      data-rows={rows}
+      data-overflow={overflowed.join(' ')}
       className="shrink-0 border-b border-gray-200 bg-white px-2 py-1"
     >
-      {rows === 1 ? (
-        <div className="flex items-center gap-2">
-          {navigation}
-          {zoom}
-          <div ref={gapRef} className="min-w-0 flex-1" key="gap" />
-          {left}
-          {right}
-          {toggle}
-          {select}
-        </div>
-      ) : (
-        <div className="flex flex-col gap-1">
-          <div className="flex items-center gap-2">
-            {zoom}
-            <div className="min-w-0 flex-1" />
-            {right}
-            {select}
-          </div>
-          <div className="flex items-center gap-2">
-            {navigation}
-            <div className="min-w-0 flex-1" />
-            {left}
-            {toggle}
-          </div>
-        </div>
-      )}
+      {/* Labels never wrap: a group is as wide as its text, and what does not fit goes into "More". */}
+      <div className="flex items-center gap-2 whitespace-nowrap">
+        {onRow('navigation')}
+        {onRow('zoom')}
+        <div className="min-w-0 flex-1" />
+        {onRow('left')}
+        {onRow('right')}
+        {onRow('toggle')}
+        {onRow('select')}
+        {overflowed.length > 0 && (
+          <ToolbarMoreMenu ref={moreRef}>{TOOLBAR_GROUPS.filter((group) => overflowed.includes(group)).map((group) => groups[group])}</ToolbarMoreMenu>
+        )}
+      </div>
     </div>
   );
 }

@@ -99,8 +99,11 @@ export function VirtualList({
     <div
       ref={containerRef}
       onScroll={handleScroll}
-      className={`overflow-auto ${className}`}
+      className={`overflow-auto focus:outline-none focus-visible:ring-2 focus-visible:ring-inset focus-visible:ring-blue-600 ${className}`}
+      // A named region that takes focus, so the keyboard can scroll it and a screen reader finds it.
+      role={ariaLabel ? 'region' : undefined}
       aria-label={ariaLabel}
+      tabIndex={0}
       data-total-height={totalHeight(layout)}
     >
       <div style={{ height: built.topSpacer }} aria-hidden="true" />

@@ -1,17 +1,27 @@
 import { describe, expect, it } from 'vitest';
-import { nextToolbarRows, type ToolbarMeasure } from './toolbarLayout';
+import { overflowingGroups, type ToolbarGroup } from './toolbarLayout';
 
-const groupWidths = [200, 300, 100, 100, 40, 40]; // 780, so one row again above 948
+// 6 groups with spacing 8 each and a 20-pixel gap: 1000 + 48 + 20 = 1068 on one row.
+const widths: Record<ToolbarGroup, number> = { navigation: 250, zoom: 300, left: 100, right: 250, toggle: 40, select: 60 };
+const more = 40;
 
-describe('nextToolbarRows', () => {
+describe('overflowingGroups', () => {
   it.each([
-    { rows: 1, toolbarWidth: 1200, gapWidth: 420, next: 1, why: 'room to spare' },
-    { rows: 1, toolbarWidth: 800, gapWidth: 20, next: 1, why: 'gap exactly 20' },
-    { rows: 1, toolbarWidth: 799, gapWidth: 19, next: 2, why: 'gap under 20 wraps' },
-    { rows: 2, toolbarWidth: 900, gapWidth: 0, next: 2, why: 'wide enough for one row but not for the margin' },
-    { rows: 2, toolbarWidth: 948, gapWidth: 0, next: 2, why: 'exactly the groups plus 168' },
-    { rows: 2, toolbarWidth: 949, gapWidth: 0, next: 1, why: 'wider than the groups plus 168' },
-  ] as (Omit<ToolbarMeasure, 'groupWidths'> & { next: number; why: string })[])('$why', ({ next, ...measure }) => {
-    expect(nextToolbarRows({ ...measure, groupWidths })).toBe(next);
+    { available: 1068, expected: [], why: 'everything fits exactly' },
+    { available: 1067, expected: ['zoom'], why: 'a pixel short: zoom gives way first' },
+    // Without zoom: 700 + 40 + 20 + 40 + 8 (More) = 808.
+    { available: 808, expected: ['zoom'], why: 'zoom gone and More in its place fits' },
+    { available: 807, expected: ['zoom', 'select'], why: 'then Next Tool' },
+    { available: 500, expected: ['zoom', 'select', 'left', 'toggle'], why: 'navigation and the tool actions stay' },
+  ])('$why ($available px)', ({ available, expected }) => {
+    expect(overflowingGroups({ available, groupWidths: widths, moreButtonWidth: more })).toEqual(expected);
+  });
+
+  it('skips empty groups and counts no spacing for them', () => {
+    const sparse = { ...widths, left: 0, toggle: 0 };
+    // 1160 wide less left and toggle: 860 + 32 + 20 = 912.
+    expect(overflowingGroups({ available: 912, groupWidths: sparse, moreButtonWidth: more })).toEqual([]);
+    expect(overflowingGroups({ available: 911, groupWidths: sparse, moreButtonWidth: more })).toEqual(['zoom']);
+    expect(overflowingGroups({ available: 300, groupWidths: sparse, moreButtonWidth: more })).toEqual(['zoom', 'select']);
   });
 });

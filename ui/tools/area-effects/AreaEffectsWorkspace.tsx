@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { BatchApplyButton, BatchProcessingModal, useBatchApply } from '../../app/batch';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
 import type { PdfDocumentHandle } from '../../app/state';
+import { countedWork } from '../../app/dialogs/DiscardWorkDialog';
 import { ToolWorkspaceFrame, useToolWorkspace } from '../../app/workspace';
 import { LoadingIndicator } from '../../render/pages';
 import { pdfService } from '../../render/pdfService';
@@ -141,6 +142,7 @@ export function AreaEffectsWorkspace({ config, useStore, document, onUploadNew }
         showProgress: !workspace.download.isOpen,
       }}
       onUploadNew={onUploadNew}
+      unsavedWork={countedWork(store.rectEffectAreas.length, 'drawn area', 'drawn areas')}
       // Downloads are not told the chain; Hide Content's standard download says what it removes.
       download={{
         workflowMetadata: undefined,

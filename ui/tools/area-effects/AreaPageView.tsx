@@ -1,7 +1,7 @@
 import { useCallback } from 'react';
 import type { ProxyHandle } from '../../bridge';
 import { RectangularRegionOverlay } from '../../areas/editor';
-import { LazyPage, PageCanvas, PreviewPlaceholder } from '../../render/pages';
+import { LazyPage, OriginalAndResult, PageCanvas, PreviewPlaceholder } from '../../render/pages';
 import type { AreaSettingsStore, EffectArea } from '../../app/state/toolStores/areaSettingsStore';
 import type { ViewMode } from './effectToolConfigs';
 import { newAreaFields, previewAreas, previewRefreshKey, type PageSize } from './effectAreas';
@@ -144,12 +144,7 @@ export function AreaPageView({
 
   if (wholePage) return result;
   if (viewMode === 'split') {
-    return (
-      <div className="flex gap-4">
-        {original}
-        {result}
-      </div>
-    );
+    return <OriginalAndResult pageNumber={pageNumber} gap={16} original={original} result={result} />;
   }
   return original;
 }

@@ -5,7 +5,7 @@ import { ComparisonStatus, DiffLegend } from './ComparisonStatus';
 import type { Side } from './compareTypes';
 import { DiffListing } from './DiffListing';
 import { PreviewPanel } from './PreviewPanel';
-import { fileNote } from './SidePicker';
+import { SIDE_NAMES, fileNote } from './SidePicker';
 import type { CompareScreenState } from './useCompareScreen';
 
 const PANELS: Record<Side, { title: string; description: string }> = {
@@ -19,7 +19,7 @@ function SidePanel({ screen, side }: { screen: CompareScreenState; side: Side })
   const onThisPage = <T extends { target: Side; pageNumber: number }>(regions: T[]) =>
     regions.filter((region) => region.target === side && region.pageNumber === screen.pages[side]);
   return (
-    <section className="space-y-3 rounded-xl border border-gray-200 bg-white p-4" aria-label={panel.title}>
+    <section className="space-y-3 rounded-xl border border-gray-200 bg-white p-4" aria-label={SIDE_NAMES[side]}>
       <header>
         <h3 className="font-semibold text-gray-900">{panel.title}</h3>
         <p className="text-sm text-gray-600">{panel.description}</p>

@@ -122,6 +122,7 @@ export const PreviewPanel = forwardRef<HTMLDivElement, PreviewPanelProps>(functi
               <div
                 key={region.id}
                 data-testid={`flash-${side}`}
+                data-motion="flash"
                 style={flashStyle(region.bbox, region.tone, Boolean(region.expanded), width, height)}
               />
             ))}

@@ -2,6 +2,9 @@ import { UploadArea } from '../../app/files';
 import type { OpenedFile } from '../../app/state';
 import type { Side } from './compareTypes';
 
+/** How each side's drop zone and panel are announced. */
+export const SIDE_NAMES: Record<Side, string> = { base: 'Original PDF', compare: 'Changed PDF' };
+
 export const SIDE_CARDS: Record<Side, { number: string; title: string; description: string }> = {
   base: { number: '1', title: 'Original Document', description: 'Reference PDF to compare against' },
   compare: { number: '2', title: 'New Document', description: 'Modified PDF with changes' },
@@ -19,7 +22,7 @@ export function SideUploadCard({
 }) {
   const card = SIDE_CARDS[side];
   return (
-    <section aria-label={card.title} className="rounded-xl border border-gray-200 bg-white p-4 shadow-sm">
+    <section aria-label={SIDE_NAMES[side]} className="rounded-xl border border-gray-200 bg-white p-4 shadow-sm">
       <header className="mb-3 flex items-center gap-3">
         <span className="flex h-8 w-8 items-center justify-center rounded-full bg-blue-600 font-semibold text-white">
           {card.number}

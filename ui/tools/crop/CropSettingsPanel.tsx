@@ -9,7 +9,7 @@ const CROP_MODE_OPTIONS: { value: CropMode; label: string }[] = [
 ];
 
 const SELECT_CLASS =
-  'mt-1 block w-full rounded-lg border border-gray-300 bg-white px-3 py-2 text-sm text-gray-900 focus:border-blue-500 focus:outline-none';
+  'mt-1 block w-full rounded-lg border border-gray-300 bg-white px-3 py-2 text-sm text-gray-900 focus:border-blue-600 focus:outline-none focus:ring-2 focus:ring-blue-600 focus:ring-offset-1';
 
 /** The right panel of the crop screen: how margins are shared between pages, and the unit shown. */
 export function CropSettingsPanel({ onShowConfig }: { onShowConfig: () => void }) {

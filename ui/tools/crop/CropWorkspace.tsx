@@ -41,7 +41,7 @@ export function CropWorkspace() {
     const size = pageDimensions[pageNumber - 1] ?? FALLBACK_PAGE_SIZE;
     if (!proxy) {
       return (
-        <div className="flex items-center justify-center bg-gray-100 text-sm text-gray-500" style={{ width: size.width * scale, height: size.height * scale }}>
+        <div className="flex items-center justify-center bg-gray-100 text-sm text-gray-600" style={{ width: size.width * scale, height: size.height * scale }}>
           {isProxyLoading ? 'Loading Original...' : ''}
         </div>
       );

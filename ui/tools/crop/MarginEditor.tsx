@@ -1,4 +1,5 @@
-import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
+import { arrowKeyMove } from '../../areas/geometry/arrowKeys';
 import type { CropBounds, DisplayUnit } from '../../app/state';
 import {
   clientToPagePoint,
@@ -7,6 +8,8 @@ import {
   GRAB_ZONE_WIDTH,
   MARGIN_EDGES,
   marginLinePositions,
+  MIN_VISIBLE_POINTS,
+  nudgeMargin,
   scaleFactors,
   type MarginEdge,
   type Size,
@@ -30,6 +33,8 @@ const EDGE_LABELS: Record<MarginEdge, string> = {
   top: 'Top margin adjustment',
   bottom: 'Bottom margin adjustment',
 };
+
+const OPPOSITE_EDGES: Record<MarginEdge, MarginEdge> = { left: 'right', right: 'left', top: 'bottom', bottom: 'top' };
 
 /** Window events after which a drag must not go on: the pointer may have gone for good. */
 const DRAG_ENDING_WINDOW_EVENTS = ['orientationchange', 'resize'] as const;
@@ -87,6 +92,15 @@ export function MarginEditor({ bounds, pageSize, displaySize, unit, onChange }: 
     setDragging(edge);
   };
 
+  // The arrow keys move a focused line a point at a time, ten with Shift.
+  const nudge = (edge: MarginEdge) => (event: KeyboardEvent) => {
+    const move = arrowKeyMove(event.key, event.shiftKey);
+    if (!move) return;
+    event.preventDefault();
+    onChange(nudgeMargin(bounds, edge, move.dx, move.dy, pageSize));
+  };
+  const [focused, setFocused] = useState<MarginEdge | null>(null);
+
   const { width, height } = displaySize;
   const shades = [
     { left: 0, top: 0, width: lines.left, height },
@@ -102,10 +116,12 @@ export function MarginEditor({ bounds, pageSize, displaySize, unit, onChange }: 
       ))}
 
       {MARGIN_EDGES.map((edge) => {
-        const active = dragging === edge;
+        const active = dragging === edge || focused === edge;
         const emphasis = active ? 'bg-blue-700' : 'bg-blue-500';
         const thickness = active ? 4 : hovered === edge ? 2 : 1;
         const vertical = isVertical(edge);
+        const extent = vertical ? pageSize.width : pageSize.height;
+        const opposite = bounds[OPPOSITE_EDGES[edge]];
         const zone = vertical
           ? { left: lines[edge] - GRAB_ZONE_WIDTH / 2, top: 0, width: GRAB_ZONE_WIDTH, height }
           : { left: 0, top: lines[edge] - GRAB_ZONE_WIDTH / 2, width, height: GRAB_ZONE_WIDTH };
@@ -116,9 +132,16 @@ export function MarginEditor({ bounds, pageSize, displaySize, unit, onChange }: 
             aria-orientation={vertical ? 'vertical' : 'horizontal'}
             aria-label={EDGE_LABELS[edge]}
             aria-valuenow={Math.round(bounds[edge])}
+            aria-valuemin={0}
+            aria-valuemax={Math.max(0, Math.round(extent - opposite - MIN_VISIBLE_POINTS))}
+            aria-valuetext={`${Math.round(bounds[edge])} points`}
+            tabIndex={0}
             title={`Drag to adjust ${EDGE_NAMES[edge]} margin`}
-            className={`absolute z-10 flex items-center justify-center ${vertical ? 'cursor-ew-resize' : 'cursor-ns-resize'}`}
+            className={`absolute z-10 flex items-center justify-center focus:outline-none focus-visible:ring-2 focus-visible:ring-blue-700 ${vertical ? 'cursor-ew-resize' : 'cursor-ns-resize'}`}
             style={{ ...zone, touchAction: 'none' }}
+            onKeyDown={nudge(edge)}
+            onFocus={() => setFocused(edge)}
+            onBlur={() => setFocused((current) => (current === edge ? null : current))}
             onPointerDown={startDrag(edge)}
             onPointerEnter={() => setHovered(edge)}
             onPointerLeave={() => setHovered((current) => (current === edge ? null : current))}
@@ -134,7 +157,7 @@ export function MarginEditor({ bounds, pageSize, displaySize, unit, onChange }: 
         displaySize={displaySize}
         factors={factors}
         unit={unit}
-        highlighted={dragging ?? hovered}
+        highlighted={dragging ?? focused ?? hovered}
       />
     </div>
   );

@@ -4,6 +4,7 @@ import {
   CoordinateConversionError,
   dragMargin,
   marginDisplaySize,
+  nudgeMargin,
   marginLinePositions,
   measurementPlacement,
   scaleFactors,
@@ -55,6 +56,26 @@ describe('dragging a margin', () => {
     expect(moved).toEqual({ ...bounds, ...expected });
     expect(visual.width - moved.left - moved.right).toBeGreaterThanOrEqual(20);
     expect(visual.height - moved.top - moved.bottom).toBeGreaterThanOrEqual(20);
+  });
+});
+
+describe('margins moved by arrow keys', () => {
+  it.each([
+    { edge: 'left' as const, dx: 1, dy: 0, expected: { left: 21 } },
+    { edge: 'left' as const, dx: -10, dy: 0, expected: { left: 10 } },
+    { edge: 'right' as const, dx: 10, dy: 0, expected: { right: 10 } },
+    { edge: 'right' as const, dx: -1, dy: 0, expected: { right: 21 } },
+    { edge: 'top' as const, dx: 0, dy: -10, expected: { top: 30 } },
+    { edge: 'bottom' as const, dx: 0, dy: 1, expected: { bottom: 21 } },
+    // Across the line nothing moves; past the edge the margin stops at 0.
+    { edge: 'top' as const, dx: 10, dy: 0, expected: {} },
+    { edge: 'left' as const, dx: -30, dy: 0, expected: { left: 0 } },
+  ])('$edge by ($dx, $dy)', ({ edge, dx, dy, expected }) => {
+    expect(nudgeMargin(bounds, edge, dx, dy, visual)).toEqual({ ...bounds, ...expected });
+  });
+
+  it('stops 20 points before the opposite margin', () => {
+    expect(nudgeMargin({ ...bounds, left: 555 }, 'left', 10, 0, visual).left).toBe(560);
   });
 });
 

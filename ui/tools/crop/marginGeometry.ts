@@ -104,6 +104,18 @@ export function dragMargin(bounds: CropBounds, edge: MarginEdge, point: { x: num
   }
 }
 
+/**
+ * Moves an edge's line by `dx`, `dy` points (y up, as arrow keys give them), with the limits of a
+ * drag; the move across the line's direction is ignored.
+ */
+export function nudgeMargin(bounds: CropBounds, edge: MarginEdge, dx: number, dy: number, visual: Size): CropBounds {
+  const line = {
+    x: edge === 'left' ? bounds.left + dx : visual.width - bounds.right + dx,
+    y: edge === 'top' ? bounds.top - dy : visual.height - bounds.bottom - dy,
+  };
+  return dragMargin(bounds, edge, line, visual);
+}
+
 /** Width of the margin on screen, in display pixels. */
 export function marginDisplaySize(bounds: CropBounds, edge: MarginEdge, { sx, sy }: ScaleFactors): number {
   return edge === 'left' || edge === 'right' ? bounds[edge] * sx : bounds[edge] * sy;

@@ -5,6 +5,7 @@ import { useAppContext } from '../../app/state';
 import { detectEmptyPages } from './deletePagesService';
 import { useDeletionStore } from './deletionStore';
 import { contentThresholdFor } from './sensitivity';
+import { emptyPagesNotice } from './emptyPagesNotice';
 
 type ErrorHandler = ReturnType<typeof useErrorHandler>;
 
@@ -35,7 +36,7 @@ export function useEmptyPageDetection(sensitivity: number, errors: ErrorHandler)
     try {
       const pages = await detectEmptyPages(pdfDocument, contentThresholdFor(sensitivity), setProgress, controller.signal);
       useDeletionStore.getState().markPages(pages);
-      if (pages.length === 0) setNotice(`No empty pages detected at ${sensitivity}% sensitivity.`);
+      setNotice(emptyPagesNotice(pages, sensitivity));
     } catch (failure) {
       if (!isCancellation(failure)) {
         errors.handleError(failure instanceof Error ? failure : new Error('Failed to detect empty pages'), 'processing');

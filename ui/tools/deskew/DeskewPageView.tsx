@@ -77,7 +77,7 @@ export function DeskewPageView({ document, proxy, pageNumber, scale, pageSize, i
           )}
           <div className="absolute right-2 top-2 flex flex-col items-end gap-2">
             <span
-              className={`rounded-full px-3 py-1 text-sm font-semibold text-white shadow ${isLevel(angle) ? 'bg-blue-600' : 'bg-green-600'}`}
+              className={`rounded-full px-3 py-1 text-sm font-semibold text-white shadow ${isLevel(angle) ? 'bg-blue-600' : 'bg-green-700'}`}
               data-testid="deskew-angle-badge"
             >
               {badgeText(angle)}

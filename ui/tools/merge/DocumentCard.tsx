@@ -1,6 +1,7 @@
 import { Bars3Icon, XMarkIcon } from '@heroicons/react/24/outline';
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
+import type { ReactNode } from 'react';
 import { paletteEntry } from '../split/documentPalette';
 import { pagesLabel, shortenedFileName, type QueueEntry } from './mergeQueue';
 
@@ -12,11 +13,11 @@ interface DocumentCardProps {
 }
 
 /** What a card shows: handle, shortened name, page count and the remove button. */
-function CardContent({ entry, onRemove }: Omit<DocumentCardProps, 'floating'>) {
+function CardContent({ entry, onRemove, handle }: Omit<DocumentCardProps, 'floating'> & { handle?: ReactNode }) {
   const { name } = entry.file;
   return (
     <>
-      <Bars3Icon className="h-5 w-5 shrink-0 text-gray-400" aria-hidden="true" />
+      {handle ?? <Bars3Icon className="h-5 w-5 shrink-0 text-gray-400" aria-hidden="true" />}
       <div className="min-w-0 flex-1">
         <p className="truncate text-sm font-medium text-gray-900" title={name}>
           {shortenedFileName(name)}
@@ -42,7 +43,11 @@ function CardContent({ entry, onRemove }: Omit<DocumentCardProps, 'floating'>) {
 
 const CARD_CLASS = 'flex items-center gap-3 rounded-lg border px-3 py-2';
 
-/** A queued file in the sortable list; while it is dragged its place shows faded. */
+/**
+ * A queued file in the sortable list; while it is dragged its place shows faded. The pointer
+ * drags the whole card; the keyboard picks it up by its handle, a button of its own, so that the
+ * list item holds buttons side by side rather than one inside another.
+ */
 export function DocumentCard({ entry, onRemove }: DocumentCardProps) {
   const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id: entry.id });
   const colors = paletteEntry(entry.colorIndex);
@@ -56,13 +61,26 @@ export function DocumentCard({ entry, onRemove }: DocumentCardProps) {
     <li
       ref={setNodeRef}
       style={style}
-      className={`${CARD_CLASS} cursor-grab touch-none focus:outline-none focus-visible:ring-2 focus-visible:ring-blue-500`}
+      className={`${CARD_CLASS} cursor-grab touch-none`}
       data-testid="document-card"
-      {...attributes}
       {...listeners}
       aria-label={`${entry.file.name}, ${pagesLabel(entry.pageCount)}`}
     >
-      <CardContent entry={entry} onRemove={onRemove} />
+      <CardContent
+        entry={entry}
+        onRemove={onRemove}
+        handle={
+          <button
+            type="button"
+            {...attributes}
+            aria-roledescription="sortable file"
+            aria-label={`Move ${entry.file.name}`}
+            className="shrink-0 rounded p-0.5 text-gray-500 focus:outline-none focus-visible:ring-2 focus-visible:ring-blue-600"
+          >
+            <Bars3Icon className="h-5 w-5" aria-hidden="true" />
+          </button>
+        }
+      />
     </li>
   );
 }

@@ -14,6 +14,7 @@ import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrate
 import { useRef, useState, type ChangeEvent } from 'react';
 import { DocumentCard, FloatingDocumentCard } from './DocumentCard';
 import type { QueueEntry } from './mergeQueue';
+import { QUEUE_INSTRUCTIONS, queueAnnouncements } from './queueAnnouncements';
 
 interface DocumentQueueProps {
   documents: readonly QueueEntry[];
@@ -59,6 +60,7 @@ export function DocumentQueue({ documents, onMove, onRemove, onAddFiles, disable
         onDragStart={onDragStart}
         onDragEnd={onDragEnd}
         onDragCancel={() => setDraggedId(null)}
+        accessibility={{ announcements: queueAnnouncements(documents), screenReaderInstructions: QUEUE_INSTRUCTIONS }}
       >
         <SortableContext items={documents.map((entry) => entry.id)} strategy={verticalListSortingStrategy}>
           <ul className="space-y-2" aria-label="Document queue">

@@ -15,7 +15,7 @@ export function MergePageView({ resolved, scale, pageSize }: MergePageViewProps)
   const height = pageSize.height * scale;
   if (!resolved) {
     return (
-      <div className="flex items-center justify-center bg-gray-100 text-sm text-gray-500" style={{ width, height }}>
+      <div className="flex items-center justify-center bg-gray-100 text-sm text-gray-600" style={{ width, height }}>
         Page not found
       </div>
     );
@@ -35,7 +35,7 @@ export function MergePageView({ resolved, scale, pageSize }: MergePageViewProps)
       {pageNumber === 1 && (
         <span
           className="absolute left-2 top-2 rounded px-2 py-0.5 text-xs font-semibold text-white"
-          style={{ backgroundColor: colors.strong }}
+          style={{ backgroundColor: colors.badge }}
           title={entry.file.name}
         >
           {badgeName(entry.file.name)}

@@ -1,6 +1,6 @@
 import { useCallback } from 'react';
 import type { DocumentHandle, ProxyHandle } from '../../bridge';
-import { LazyPage, PageCanvas, PreviewPlaceholder } from '../../render/pages';
+import { LazyPage, OriginalAndResult, PageCanvas, PreviewPlaceholder } from '../../render/pages';
 import type { ViewMode } from '../../render/viewer/zoom';
 import { PageNumberOverlay } from './PageNumberOverlay';
 import { numberedPagePreview } from './pageNumberService';
@@ -55,22 +55,20 @@ export function PageNumberPageView({ document, proxy, pageNumber, isVisible, sca
   if (viewMode !== 'split') return original;
 
   const { fontSize, isBold, isItalic, bottomMargin } = settings;
-  return (
-    <div className="flex" style={{ gap: SPLIT_GAP }}>
-      {original}
-      <div className="relative bg-white shadow" style={{ width, height }} data-testid={`result-page-${pageNumber}`}>
-        {proxy && isVisible ? (
-          <LazyPage
-            pageNumber={pageNumber}
-            width={width}
-            height={height}
-            generator={generator}
-            refreshKey={`${pageNumber}-${fontSize}-${isBold}-${isItalic}-${bottomMargin}`}
-          />
-        ) : (
-          <PreviewPlaceholder width={width} height={height} label={isVisible ? 'Processing...' : 'Wait...'} />
-        )}
-      </div>
+  const result = (
+    <div className="relative bg-white shadow" style={{ width, height }} data-testid={`result-page-${pageNumber}`}>
+      {proxy && isVisible ? (
+        <LazyPage
+          pageNumber={pageNumber}
+          width={width}
+          height={height}
+          generator={generator}
+          refreshKey={`${pageNumber}-${fontSize}-${isBold}-${isItalic}-${bottomMargin}`}
+        />
+      ) : (
+        <PreviewPlaceholder width={width} height={height} label={isVisible ? 'Processing...' : 'Wait...'} />
+      )}
     </div>
   );
+  return <OriginalAndResult pageNumber={pageNumber} gap={SPLIT_GAP} original={original} result={result} />;
 }

@@ -28,7 +28,7 @@ function ScanStrip({ isBeingScanned, detection }: { isBeingScanned: boolean; det
   if (!isBeingScanned && !detection) return null;
   const look = isBeingScanned
     ? { frame: 'border-yellow-400 bg-yellow-200/30', label: 'bg-yellow-400 text-yellow-950' }
-    : { frame: 'border-green-500 bg-green-300/25', label: 'bg-green-600 text-white' };
+    : { frame: 'border-green-500 bg-green-300/25', label: 'bg-green-700 text-white' };
   const label = isBeingScanned ? 'Scanning...' : `Detected (${Math.round(detection!.confidence)}%): ${detection!.text}`;
   return (
     <div className={`pointer-events-none absolute inset-x-0 bottom-0 h-[10%] border-2 ${look.frame}`} data-testid="scan-strip">
@@ -55,7 +55,7 @@ export function ReorderPageView(props: ReorderPageViewProps) {
       <div className="absolute right-2 top-2 flex flex-col items-end gap-1">
         <div
           className={`flex items-center gap-1 rounded-lg px-2 py-1 text-sm font-medium text-white shadow ${
-            caption.moved ? 'bg-green-600' : 'bg-blue-600'
+            caption.moved ? 'bg-green-700' : 'bg-blue-600'
           }`}
         >
           <button type="button" className={ARROW_BUTTON} onClick={onMoveUp} disabled={!onMoveUp} aria-label="Move Up" title="Move Up">

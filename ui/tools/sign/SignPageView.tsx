@@ -3,7 +3,7 @@ import type { ProxyHandle } from '../../bridge';
 import { useSignatureStore, type SignaturePlacement } from '../../app/state';
 import { RectangularRegionOverlay } from '../../areas/editor';
 import { visualSize, type PageDimensions } from '../../areas/geometry/frame';
-import { PageCanvas } from '../../render/pages';
+import { OriginalAndResult, PageCanvas } from '../../render/pages';
 import { placementStyle, signaturePainter } from './paintPlacement';
 import { placementAtTap } from './placement';
 import { parseSignaturePath } from './signaturePath';
@@ -51,7 +51,7 @@ export function SignPageView({ proxy, pageNumber, scale, dimensions, split, sele
       {proxy ? (
         <PageCanvas proxy={proxy} pageNumber={pageNumber} scale={scale} width={display.width} height={display.height} />
       ) : (
-        <div className="flex h-full items-center justify-center bg-gray-100 text-sm text-gray-500">Loading...</div>
+        <div className="flex h-full items-center justify-center bg-gray-100 text-sm text-gray-600">Loading...</div>
       )}
       <RectangularRegionOverlay<SignaturePlacement>
         page={pageNumber}
@@ -68,16 +68,12 @@ export function SignPageView({ proxy, pageNumber, scale, dimensions, split, sele
         minRegionSize={MIN_PLACEMENT_SIZE}
         enableDrawing={false}
         lockAspectRatio
+        label={`Signatures on page ${pageNumber}`}
         isReadOnly={readOnly}
       />
     </div>
   );
 
   if (!split) return copy(false);
-  return (
-    <div className="flex" style={{ gap: SPLIT_GAP }}>
-      {copy(false)}
-      {copy(true)}
-    </div>
-  );
+  return <OriginalAndResult pageNumber={pageNumber} gap={SPLIT_GAP} original={copy(false)} result={copy(true)} />;
 }

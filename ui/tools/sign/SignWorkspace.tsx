@@ -3,6 +3,7 @@ import { useCallback, useMemo, useState } from 'react';
 import { BatchApplyButton, BatchProcessingModal, useBatchApply } from '../../app/batch';
 import { buildProcessingConfig, ProcessingConfigModal } from '../../app/processing-config';
 import { useSignatureStore, type SignConfig } from '../../app/state';
+import { countedWork } from '../../app/dialogs/DiscardWorkDialog';
 import { ToolWorkspaceFrame, useToolWorkspace } from '../../app/workspace';
 import { visualSize, type PageDimensions } from '../../areas/geometry/frame';
 import { pdfService } from '../../render/pdfService';
@@ -99,6 +100,7 @@ export function SignWorkspace() {
           <BatchApplyButton title="Apply current signature to multiple files" onClick={() => void batch.pickFiles()} />
         ),
       }}
+      unsavedWork={countedWork(signatures.length, 'placed signature', 'placed signatures')}
       onUploadNew={() => {
         useSignatureStore.getState().setSignatures([]);
         setSelectedId(null);

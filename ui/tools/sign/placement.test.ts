@@ -40,6 +40,25 @@ describe('placing a signature', () => {
     expect(tapped.y + tapped.height / 2).toBeCloseTo(200);
   });
 
+  // Letter as seen: 612 x 792, or 792 x 612 turned; taps as seen. A 150 x 75 signature (aspect 2).
+  it.each([
+    { rotation: 0, tap: { x: 5, y: 5 }, shown: { x: 0, y: 0 } },
+    { rotation: 0, tap: { x: 610, y: 790 }, shown: { x: 462, y: 717 } },
+    { rotation: 0, tap: { x: 600, y: 400 }, shown: { x: 462, y: 362.5 } },
+    { rotation: 90, tap: { x: 5, y: 5 }, shown: { x: 0, y: 0 } },
+    { rotation: 90, tap: { x: 790, y: 300 }, shown: { x: 642, y: 262.5 } },
+    { rotation: 270, tap: { x: 400, y: 610 }, shown: { x: 325, y: 537 } },
+  ])('keeps the whole signature on a page turned $rotation° when tapped at $tap', ({ rotation, tap, shown }) => {
+    const page = { ...LETTER, rotation };
+    const frame = recordFrame(page);
+    const tapped = frame.toRecord({ ...tap, width: 0, height: 0 });
+    const seen = frame.toVisual(placementAtTap(0, page, tapped, 2));
+    expect(seen.x).toBeCloseTo(shown.x);
+    expect(seen.y).toBeCloseTo(shown.y);
+    expect(seen.x + seen.width).toBeLessThanOrEqual(frame.visual.width + 1e-9);
+    expect(seen.y + seen.height).toBeLessThanOrEqual(frame.visual.height + 1e-9);
+  });
+
   it('keeps the record in unrotated space, width and height exchanged for a quarter turn', () => {
     expect(stampedPlacement(0, { ...LETTER, rotation: 90 }, 2)).toMatchObject({ x: 268.5, y: 321, width: 75, height: 150 });
   });

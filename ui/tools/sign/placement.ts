@@ -1,6 +1,7 @@
 import type { SignaturePlacement } from '../../app/state';
 import type { PageDimensions } from '../../areas/geometry/frame';
 import { recordFrame } from '../../areas/geometry/recordFrame';
+import { moveRect } from '../../areas/geometry/transform';
 import type { PointRect } from '../../areas/geometry/units';
 
 /** Width in points of a newly placed signature as seen; the height follows the drawing's aspect ratio. */
@@ -25,8 +26,9 @@ function centredOn(centre: { x: number; y: number }, aspectRatio: number): Point
 }
 
 /**
- * A signature centred on a tapped point of page `pageIndex`; the point is in the page's
- * unrotated space, as the area editor reports taps.
+ * A signature centred on a tapped point of page `pageIndex`, moved in as far as needed to lie
+ * wholly on the page (a tap near an edge would otherwise save it half off the page); the point
+ * is in the page's unrotated space, as the area editor reports taps.
  */
 export function placementAtTap(
   pageIndex: number,
@@ -34,8 +36,9 @@ export function placementAtTap(
   tap: { x: number; y: number },
   aspectRatio: number,
 ): SignaturePlacement {
-  const shownTap = recordFrame(page).toVisual({ x: tap.x, y: tap.y, width: 0, height: 0 });
-  return placementShownAs(pageIndex, page, centredOn(shownTap, aspectRatio));
+  const frame = recordFrame(page);
+  const shownTap = frame.toVisual({ x: tap.x, y: tap.y, width: 0, height: 0 });
+  return placementShownAs(pageIndex, page, moveRect(centredOn(shownTap, aspectRatio), 0, 0, frame.visual));
 }
 
 /** A signature centred on the page as displayed, or at (100, 100) while the page's size is unknown. */

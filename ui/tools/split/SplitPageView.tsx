@@ -1,3 +1,4 @@
+import type { KeyboardEvent } from 'react';
 import type { ProxyHandle } from '../../bridge';
 import { PageCanvas, PreviewPlaceholder } from '../../render/pages';
 import { paletteEntry } from './documentPalette';
@@ -24,12 +25,27 @@ export function SplitPageView({ proxy, pageNumber, pageCount, splitPoints, scale
   const startsOutput = output.firstPage === pageNumber;
   const hoverLabel = splitPoints.includes(pageNumber) ? 'Click to merge back' : 'Click to split here';
 
+  const isSplitPoint = splitPoints.includes(pageNumber);
+  // A page that can be clicked is a toggle button for the keyboard and screen readers too.
+  const toggle = onToggle && {
+    role: 'button',
+    tabIndex: 0,
+    'aria-pressed': isSplitPoint,
+    'aria-label': `Split before page ${pageNumber}`,
+    onKeyDown: (event: KeyboardEvent) => {
+      if (event.key !== 'Enter' && event.key !== ' ') return;
+      event.preventDefault();
+      onToggle();
+    },
+  };
+
   return (
     <div
-      className={`group relative bg-white shadow ${onToggle ? 'cursor-pointer' : ''}`}
+      className={`group relative bg-white shadow ${onToggle ? 'cursor-pointer focus:outline-none focus-visible:ring-4 focus-visible:ring-offset-4 focus-visible:ring-blue-700' : ''}`}
       style={{ width, height, outline: `4px solid ${colors.strong}` }}
       data-testid={`split-page-${pageNumber}`}
       onClick={onToggle}
+      {...toggle}
     >
       {proxy ? (
         <PageCanvas proxy={proxy} pageNumber={pageNumber} scale={scale} width={width} height={height} />
@@ -40,13 +56,13 @@ export function SplitPageView({ proxy, pageNumber, pageCount, splitPoints, scale
       {startsOutput && (
         <span
           className="absolute left-2 top-2 rounded px-2 py-0.5 text-xs font-semibold text-white"
-          style={{ backgroundColor: colors.strong }}
+          style={{ backgroundColor: colors.badge }}
         >
           Doc {output.number}
         </span>
       )}
       {pageCount > 1 && pageNumber > 1 && (
-        <span className="pointer-events-none absolute left-1/2 top-1/2 hidden -translate-x-1/2 -translate-y-1/2 rounded-lg bg-black/70 px-3 py-1.5 text-sm font-medium text-white group-hover:block">
+        <span className="pointer-events-none absolute left-1/2 top-1/2 hidden -translate-x-1/2 -translate-y-1/2 rounded-lg bg-black/70 px-3 py-1.5 text-sm font-medium text-white group-hover:block group-focus-visible:block">
           {hoverLabel}
         </span>
       )}

@@ -71,7 +71,7 @@ export function SplitWorkspace() {
         type="button"
         onClick={() => void download()}
         disabled={isSplitting}
-        className="flex items-center gap-2 rounded-lg bg-green-600 px-4 py-2 font-medium text-white hover:bg-green-700 disabled:cursor-not-allowed disabled:opacity-50"
+        className="flex items-center gap-2 rounded-lg bg-green-700 px-4 py-2 font-medium text-white hover:bg-green-800 disabled:cursor-not-allowed disabled:opacity-50"
       >
         <ArrowDownTrayIcon className="h-4 w-4" aria-hidden="true" />
         Download

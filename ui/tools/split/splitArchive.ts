@@ -1,6 +1,6 @@
 import { files, jobs } from '../../bridge';
 import { releaseResult, type EngineFile } from '../../app/download';
-import { fileDialogService, type SaveOutcome } from '../../app/files';
+import { announceSaved, fileDialogService, type SaveOutcome } from '../../app/files';
 
 const ZIP_FILTER = { name: 'ZIP Archives', extensions: ['zip'] };
 
@@ -15,6 +15,7 @@ export async function saveSplitArchive(fileId: string, splitPoints: readonly num
     const path = await fileDialogService.saveFile('Save ZIP Archive', [ZIP_FILTER], archive.name);
     if (!path) return { status: 'cancelled' };
     await files.save(archive.fileId, path);
+    announceSaved(path);
     return { status: 'saved', path };
   } finally {
     releaseResult(archive);
