@@ -14,16 +14,18 @@ namespace vellora::cli {
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: vellora-cli split FILE [--at P,Q,...] -o OUT.zip
+constexpr const char* kUsage = R"(Usage: vellora-cli split FILE [--at RANGES] -o OUT.zip
 
-Cuts FILE into consecutive documents, each page listed in --at starting a new
-one (pages outside 2..page count are ignored; without --at the one document is
-the whole file), and writes them as a ZIP archive of BASE_1.pdf, BASE_2.pdf,
+Cuts FILE into consecutive documents, each page named in --at starting a new
+one (page 1 always starts the first; a page outside the file is an error;
+without --at the one document is the whole file), and writes them as a ZIP archive of BASE_1.pdf, BASE_2.pdf,
 ..., BASE being the file's name without its first ".pdf". Pages are copied as
 they are (text, images, annotations). FILE is never changed.
 Prints {"output": OUT, "documents": [{"name", "start", "end"}, ...]}.
 
-  --at P,Q,...        page numbers (1-based) that start a new document
+  --at RANGES         pages (1-based) that start a new document: numbers and
+                      ranges, e.g. "4, 8-10, r2" (z the last page, r1 the
+                      last, r2 the one before; spaces ignored)
   -o, --output OUT    the archive to write (written completely or not at all)
 )";
 
@@ -37,10 +39,11 @@ int runSplit(const CommandArgs& args) {
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
     const std::string& input = arguments.positional().front();
-    const auto points = arguments.pageNumbers("--at", "4,8").value_or(std::vector<int>{});
+    const auto ranges = arguments.pageRanges("--at");
     const std::filesystem::path output = outputArgument(arguments, "OUT.zip");
     refuseOverwritingInputs(output, {input});
     const auto source = openSource(input, documentPassword(arguments));
+    const auto points = ranges ? ranges->distinctPages(source->pageCount()) : std::vector<int>{};
 
     engine::SplitOptions options;
     options.progress = terminalProgress("Splitting");

@@ -770,6 +770,71 @@ TEST_F(CliTest, SplitWritesTheArchiveOfTheParts) {
     EXPECT_EQ(testing::readZip({whole.begin(), whole.end()}).at("Report_1.pdf").size() > 0, true);
 }
 
+// Every command that names pages reads ranges the same way.
+TEST_F(CliTest, PageCommandsNamePagesByRanges) {
+    writeFile("Report.pdf", testing::buildLabelledPdf("P", 6));
+    writeFile("B.pdf", testing::buildLabelledPdf("B", 3));
+    const std::string report = "'" + path("Report.pdf") + "'";
+    const std::string out = " -o '" + path("out.pdf") + "'";
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {"delete " + report + " --pages '1-2, z'", {"P3", "P4", "P5"}},
+        {"delete " + report + " --pages 'r2, 2,2'", {"P1", "P3", "P4", "P6"}},
+        {"reorder " + report + " --order z-1", {"P6", "P5", "P4", "P3", "P2", "P1"}},
+        {"reorder " + report + " --order '4-z, 1 - 3'", {"P4", "P5", "P6", "P1", "P2", "P3"}},
+        {"merge " + report + ":'5-z, 1' '" + path("B.pdf") + ":r1'", {"P5", "P6", "P1", "B3"}},
+        {"merge '" + path("B.pdf") + "' " + report + ":2", {"B1", "B2", "B3", "P2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun result = run(c.arguments + out);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string written = readText(dir_ / "out.pdf");
+        EXPECT_EQ(testing::pageTexts({written.begin(), written.end()}), c.pages);
+        fs::remove(path("out.pdf"));
+    }
+    const CliRun split = run("split " + report + " --at '3, r2' -o '" + path("parts.zip") + "'");
+    ASSERT_EQ(split.exitCode, 0) << split.err;
+    EXPECT_EQ(nlohmann::json::parse(split.out)["documents"], nlohmann::json::parse(R"([{"name": "Report_1.pdf", "start": 1, "end": 2},
+        {"name": "Report_2.pdf", "start": 3, "end": 4}, {"name": "Report_3.pdf", "start": 5, "end": 6}])"));
+    writeFile("Twenty.pdf", testing::buildLabelledPdf("T", 20));
+    const CliRun outside = run("split '" + path("Twenty.pdf") + "' --at 30 -o '" + path("none.zip") + "'");
+    EXPECT_EQ(outside.exitCode, 1);
+    EXPECT_EQ(outside.err, "Invalid page number: 30. Document has 20 pages.\n");
+    EXPECT_FALSE(fs::exists(path("none.zip")));
+}
+
+// A duplex scan: the fronts, and the backs from the last page when the stack was turned over.
+TEST_F(CliTest, MergeCollatesFrontsAndBacks) {
+    writeFile("F3.pdf", testing::buildLabelledPdf("F", 3));
+    writeFile("B3.pdf", testing::buildLabelledPdf("B", 3));
+    writeFile("B2.pdf", testing::buildLabelledPdf("B", 2));
+    struct Case {
+        std::string backs;
+        bool reverse;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {"B3.pdf", false, {"F1", "B1", "F2", "B2", "F3", "B3"}},
+        {"B3.pdf", true, {"F1", "B3", "F2", "B2", "F3", "B1"}},
+        {"B2.pdf", false, {"F1", "B1", "F2", "B2", "F3"}},
+        {"B2.pdf", true, {"F1", "B2", "F2", "B1", "F3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backs + (c.reverse ? " reversed" : ""));
+        const CliRun result = run(std::string("merge --collate ") + (c.reverse ? "--reverse-second '" : "'") + path("F3.pdf") +
+                                  "' '" + path(c.backs) + "' -o '" + path("out.pdf") + "'");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(nlohmann::json::parse(result.out)["pageCount"], c.pages.size());
+        const std::string written = readText(dir_ / "out.pdf");
+        EXPECT_EQ(testing::pageTexts({written.begin(), written.end()}), c.pages);
+        fs::remove(path("out.pdf"));
+    }
+}
+
 TEST_F(CliTest, MergeAndSplitRefuseBadInputAndWriteNothing) {
     writeFile("locked.pdf", testing::buildEncryptedPdf("user", "owner"));
     const std::string letter = "'" + path("letter.pdf") + "'";
@@ -780,7 +845,12 @@ TEST_F(CliTest, MergeAndSplitRefuseBadInputAndWriteNothing) {
         {"merge " + letter + " " + letter + " -o " + letter, 1, "The output file must not be the input file"},
         {"split '" + path("locked.pdf") + "'" + out, 1, "Failed to load PDF: "},
         {"split " + letter + " --at 2,x" + out, 2, ""},
-        {"split " + letter + " --at 0" + out, 2, ""},
+        {"split " + letter + " --at 0" + out, 1, "Invalid page number: 0. Document has 2 pages."},
+        {"split " + letter + " --at 3" + out, 1, "Invalid page number: 3. Document has 2 pages."},
+        {"merge " + letter + ":1-3 " + letter + out, 1, "Invalid page range: 1-3. Document has 2 pages."},
+        {"merge " + letter + ":x " + letter + out, 2, ""},
+        {"merge --collate " + letter + out, 2, ""},
+        {"merge --reverse-second " + letter + " " + letter + out, 2, ""},
         {"merge" + out, 2, ""},
         {"split " + letter, 2, ""},
     });
@@ -1115,7 +1185,9 @@ TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
         {"reorder " + report + " --order 1,2" + out, 1, "Failed to reorder pages: Invalid page order: expected 3 pages, got 2\n"},
         {"reorder " + report + " --order 1,2,2" + out, 1,
          "Failed to reorder pages: Invalid page order: duplicate or missing pages found\n"},
-        {"reorder " + report + " --order 0,1,2" + out, 1, "Failed to reorder pages: Invalid page number: 0\n"},
+        {"reorder " + report + " --order 0,1,2" + out, 1, "Invalid page number: 0. Document has 3 pages.\n"},
+        {"reorder " + report + " --order 1-z,1" + out, 1,
+         "Failed to reorder pages: Invalid page order: expected 3 pages, got 4\n"},
         {"reorder " + report + " --order 1,x,2" + out, 2, ""},
         {"reorder " + report + out, 2, ""},
         {"page-numbers-detect", 2, ""},
