@@ -807,6 +807,37 @@ TEST_F(CliTest, PageCommandsNamePagesByRanges) {
     EXPECT_FALSE(fs::exists(path("none.zip")));
 }
 
+TEST_F(CliTest, SplitCutsEveryNPagesOrBySize) {
+    writeFile("Report.pdf", testing::buildLabelledPdf("P", 12));
+    const std::string report = "'" + path("Report.pdf") + "'";
+    const CliRun every = run("split " + report + " --every 5 -o '" + path("every.zip") + "'");
+    ASSERT_EQ(every.exitCode, 0) << every.err;
+    EXPECT_EQ(nlohmann::json::parse(every.out)["documents"], nlohmann::json::parse(R"([{"name": "Report_1.pdf", "start": 1, "end": 5},
+        {"name": "Report_2.pdf", "start": 6, "end": 10}, {"name": "Report_3.pdf", "start": 11, "end": 12}])"));
+
+    const CliRun sized = run("split " + report + " --max-size 100 -o '" + path("sized.zip") + "'");
+    ASSERT_EQ(sized.exitCode, 0) << sized.err;
+    const auto printed = nlohmann::json::parse(sized.out);
+    EXPECT_EQ(printed["documents"].size(), 12u) << "no page fits in 100 bytes";
+    EXPECT_EQ(printed["oversizedPages"].size(), 12u);
+    EXPECT_EQ(sized.err.rfind("Page 1 alone is larger than 100 bytes; it is a document of its own.\n", 0), 0u) << sized.err;
+    const CliRun roomy = run("split " + report + " --max-size 10MB -o '" + path("roomy.zip") + "'");
+    EXPECT_EQ(nlohmann::json::parse(roomy.out)["documents"].size(), 1u);
+
+    const std::string out = " -o '" + path("out.zip") + "'";
+    const std::pair<std::string, std::string> usage[] = {
+        {"split " + report + " --every 0" + out, "--every needs a positive whole number"},
+        {"split " + report + " --every 2 --at 3" + out, "choose one of --at, --every, --bookmarks and --max-size"},
+        {"split " + report + " --level 2" + out, "--level goes with --bookmarks"},
+        {"split " + report + " --max-size 10XB" + out, "--max-size needs a size such as 10MB"},
+        {"split " + report + " --max-size 0" + out, "--max-size needs a size such as 10MB"},
+    };
+    expectUsageErrors(usage, "out.zip");
+    const CliRun noBookmarks = run("split " + report + " --bookmarks" + out);
+    EXPECT_EQ(noBookmarks.exitCode, 1);
+    EXPECT_EQ(noBookmarks.err, "The document has no bookmarks to split at\n");
+}
+
 // A duplex scan: the fronts, and the backs from the last page when the stack was turned over.
 TEST_F(CliTest, MergeCollatesFrontsAndBacks) {
     writeFile("F3.pdf", testing::buildLabelledPdf("F", 3));
