@@ -79,7 +79,7 @@ int runSplit(const CommandArgs& args) {
         throw UsageError("choose one of --at, --every, --bookmarks and --max-size");
     }
     if (level && !bookmarks) throw UsageError("--level goes with --bookmarks");
-    const auto maxBytes = maxSize ? std::optional(byteSize(*maxSize)) : std::nullopt;
+    const std::uint64_t maxBytes = maxSize ? byteSize(*maxSize) : 0;
     const std::filesystem::path output = outputArgument(arguments, "OUT.zip");
     refuseOverwritingInputs(output, {input});
     const auto source = openSource(input, documentPassword(arguments));
@@ -88,8 +88,8 @@ int runSplit(const CommandArgs& args) {
     std::vector<int> oversized;
     if (bookmarks) {
         parts = engine::partsAtBookmarks(*source, level.value_or(1));
-    } else if (maxBytes) {
-        auto sized = engine::partsNoLargerThan(*source, *maxBytes);
+    } else if (maxSize) {
+        auto sized = engine::partsNoLargerThan(*source, maxBytes);
         parts = std::move(sized.parts);
         oversized = std::move(sized.oversizedPages);
     } else {
@@ -108,7 +108,7 @@ int runSplit(const CommandArgs& args) {
         documents.push_back({{"name", part.name + ".pdf"}, {"start", part.pages.start}, {"end", part.pages.end}});
     }
     nlohmann::ordered_json printed{{"output", output.string()}, {"documents", documents}};
-    if (maxBytes) {
+    if (maxSize) {
         printed["oversizedPages"] = oversized;
         for (int page : oversized) {
             const bool bare = std::isdigit(static_cast<unsigned char>(maxSize->back()));

@@ -1237,6 +1237,30 @@ TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
     }
 }
 
+TEST_F(CliTest, PageNumbersStampsTheFormatFromTheChosenPage) {
+    writeFile("Report.pdf", testing::buildPdf(10, PageSpec{.content = ""}));
+    const CliRun result = run("page-numbers '" + path("Report.pdf") + "' --format 'Page {n} of {total}' --from-page 2 --labels"
+                              " --position bottom-right -o '" + path("out.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out), (nlohmann::json{{"output", path("out.pdf")}, {"numberedPages", 9}}));
+    const std::string written = readText(dir_ / "out.pdf");
+    const auto texts = testing::pageTexts({written.begin(), written.end()});
+    ASSERT_EQ(texts.size(), 10u);
+    EXPECT_EQ(texts[0], "");
+    EXPECT_EQ(texts[1], "Page 1 of 9");
+    EXPECT_EQ(texts[9], "Page 9 of 9");
+
+    const std::string out = " -o '" + path("none.pdf") + "'";
+    const std::string report = "'" + path("Report.pdf") + "'";
+    const std::pair<std::string, std::string> usage[] = {
+        {"page-numbers " + report + " --format Page" + out, "\"format\" must hold {n}"},
+        {"page-numbers " + report + " --position middle" + out, "\"position\" must be bottom-center"},
+        {"page-numbers " + report + " --color blue" + out, "\"color\" must be #rrggbb"},
+        {"page-numbers " + report + " --start 0" + out, "--start needs a positive whole number"},
+    };
+    expectUsageErrors(usage, "none.pdf");
+}
+
 TEST_F(CliTest, PageNumbersDetectPrintsEachPageTheSuggestionAndTheVerdict) {
     writeFile("Scan.pdf", testing::buildFooterNumberedPdf({"2", "3", "1"}, 28));
     const CliRun result = run("page-numbers-detect '" + path("Scan.pdf") + "'");
