@@ -1310,6 +1310,41 @@ TEST_F(CliTest, CompareExitsByWhetherTheTextDiffersSoItCanGateABuild) {
     EXPECT_EQ(run("compare " + v1 + " " + v1 + " --frobnicate").exitCode, 2);
 }
 
+TEST_F(CliTest, CompareVisualExitsByWhetherThePagesLookDifferent) {
+    const auto saying = [](const std::string& second, int pages) {
+        std::vector<PageSpec> specs{PageSpec{.content = "BT /F1 18 Tf 72 700 Td (Same first page) Tj ET"},
+                                    PageSpec{.content = "BT /F1 18 Tf 72 700 Td (" + second + ") Tj ET"}};
+        specs.resize(static_cast<std::size_t>(pages), PageSpec{});
+        return testing::buildPdf(specs);
+    };
+    writeFile("v1.pdf", saying("The quick brown fox", 2));
+    writeFile("v2.pdf", saying("The quick red fox", 3));
+    const std::string both = "compare '" + path("v1.pdf") + "' '" + path("v2.pdf") + "' --visual";
+
+    const CliRun json = run(both + " --json --dpi 50 --diff '" + path("marked.pdf") + "'");
+    EXPECT_EQ(json.exitCode, 1) << json.err;
+    const auto printed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(printed["basePageCount"], 2);
+    EXPECT_EQ(printed["comparePageCount"], 3);
+    ASSERT_EQ(printed["pages"].size(), 2u);
+    EXPECT_EQ(printed["pages"][0]["pageNumber"], 2);
+    EXPECT_EQ(printed["pages"][0]["status"], "modified");
+    EXPECT_GT(printed["pages"][0]["changedShare"].get<double>(), 0);
+    EXPECT_EQ(printed["pages"][1], nlohmann::json::parse(R"({"pageNumber": 3, "status": "added", "changedShare": 1.0})"));
+    const std::string marked = readText(dir_ / "marked.pdf");
+    EXPECT_EQ(testing::inspectPages({marked.begin(), marked.end()}).size(), 2u);
+
+    const CliRun same = run("compare '" + path("v1.pdf") + "' '" + path("v1.pdf") + "' --visual --tolerance 0");
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+    for (const char* faulty : {" --tolerance 2", " --dpi 5000", " --whole"}) {
+        const CliRun refused = run(both + faulty);
+        EXPECT_EQ(refused.exitCode, 2) << faulty;
+        EXPECT_EQ(refused.out, "") << faulty;
+    }
+    EXPECT_EQ(run("compare '" + path("v1.pdf") + "' '" + path("v2.pdf") + "' --dpi 50").exitCode, 2) << "--dpi goes with --visual";
+}
+
 TEST_F(CliTest, CompareWholeListsOnlyTheChangedLinesOfALongDocument) {
     const auto versions = testing::buildReportVersions();
     writeFile("report-v1.pdf", versions.original);
