@@ -17,6 +17,9 @@ constexpr std::uint8_t kSame = 0;
 constexpr std::uint8_t kRemoved = 1;
 constexpr std::uint8_t kAdded = 2;
 
+// The side of the square tiles changed pixels are gathered in, pixels.
+constexpr int kTile = 8;
+
 // White where a raster has no pixel, as the page's own background is.
 constexpr std::uint8_t kWhite[4] = {255, 255, 255, 255};
 
@@ -95,10 +98,52 @@ PixelDifference comparePixels(const Raster& base, const Raster& compare, const P
     return difference;
 }
 
-nlohmann::ordered_json visualComparisonJson(const VisualComparison& comparison) {
+std::vector<ChangedRegion> changedRegions(const PixelDifference& difference) {
+    std::vector<ChangedRegion> regions;
+    if (difference.width == 0 || difference.height == 0) return regions;
+    const auto tileKind = [&](int tileX, int tileY) {
+        std::uint8_t kind = kSame;
+        for (int y = tileY * kTile; y < std::min(difference.height, (tileY + 1) * kTile); ++y) {
+            for (int x = tileX * kTile; x < std::min(difference.width, (tileX + 1) * kTile); ++x) {
+                const std::uint8_t mark = difference.marks[static_cast<std::size_t>(y) * difference.width + x];
+                if (mark == kAdded) return kAdded;
+                if (mark == kRemoved) kind = kRemoved;
+            }
+        }
+        return kind;
+    };
+    const int columns = (difference.width + kTile - 1) / kTile;
+    const int rows = (difference.height + kTile - 1) / kTile;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns;) {
+            const std::uint8_t kind = tileKind(column, row);
+            int end = column + 1;
+            while (kind != kSame && end < columns && tileKind(end, row) == kind) ++end;
+            if (kind != kSame) {
+                const double right = std::min(difference.width, end * kTile);
+                const double bottom = std::min(difference.height, (row + 1) * kTile);
+                regions.push_back({column * kTile / static_cast<double>(difference.width), row * kTile / static_cast<double>(difference.height),
+                                   (right - column * kTile) / difference.width, (bottom - row * kTile) / difference.height,
+                                   kind == kAdded});
+            }
+            column = end;
+        }
+    }
+    return regions;
+}
+
+nlohmann::ordered_json visualComparisonJson(const VisualComparison& comparison, bool withRegions) {
     nlohmann::ordered_json pages = nlohmann::ordered_json::array();
     for (const auto& page : comparison.pages) {
-        pages.push_back({{"pageNumber", page.pageNumber}, {"status", page.status}, {"changedShare", page.changedShare}});
+        nlohmann::ordered_json entry{{"pageNumber", page.pageNumber}, {"status", page.status}, {"changedShare", page.changedShare}};
+        if (withRegions) {
+            entry["regions"] = nlohmann::ordered_json::array();
+            for (const auto& region : page.regions) {
+                entry["regions"].push_back({{"x", region.x}, {"y", region.y}, {"width", region.width}, {"height", region.height},
+                                            {"kind", region.added ? "added" : "removed"}});
+            }
+        }
+        pages.push_back(std::move(entry));
     }
     return {{"basePageCount", comparison.basePageCount},
             {"comparePageCount", comparison.comparePageCount},
@@ -135,7 +180,8 @@ VisualComparison compareVisually(const PdfProxy& base, const PdfProxy& compare, 
             PagePair pair;
             if (difference.changedPixels == 0) return pair;
             pair.difference = VisualPageDifference{page, !inBase ? "added" : !inCompare ? "missing" : "modified",
-                                                   inBase && inCompare ? difference.changedShare() : 1.0};
+                                                   inBase && inCompare ? difference.changedShare() : 1.0,
+                                                   inBase && inCompare ? changedRegions(difference) : std::vector<ChangedRegion>{}};
             if (wantImages) {
                 pair.size = (inCompare ? ownCompare : ownBase)->viewportSize(page);
                 pair.image = compressForPdf(markedRaster(inCompare ? std::move(after) : std::move(before), difference));

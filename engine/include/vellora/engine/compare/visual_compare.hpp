@@ -49,6 +49,15 @@ struct VisualCompareOptions {
     Progress progress;  // after every page pair
 };
 
+// Where ink was removed or added on a page, as fractions of the page's width and height from its
+// top-left corner: the changed pixels gathered in tiles, a run of tiles on a row one region.
+struct ChangedRegion {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool added = false;  // else removed
+};
+
+std::vector<ChangedRegion> changedRegions(const PixelDifference& difference);
+
 // One page whose look differs: "modified" (both documents have it), "added" (only the
 // compared one) or "missing" (only the base); `changedShare` is the share of its pixels that
 // changed (1 for a page only one side has).
@@ -56,6 +65,7 @@ struct VisualPageDifference {
     int pageNumber = 0;  // 1-based
     std::string status;
     double changedShare = 0;
+    std::vector<ChangedRegion> regions;
 };
 
 struct VisualComparison {
@@ -64,8 +74,9 @@ struct VisualComparison {
     std::vector<VisualPageDifference> pages;  // only the pages that differ, in page order
 };
 
-// {basePageCount, comparePageCount, pages: [{pageNumber, status, changedShare}]}.
-nlohmann::ordered_json visualComparisonJson(const VisualComparison& comparison);
+// {basePageCount, comparePageCount, pages: [{pageNumber, status, changedShare}]}, each page
+// with `regions: [{x, y, width, height, kind: "added" | "removed"}]` when asked.
+nlohmann::ordered_json visualComparisonJson(const VisualComparison& comparison, bool withRegions = false);
 
 // Compares page k of the base with page k of the compared document, for every k. With
 // `differencePdf`, a PDF of the pages that differ is written to it: each such page as an image
