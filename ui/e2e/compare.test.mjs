@@ -34,6 +34,30 @@ async function openBoth(t, versions) {
 }
 
 describe('compare screen', () => {
+  test('the visual mode lists the changed page by its share of pixels and marks the word on both previews', async (t) => {
+    const { page, errors } = await openBoth(t, await twoVersions('visual'));
+    await page.getByRole('radio', { name: 'Visual' }).check();
+
+    const listed = page.getByRole('list', { name: 'Pages that look different' }).getByRole('button');
+    await listed.first().waitFor();
+    assert.equal(await listed.count(), 1, 'only the changed page is listed');
+    assert.match(await listed.first().innerText(), /Page 2\s+\d+\.\d\d% of pixels changed/);
+
+    await listed.first().click();
+    await page.locator('[data-testid="preview-page-compare"][data-page="2"]').waitFor();
+    await page.locator('[data-testid="preview-page-base"][data-page="2"]').waitFor();
+    const added = page.getByTestId('highlight-compare');
+    const removed = page.getByTestId('highlight-base');
+    await added.first().waitFor();
+    assert.deepEqual(new Set(await added.evaluateAll((nodes) => nodes.map((node) => node.dataset.diffType))), new Set(['added']));
+    assert.deepEqual(new Set(await removed.evaluateAll((nodes) => nodes.map((node) => node.dataset.diffType))), new Set(['removed']));
+    // The marks sit on the line of the changed word, inside the displayed page.
+    const pageBox = await page.getByTestId('preview-page-compare').boundingBox();
+    const markBox = await added.first().boundingBox();
+    assert.ok(markBox.y > pageBox.y && markBox.y + markBox.height < pageBox.y + pageBox.height / 2, 'on the upper half, where the text is');
+    assert.deepEqual(errors, []);
+  });
+
   test('two versions list the changed page, highlight its words and jump to them on both previews', async (t) => {
     const { page, errors } = await openBoth(t, await twoVersions('pages'));
 

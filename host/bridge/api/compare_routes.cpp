@@ -8,6 +8,8 @@
 #include "vellora/engine/compare/compare_documents.hpp"
 #include "vellora/engine/compare/compare_json.hpp"
 #include "vellora/engine/compare/diff_lines.hpp"
+#include "vellora/engine/compare/visual_compare.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 
 // Compare: the comparison of two files as a job, and one page's word difference on request.
 namespace vellora::bridge {
@@ -83,8 +85,33 @@ Response releaseComparison(const ToolRequest& call) {
 
 }  // namespace
 
+// `{baseFileId, compareFileId, dpi?, tolerance?, ignoreAntialiasing?}`: how each page pair
+// differs in look, `{basePageCount, comparePageCount, pages: [{pageNumber, status, changedShare,
+// regions: [{x, y, width, height, kind}]}]}`, the regions as fractions of the page.
+JobRegistry::Task visualCompareTask(std::shared_ptr<EngineSession> session, const json& body) {
+  const FileHandle base = session->files.get(requireString(body, "baseFileId"));
+  const FileHandle compare = session->files.get(requireString(body, "compareFileId"));
+  engine::VisualCompareOptions options;
+  options.dpi = optionalNumber(body, "dpi").value_or(options.dpi);
+  if (!(options.dpi >= 10 && options.dpi <= 600)) throw badRequest("Field \"dpi\" must be a number from 10 to 600");
+  options.pixels.tolerance = optionalNumber(body, "tolerance").value_or(options.pixels.tolerance);
+  if (!(options.pixels.tolerance >= 0 && options.pixels.tolerance <= 1)) {
+    throw badRequest("Field \"tolerance\" must be a number from 0 to 1");
+  }
+  options.pixels.ignoreAntialiasing = optionalBool(body, "ignoreAntialiasing", false);
+  return [base, compare, options](const engine::CancelToken& cancel, const JobProgress& progress) {
+    auto run = options;
+    run.cancel = cancel;
+    run.progress = progress;
+    const auto before = engine::PdfProxy::open(*base.bytes);
+    const auto after = engine::PdfProxy::open(*compare.bytes);
+    return json(engine::visualComparisonJson(engine::compareVisually(*before, *after, run), true));
+  };
+}
+
 void addCompareRoutes(ToolRoutes& routes) {
   routes.addJob("compare", compareTask);
+  routes.addJob("compare-visual", visualCompareTask);
   routes.addAction("compare-diff", pageDiff);
   routes.addAction("compare-release", releaseComparison);
 }

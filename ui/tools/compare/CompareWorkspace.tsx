@@ -1,4 +1,4 @@
-import { useEffect } from 'react';
+import { useEffect, useState } from 'react';
 import { UploadArea } from '../../app/files';
 import { ErrorAlert } from '../../app/errors';
 import { ComparisonStatus, DiffLegend } from './ComparisonStatus';
@@ -7,13 +7,18 @@ import { DiffListing } from './DiffListing';
 import { PreviewPanel } from './PreviewPanel';
 import { SIDE_NAMES, fileNote } from './SidePicker';
 import type { CompareScreenState } from './useCompareScreen';
+import { useVisualComparison } from './useVisualComparison';
+import { visualHighlights, type VisualComparisonResult } from './visualComparison';
+import { VisualListing } from './VisualListing';
+
+type CompareMode = 'text' | 'visual';
 
 const PANELS: Record<Side, { title: string; description: string }> = {
   base: { title: 'Original document', description: 'Select the baseline PDF to compare against.' },
   compare: { title: 'New document', description: 'Select the PDF you want to check for changes.' },
 };
 
-function SidePanel({ screen, side }: { screen: CompareScreenState; side: Side }) {
+function SidePanel({ screen, side, visual }: { screen: CompareScreenState; side: Side; visual: VisualComparisonResult | null | false }) {
   const current = screen.sides[side];
   const panel = PANELS[side];
   const onThisPage = <T extends { target: Side; pageNumber: number }>(regions: T[]) =>
@@ -32,9 +37,9 @@ function SidePanel({ screen, side }: { screen: CompareScreenState; side: Side })
           pageNumber={screen.pages[side]}
           pageCount={current.pageCount}
           loading={current.loading}
-          highlights={screen.highlightsFor(side)}
-          sticky={onThisPage(screen.regions.sticky)}
-          flashes={onThisPage(screen.regions.flashes)}
+          highlights={visual === false ? screen.highlightsFor(side) : visualHighlights(visual, side, screen.pages[side])}
+          sticky={visual === false ? onThisPage(screen.regions.sticky) : []}
+          flashes={visual === false ? onThisPage(screen.regions.flashes) : []}
           onPageChange={(page) => screen.goToPage(side, page)}
         />
       ) : (
@@ -66,7 +71,15 @@ function SidePanel({ screen, side }: { screen: CompareScreenState; side: Side })
 export function CompareWorkspace({ screen }: { screen: CompareScreenState }) {
   const { comparison } = screen;
   useEffect(() => window.scrollTo({ top: 0 }), []);
+  const [mode, setMode] = useState<CompareMode>('text');
+  const [ignoreAntialiasing, setIgnoreAntialiasing] = useState(false);
+  const visual = useVisualComparison(mode === 'visual', screen.sides.base.file, screen.sides.compare.file, ignoreAntialiasing);
+  const visualOverlay = mode === 'visual' ? visual.result : false;
   const comparisonError = !screen.loadError && comparison.error;
+  const showPage = (pageNumber: number) => {
+    screen.goToPage('base', pageNumber);
+    screen.goToPage('compare', pageNumber);
+  };
   return (
     <div className="mx-auto max-w-6xl space-y-6 px-4 py-8">
       <header className="space-y-2">
@@ -77,15 +90,30 @@ export function CompareWorkspace({ screen }: { screen: CompareScreenState }) {
         </p>
       </header>
       <div ref={screen.previews} className="grid gap-4 md:grid-cols-2">
-        <SidePanel screen={screen} side="base" />
-        <SidePanel screen={screen} side="compare" />
+        <SidePanel screen={screen} side="base" visual={visualOverlay} />
+        <SidePanel screen={screen} side="compare" visual={visualOverlay} />
       </div>
       <div className="flex flex-wrap gap-6 text-sm">
+        <fieldset className="flex items-center gap-3">
+          <legend className="sr-only">Compare by</legend>
+          {(['text', 'visual'] as const).map((option) => (
+            <label key={option} className="flex items-center gap-1">
+              <input type="radio" name="compare-mode" checked={mode === option} onChange={() => setMode(option)} />
+              {option === 'text' ? 'Text' : 'Visual'}
+            </label>
+          ))}
+        </fieldset>
         <label className="flex items-center gap-2">
           <input type="checkbox" checked={screen.keepInSync} onChange={(event) => screen.setKeepInSync(event.target.checked)} />
           Keep page navigation in sync
         </label>
-        <label className="flex items-center gap-2">
+        {mode === 'visual' && (
+          <label className="flex items-center gap-2">
+            <input type="checkbox" checked={ignoreAntialiasing} onChange={(event) => setIgnoreAntialiasing(event.target.checked)} />
+            Ignore anti-aliasing
+          </label>
+        )}
+        <label className={`flex items-center gap-2 ${mode === 'visual' ? 'hidden' : ''}`}>
           <input
             type="checkbox"
             checked={screen.compareByPages}
@@ -104,7 +132,14 @@ export function CompareWorkspace({ screen }: { screen: CompareScreenState }) {
           onRetry={comparisonError && comparison.canRetry ? comparison.retry : undefined}
         />
       )}
-      {comparison.result && (
+      {mode === 'visual' && visual.comparing && (
+        <p role="status" className="text-sm text-gray-600">
+          Comparing the pages pixel by pixel...
+        </p>
+      )}
+      {mode === 'visual' && visual.error && <ErrorAlert type="error" title="Error" message={visual.error} />}
+      {mode === 'visual' && visual.result && <VisualListing result={visual.result} onShowPage={showPage} />}
+      {mode === 'text' && comparison.result && (
         <DiffListing
           result={comparison.result}
           sections={screen.sections}
