@@ -41,9 +41,13 @@ heaviest() {
 timed_build() {  # name, build folder, command...
   local name=$1 folder=$2 start end; shift 2
   start=$(date +%s)
-  taskset -c "$cores" "$@" >"$work/$name.log" 2>&1 || { echo "$name build FAILED:"; tail -20 "$work/$name.log"; exit 1; }
+  # CPU time (user + system of every compiler and linker) depends far less on the machine's
+  # other load than wall time does.
+  /usr/bin/time -f '%U %S' -o "$work/$name.cpu" taskset -c "$cores" "$@" >"$work/$name.log" 2>&1 ||
+    { echo "$name build FAILED:"; tail -20 "$work/$name.log"; exit 1; }
   end=$(date +%s)
-  echo "== $name build: $((end - start)) s on cores $cores ($(taskset -c "$cores" nproc) jobs)"
+  echo "== $name build: $((end - start)) s on cores $cores ($(taskset -c "$cores" nproc) jobs)," \
+    "$(awk '{ printf "%.0f", $1 + $2 }' "$work/$name.cpu") s of CPU time"
   heaviest "$folder"
 }
 
