@@ -29,3 +29,12 @@ std::vector<std::uint8_t> buildFunctionShadingPdf(const std::string& domain, con
 std::vector<std::uint8_t> buildSelfDrawingType3Pdf(int rotation = 0);
 
 }  // namespace vellora::engine::testing
+
+namespace vellora::engine::testing {
+
+// `pageCount` pages of text in the twelve standard fonts the rasteriser takes from the system
+// (none embedded), each line at a size and slant of its own, and a Type 3 glyph that writes in
+// them too: every page makes the rasteriser build a few hundred scaled fonts.
+std::vector<std::uint8_t> buildSystemFontsPdf(int pageCount);
+
+}  // namespace vellora::engine::testing

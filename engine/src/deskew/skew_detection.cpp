@@ -124,7 +124,8 @@ double detectSkewAngle(const Document& document, int pageNumber, const SkewDetec
 
 std::vector<double> detectDocumentSkew(const std::vector<std::uint8_t>& pdf, const SkewDetectionOptions& options,
                                        CancelToken cancel, const Progress& progress) {
-    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdf)};
+    // Its threads draw the same fonts at once: see DrawingBackend.
+    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdf, DrawingBackend::pixels)};
     const int pageCount = proxies.front()->pageCount();
     while (proxies.size() < workerThreads(options.threads, pageCount)) proxies.push_back(proxies.front()->openAnother());
 
