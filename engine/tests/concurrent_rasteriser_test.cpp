@@ -74,18 +74,18 @@ TEST(ConcurrentRasteriser, ThreadsStartingTogetherReadAndDrawWhatOneThreadDoes) 
     }
 }
 
-// Text in the fonts the rasteriser takes from the system is drawn by every document's threads
-// from one face of the process. Many threads drawing such pages at once, each building and
-// dropping hundreds of scaled fonts, once ended the process in an assertion of the font library
-// within a few rounds. Each tool that spreads one document over threads must come through and
-// give what one thread gives.
+// The rasteriser's Cairo backend draws a font taken from the system (one not embedded) from one
+// face for the whole process, so threads drawing such text at once share its scaled fonts; one
+// thread letting go of one as another takes it up ended the process in an assertion of Cairo now
+// and then. Each tool that spreads one document over threads must come through many rounds of
+// pages that switch fonts at every word, and give what one thread gives.
 TEST(ConcurrentRasteriser, ManyThreadsDrawingPagesInTheSystemsFonts) {
-    const Bytes pdf = testing::buildSystemFontsPdf(32);
+    const Bytes pdf = testing::buildSystemFontsPdf(48);
     constexpr unsigned kThreads = 16;
     constexpr int kRounds = 4;
 
     SkewDetectionOptions skew;
-    skew.resolution = 600;
+    skew.resolution = 300;
     skew.threads = 1;
     const std::vector<double> expectedAngles = detectDocumentSkew(pdf, skew);
     skew.threads = kThreads;

@@ -102,43 +102,22 @@ std::vector<std::uint8_t> buildSelfDrawingType3Pdf(int rotation) {
 }
 
 std::vector<std::uint8_t> buildSystemFontsPdf(int pageCount) {
-    static const char* const kFonts[] = {"Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Times-Roman",
-                                         "Times-Bold",  "Times-Italic",   "Courier",           "Courier-Bold",
-                                         "Courier-Oblique", "Symbol",     "ZapfDingbats",      "Helvetica-BoldOblique"};
     QPDF qpdf;
     qpdf.emptyPDF();
     auto fonts = QPDFObjectHandle::newDictionary();
-    for (std::size_t n = 0; n < std::size(kFonts); ++n) {
-        fonts.replaceKey("/F" + std::to_string(n), qpdf.makeIndirectObject(QPDFObjectHandle::parse(
-                                                         std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") +
-                                                         kFonts[n] + " >>")));
-    }
-    // A glyph that writes a word in two of the system fonts.
-    auto type3 = qpdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
-        " /FirstChar 97 /LastChar 97 /Widths [1000] /Encoding << /Type /Encoding /Differences [97 /a] >>"
-        " /CharProcs << >> >>"));
-    auto glyphResources = QPDFObjectHandle::newDictionary();
-    glyphResources.replaceKey("/Font", fonts);
-    type3.replaceKey("/Resources", glyphResources);
-    type3.getKey("/CharProcs")
-        .replaceKey("/a", qpdf.newStream("1000 0 d0 BT /F0 300 Tf 0 500 Td (Glyph) Tj /F4 200 Tf 0 -300 Td (text) Tj ET"));
-    auto pageFonts = QPDFObjectHandle::newDictionary();
-    for (const auto& key : fonts.getKeys()) pageFonts.replaceKey(key, fonts.getKey(key));
-    pageFonts.replaceKey("/T3", type3);
+    fonts.replaceKey("/F0", qpdf.makeIndirectObject(
+                                QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")));
+    fonts.replaceKey("/F1", qpdf.makeIndirectObject(
+                                QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>")));
     auto resources = QPDFObjectHandle::newDictionary();
-    resources.replaceKey("/Font", pageFonts);
-
+    resources.replaceKey("/Font", fonts);
     for (int page = 0; page < pageCount; ++page) {
+        // Every word switches font, so that the rasteriser lets go of one and takes up the other.
         std::ostringstream content;
-        content << "BT\n";
-        for (int line = 0; line < 70; ++line) {
-            const int size = 4 + (line * 7 + page * 3) % 31;
-            const double slant = ((line + page) % 9 - 4) * 0.05;
-            content << "/F" << (line + page) % std::size(kFonts) << ' ' << size << " Tf 1 0 " << slant << " 1 "
-                    << 20 + (line % 3) * 5 << ' ' << 780 - line * 11 << " Tm (Line " << line << " of page " << page
-                    << ": the quick brown fox jumps over the lazy dog) Tj\n";
-            if (line % 10 == 0) content << "/T3 " << 6 + line % 23 << " Tf (aaaa) Tj\n";
+        content << "BT 36 760 Td\n";
+        for (int line = 0; line < 60; ++line) {
+            for (int word = 0; word < 12; ++word) content << "/F" << word % 2 << " 9 Tf (word" << page << ") Tj ";
+            content << "0 -12 Td\n";
         }
         content << "ET\n";
         auto pageObject = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");

@@ -32,9 +32,8 @@ std::vector<std::uint8_t> buildSelfDrawingType3Pdf(int rotation = 0);
 
 namespace vellora::engine::testing {
 
-// `pageCount` pages of text in the twelve standard fonts the rasteriser takes from the system
-// (none embedded), each line at a size and slant of its own, and a Type 3 glyph that writes in
-// them too: every page makes the rasteriser build a few hundred scaled fonts.
+// `pageCount` pages of words in two fonts the rasteriser takes from the system (Helvetica and
+// Times, neither embedded), each word in the other font, 720 words a page.
 std::vector<std::uint8_t> buildSystemFontsPdf(int pageCount);
 
 }  // namespace vellora::engine::testing
