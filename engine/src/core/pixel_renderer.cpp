@@ -17,6 +17,11 @@ namespace {
 // reading of the same file says nothing either.
 void ignoreMessage(ErrorCategory, Goffset, const char*) {}
 
+// The backend draws into pixels of its own, copied into the raster: a large raster is drawn in
+// bands of at most this many pixels, so that the copy never doubles it (a page of 100 million
+// pixels would otherwise need 800 MB at once).
+constexpr long long kBandPixels = 32'000'000;
+
 bool cancelRequested(void* cancel) { return static_cast<const CancelToken*>(cancel)->cancelled(); }
 
 }  // namespace
@@ -60,19 +65,26 @@ bool PixelRenderer::draw(int pageIndex, double scale, int left, int top, Raster&
     const int shiftX = std::max(0, -left);
     const int shiftY = std::max(0, -top);
     if (shiftX >= raster.width || shiftY >= raster.height) return true;
+    const int width = raster.width - shiftX;
+    const int height = raster.height - shiftY;
+    const int bandRows = static_cast<int>(std::clamp<long long>(kBandPixels / width, 1, height));
     SplashOutputDev& output = *reading_->output;
-    document.displayPageSlice(&output, pageIndex + 1, 72 * scale, 72 * scale, 0, false, true, false, left + shiftX,
-                              top + shiftY, raster.width - shiftX, raster.height - shiftY, cancelRequested,
-                              const_cast<CancelToken*>(&cancel));
-    const SplashBitmap* image = output.getBitmap();
-    if (!image || !image->getDataPtr()) return false;
-    // The page may end before the raster.
-    const int width = std::min(image->getWidth(), raster.width - shiftX);
-    const int height = std::min(image->getHeight(), raster.height - shiftY);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(raster.row(y + shiftY) + static_cast<std::size_t>(shiftX) * 4,
-                    image->getDataPtr() + static_cast<std::size_t>(image->getRowSize()) * y,
-                    static_cast<std::size_t>(width) * 4);
+    for (int band = 0; band < height && !cancel.cancelled(); band += bandRows) {
+        const int rows = std::min(bandRows, height - band);
+        document.displayPageSlice(&output, pageIndex + 1, 72 * scale, 72 * scale, 0, false, true, false,
+                                  left + shiftX, top + shiftY + band, width, rows, cancelRequested,
+                                  const_cast<CancelToken*>(&cancel));
+        // Taken, so that the device does not hold the pixels until the next page.
+        const std::unique_ptr<SplashBitmap> image(output.takeBitmap());
+        if (!image || !image->getDataPtr()) return false;
+        // The page may end before the raster.
+        const int copiedWidth = std::min(image->getWidth(), width);
+        const int copiedRows = std::min(image->getHeight(), rows);
+        for (int y = 0; y < copiedRows; ++y) {
+            std::memcpy(raster.row(shiftY + band + y) + static_cast<std::size_t>(shiftX) * 4,
+                        image->getDataPtr() + static_cast<std::size_t>(image->getRowSize()) * y,
+                        static_cast<std::size_t>(copiedWidth) * 4);
+        }
     }
     return true;
 }
