@@ -9,10 +9,10 @@ FROM node:20-bookworm AS build
 # headers too: the build configures every part, though only the command line is built).
 RUN apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
       build-essential cmake pkg-config ninja-build \
-      libqpdf-dev libpoppler-glib-dev libpoppler-cpp-dev libpoppler-private-dev libcairo2-dev libpng-dev \
+      libqpdf-dev libpoppler-glib-dev libpoppler-private-dev libcairo2-dev libpng-dev \
       libdeflate-dev libpango1.0-dev libtesseract-dev libarchive-dev nlohmann-json3-dev \
       libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libcpp-httplib-dev \
-      libgtest-dev libgmock-dev libbenchmark-dev \
+      libgtest-dev libgmock-dev libbenchmark-dev libpoppler-cpp-dev \
     && rm -rf /var/lib/apt/lists/*
 WORKDIR /src
 COPY ui/package.json ui/package-lock.json ui/
@@ -24,7 +24,7 @@ RUN cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
 # The programs and the libraries they load, nothing of the build.
 FROM debian:bookworm-slim
 RUN apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-      libqpdf29 libpoppler126 libpoppler-glib8 libpoppler-cpp0v5 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 \
+      libqpdf29 libpoppler126 libpoppler-glib8 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 \
       libpangoft2-1.0-0 libdeflate0 libarchive13 libpng16-16 libbrotli1 libglib2.0-0 \
       libtesseract5 tesseract-ocr-eng fonts-dejavu-core \
     && rm -rf /var/lib/apt/lists/*

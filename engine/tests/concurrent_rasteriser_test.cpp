@@ -10,10 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "drawing_fixtures.hpp"
 #include "fixtures.hpp"
 #include "vellora/engine/compare/text_extraction.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
 #include "vellora/engine/delete_pages/empty_pages.hpp"
+#include "vellora/engine/deskew/skew_detection.hpp"
+#include "vellora/engine/flatten/flatten.hpp"
 
 namespace vellora::engine {
 namespace {
@@ -68,6 +71,35 @@ TEST(ConcurrentRasteriser, ThreadsStartingTogetherReadAndDrawWhatOneThreadDoes) 
         for (int round = 0; round < kRounds; ++round) {
             EXPECT_TRUE(outcomes[t][round] == expected) << "thread " << t << ", round " << round;
         }
+    }
+}
+
+// The rasteriser's Cairo backend draws a font taken from the system (one not embedded) from one
+// face for the whole process, so threads drawing such text at once share its scaled fonts; one
+// thread letting go of one as another takes it up ended the process in an assertion of Cairo now
+// and then. Each tool that spreads one document over threads must come through many rounds of
+// pages that switch fonts at every word, and give what one thread gives.
+TEST(ConcurrentRasteriser, ManyThreadsDrawingPagesInTheSystemsFonts) {
+    const Bytes pdf = testing::buildSystemFontsPdf(48);
+    constexpr unsigned kThreads = 16;
+    constexpr int kRounds = 4;
+
+    SkewDetectionOptions skew;
+    skew.resolution = 300;
+    skew.threads = 1;
+    const std::vector<double> expectedAngles = detectDocumentSkew(pdf, skew);
+    skew.threads = kThreads;
+    EmptyPageOptions blank;
+    blank.threads = kThreads;
+    FlattenOptions flat;
+    flat.scale = 1;
+    flat.threads = 1;
+    const Bytes expectedFlat = flattenPDF(pdf, flat);
+    flat.threads = kThreads;
+    for (int round = 0; round < kRounds; ++round) {
+        EXPECT_EQ(detectDocumentSkew(pdf, skew), expectedAngles) << "round " << round;
+        EXPECT_EQ(detectEmptyPages(pdf, blank), std::vector<int>{}) << "round " << round;
+        EXPECT_TRUE(flattenPDF(pdf, flat) == expectedFlat) << "round " << round;
     }
 }
 

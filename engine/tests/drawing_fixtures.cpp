@@ -5,6 +5,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <sstream>
 #include <string>
 
 namespace vellora::engine::testing {
@@ -20,6 +21,14 @@ QPDFObjectHandle form(QPDF& qpdf, const std::string& content, QPDFObjectHandle r
     return stream;
 }
 
+std::vector<std::uint8_t> written(QPDF& qpdf) {
+    QPDFWriter writer(qpdf);
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    return {buffer->getBuffer(), buffer->getBuffer() + buffer->getSize()};
+}
+
 std::vector<std::uint8_t> onePage(QPDF& qpdf, const std::string& content, QPDFObjectHandle resources,
                                   QPDFObjectHandle annotations = QPDFObjectHandle::newNull(), int rotation = 0) {
     auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
@@ -28,11 +37,7 @@ std::vector<std::uint8_t> onePage(QPDF& qpdf, const std::string& content, QPDFOb
     page.replaceKey("/Resources", resources);
     if (annotations.isArray()) page.replaceKey("/Annots", annotations);
     QPDFPageDocumentHelper(qpdf).addPage(QPDFPageObjectHelper(qpdf.makeIndirectObject(page)), false);
-    QPDFWriter writer(qpdf);
-    writer.setOutputMemory();
-    writer.write();
-    auto buffer = writer.getBufferSharedPointer();
-    return {buffer->getBuffer(), buffer->getBuffer() + buffer->getSize()};
+    return written(qpdf);
 }
 
 }  // namespace
@@ -94,6 +99,33 @@ std::vector<std::uint8_t> buildSelfDrawingType3Pdf(int rotation) {
     auto resources = QPDFObjectHandle::parse("<< /Font << >> >>");
     resources.getKey("/Font").replaceKey("/T1", font);
     return onePage(qpdf, "BT /T1 200 Tf 100 300 Td (a) Tj ET", resources, QPDFObjectHandle::newNull(), rotation);
+}
+
+std::vector<std::uint8_t> buildSystemFontsPdf(int pageCount) {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    auto fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/F0", qpdf.makeIndirectObject(
+                                QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")));
+    fonts.replaceKey("/F1", qpdf.makeIndirectObject(
+                                QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>")));
+    auto resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", fonts);
+    for (int page = 0; page < pageCount; ++page) {
+        // Every word switches font, so that the rasteriser lets go of one and takes up the other.
+        std::ostringstream content;
+        content << "BT 36 760 Td\n";
+        for (int line = 0; line < 60; ++line) {
+            for (int word = 0; word < 12; ++word) content << "/F" << word % 2 << " 9 Tf (word" << page << ") Tj ";
+            content << "0 -12 Td\n";
+        }
+        content << "ET\n";
+        auto pageObject = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
+        pageObject.replaceKey("/Contents", qpdf.newStream(content.str()));
+        pageObject.replaceKey("/Resources", resources);
+        QPDFPageDocumentHelper(qpdf).addPage(QPDFPageObjectHelper(qpdf.makeIndirectObject(pageObject)), false);
+    }
+    return written(qpdf);
 }
 
 }  // namespace vellora::engine::testing

@@ -29,3 +29,11 @@ std::vector<std::uint8_t> buildFunctionShadingPdf(const std::string& domain, con
 std::vector<std::uint8_t> buildSelfDrawingType3Pdf(int rotation = 0);
 
 }  // namespace vellora::engine::testing
+
+namespace vellora::engine::testing {
+
+// `pageCount` pages of words in two fonts the rasteriser takes from the system (Helvetica and
+// Times, neither embedded), each word in the other font, 720 words a page.
+std::vector<std::uint8_t> buildSystemFontsPdf(int pageCount);
+
+}  // namespace vellora::engine::testing

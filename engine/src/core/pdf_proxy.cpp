@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <poppler.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -198,6 +199,7 @@ struct PdfProxy::Impl {
     GObjectPtr<PopplerDocument> document;  // used only on the worker thread
     int pageCount = 0;
     std::shared_ptr<const PageFacts> facts;  // shared with proxies opened from this one
+    DrawingBackend backend = DrawingBackend::cairo;
     std::unique_ptr<PixelRenderer> pixels;  // opened when a page needs it, on the worker thread
     SerialWorker worker;  // declared last: stops before the document goes away
 
@@ -277,14 +279,32 @@ struct PdfProxy::Impl {
         const int index = poppler_page_get_index(popplerPage);
         const bool slow = static_cast<std::size_t>(index) < facts->slowForCairo.size() &&
                           facts->slowForCairo[static_cast<std::size_t>(index)];
-        if (slow || !drawWithCairo(popplerPage, scale, region, raster, cancel)) {
-            raster = Raster(width, height, 255);
-            if (!pixels) pixels = std::make_unique<PixelRenderer>(data.get());
-            if (!pixels->draw(index, scale, region.left, region.top, raster)) throw EngineError(kUndrawablePageReason);
-            cancel.throwIfCancelled();
+        bool drawn = false;
+        if (slow || backend == DrawingBackend::pixels) {
+            // A page the pixel backend fails on is still drawn by Cairo, unless Cairo is the one
+            // that would take minutes over it.
+            drawn = drawWithPixels(index, scale, region, raster, cancel) ||
+                    (!slow && drawWithCairo(popplerPage, scale, region, clear(raster), cancel));
+        } else {
+            drawn = drawWithCairo(popplerPage, scale, region, raster, cancel) ||
+                    drawWithPixels(index, scale, region, clear(raster), cancel);
         }
+        if (!drawn) throw EngineError(kUndrawablePageReason);
         cairoToRgba(raster);
         return raster;
+    }
+
+    // The raster white again after a backend failed on it.
+    static Raster& clear(Raster& raster) {
+        std::fill(raster.pixels.begin(), raster.pixels.end(), std::uint8_t{255});
+        return raster;
+    }
+
+    bool drawWithPixels(int index, double scale, const PixelRect& region, Raster& raster, const CancelToken& cancel) {
+        if (!pixels) pixels = std::make_unique<PixelRenderer>(data.get());
+        const bool drawn = pixels->draw(index, scale, region.left, region.top, raster, cancel);
+        cancel.throwIfCancelled();
+        return drawn;
     }
 
     static bool drawWithCairo(PopplerPage* popplerPage, double scale, const PixelRect& region, Raster& raster,
@@ -306,7 +326,8 @@ PdfProxy::PdfProxy(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 PdfProxy::~PdfProxy() = default;
 
-std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes, QPDF* checkedPages) {
+std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes, DrawingBackend backend,
+                                          QPDF* checkedPages) {
     refuseNonPdf(bytes);
     GBytesPtr data(bytesTakingOver(std::move(bytes)));
     GObjectPtr<PopplerDocument> document = openPopplerDocument(data.get());
@@ -317,13 +338,16 @@ std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes, QPDF* 
     impl->facts = std::make_shared<const PageFacts>(checkedPages ? pageFactsOf(*checkedPages) : pageFacts(raw, size));
     impl->document = std::move(document);
     impl->data = std::move(data);
+    impl->backend = backend;
     return std::shared_ptr<PdfProxy>(new PdfProxy(std::move(impl)));
 }
 
-std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes) { return open(std::move(bytes), nullptr); }
+std::shared_ptr<PdfProxy> PdfProxy::open(std::vector<std::uint8_t> bytes, DrawingBackend backend) {
+    return open(std::move(bytes), backend, nullptr);
+}
 
 std::shared_ptr<PdfProxy> PdfProxy::openChecked(std::vector<std::uint8_t> bytes, QPDF& pages) {
-    return open(std::move(bytes), &pages);
+    return open(std::move(bytes), DrawingBackend::cairo, &pages);
 }
 
 std::shared_ptr<PdfProxy> PdfProxy::openAnother() const {
@@ -332,6 +356,7 @@ std::shared_ptr<PdfProxy> PdfProxy::openAnother() const {
     impl->document = openPopplerDocument(impl->data.get());
     impl->pageCount = impl_->pageCount;
     impl->facts = impl_->facts;
+    impl->backend = impl_->backend;
     return std::shared_ptr<PdfProxy>(new PdfProxy(std::move(impl)));
 }
 

@@ -18,7 +18,8 @@ constexpr std::uint8_t kMinimumAlpha = 10;
 std::vector<int> detect(const std::vector<std::uint8_t>& pdfBytes, const EmptyPageOptions& options) {
     if (options.analysisWidth < 1) throw EngineError("Invalid analysis width");
     if (options.progress) options.progress(0);
-    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdfBytes)};
+    // Its threads draw the same fonts at once: see DrawingBackend.
+    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdfBytes, DrawingBackend::pixels)};
     const int pageCount = proxies.front()->pageCount();
     while (proxies.size() < workerThreads(options.threads, pageCount)) proxies.push_back(proxies.front()->openAnother());
 

@@ -148,7 +148,8 @@ double detectSkewAngle(const Document& document, int pageNumber, const SkewDetec
 
 std::vector<double> detectDocumentSkew(const std::vector<std::uint8_t>& pdf, const SkewDetectionOptions& options,
                                        CancelToken cancel, const Progress& progress) {
-    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdf)};
+    // Its threads draw the same fonts at once: see DrawingBackend.
+    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdf, DrawingBackend::pixels)};
     const int pageCount = proxies.front()->pageCount();
     // One page is drawn at a time, its raster and the rasteriser's decoding of a scanned page's
     // image being the bulk of the memory, while the page drawn before is measured on every core:

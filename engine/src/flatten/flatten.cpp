@@ -20,7 +20,8 @@ void flatten(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, co
     const double scale = options.scale;
     if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
 
-    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdfBytes)};
+    // Its threads draw the same fonts at once: see DrawingBackend.
+    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdfBytes, DrawingBackend::pixels)};
     const int pageCount = proxies.front()->pageCount();
     const std::vector<ViewportSize> sizes = proxies.front()->viewportSizes();
     const ScaleRule rule = withinPixelBudget(scale);

@@ -48,7 +48,20 @@ ScaleRule withinPixelBudget(double scale);
 // Scale so that the raster is `width` pixels wide; no clamping.
 ScaleRule fitToWidth(int width);
 
-// A document opened read-only in the rasteriser (Poppler, drawing through Cairo).
+// Which of the rasteriser's backends draws a proxy's pages.
+enum class DrawingBackend {
+    // Cairo, and the pixel backend for the pages Cairo cannot draw. Its faces of the fonts the
+    // system provides (those a document names without embedding them) are one per process,
+    // shared by every document, and Cairo 1.16 is not safe with one font drawn by several
+    // threads at once: such renders abort now and then on an assertion inside it.
+    cairo,
+    // The pixel backend, with fonts of its own per rasteriser document: for renders spread over
+    // several proxies of one document, which draw the same fonts on several threads at once.
+    pixels,
+};
+
+// A document opened read-only in the rasteriser (Poppler, drawing through Cairo or its pixel
+// backend).
 //
 // Each proxy owns one worker thread that does all its Poppler work in order,
 // since a Poppler document must not be used by two threads at once; separate
@@ -60,14 +73,16 @@ public:
     // Takes over the buffer and parses it on the calling thread (nothing else
     // can touch the document yet). Fails with the reason loading gives, in the same words
     // ("the file is not a PDF", ...), without the "Failed to load PDF: " in front.
-    static std::shared_ptr<PdfProxy> open(std::vector<std::uint8_t> bytes);
+    static std::shared_ptr<PdfProxy> open(std::vector<std::uint8_t> bytes,
+                                          DrawingBackend backend = DrawingBackend::cairo);
     // As open(), for bytes whose pages `pages` already holds, checked as loading checks them (a
     // loaded Document's object model, page for page): what the object model tells of each page
     // is read from it instead of parsing and checking the bytes again. The caller keeps `pages`
     // from other threads during the call.
     static std::shared_ptr<PdfProxy> openChecked(std::vector<std::uint8_t> bytes, QPDF& pages);
-    // Another rasteriser document on the same bytes, to render on another thread: the bytes
-    // are shared, and what open() read and checked with the object model is not read again.
+    // Another rasteriser document on the same bytes, to render on another thread with the same
+    // backend: the bytes are shared, and what open() read and checked with the object model is
+    // not read again.
     std::shared_ptr<PdfProxy> openAnother() const;
 
     PdfProxy(const PdfProxy&) = delete;
@@ -99,7 +114,8 @@ public:
 
 private:
     explicit PdfProxy(std::unique_ptr<Impl> impl);
-    static std::shared_ptr<PdfProxy> open(std::vector<std::uint8_t> bytes, QPDF* checkedPages);
+    static std::shared_ptr<PdfProxy> open(std::vector<std::uint8_t> bytes, DrawingBackend backend,
+                                          QPDF* checkedPages);
     std::unique_ptr<Impl> impl_;
 };
 
