@@ -14,6 +14,7 @@
 #include "pdf_inspection.hpp"
 #include "redaction_fixtures.hpp"
 #include "vellora/engine/pipeline/rect_effect_service.hpp"
+#include "vellora/engine/redaction/text_search.hpp"
 
 namespace vellora::engine {
 namespace {
@@ -142,6 +143,7 @@ struct Producer {
     std::function<std::vector<std::uint8_t>()> make;
     const char* hidden = "1234";                     // text under the area
     const char* kept = "Public closing line";        // text elsewhere
+    const char* word = "belongs";                    // a word under the area between two spaces
 };
 
 class ProducerRedaction : public ::testing::TestWithParam<Producer> {};
@@ -154,6 +156,44 @@ TEST_P(ProducerRedaction, RemovesTheWordsUnderTheAreaAndKeepsTheRestInPlace) {
     const auto text = testing::extractText(result.pdf);
     EXPECT_EQ(text.find(GetParam().hidden), std::string::npos);
     EXPECT_NE(text.find(GetParam().kept), std::string::npos);
+}
+
+// Pictures of the page in the file (a cutout's box is one pixel stretched over its area).
+int picturesIn(const std::vector<std::uint8_t>& pdf) {
+    QPDF qpdf;
+    qpdf.processMemoryFile("pdf", reinterpret_cast<const char*>(pdf.data()), pdf.size());
+    int pictures = 0;
+    for (auto& object : qpdf.getAllObjects()) {
+        if (object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Image") &&
+            object.getDict().getKey("/Width").getIntValue() > 1) {
+            ++pictures;
+        }
+    }
+    return pictures;
+}
+
+TEST_P(ProducerRedaction, AMatchsOwnAreaTakesItsGlyphsWithoutRedrawingAny) {
+    // The search's area holds the word's glyphs whole and reaches only into the spaces around
+    // it: they go as text, and nothing of the page needs redrawing as a picture.
+    const auto input = GetParam().make();
+    const auto matches = redaction::findText(input, {{redaction::SearchMode::Words, GetParam().word}});
+    ASSERT_FALSE(matches.empty());
+    std::vector<EffectArea> areas;
+    std::vector<Shown> shown;
+    for (const auto& match : matches) {
+        for (const auto& box : match.boxes) {
+            areas.push_back({.page = match.page, .x = box.x, .y = box.y, .width = box.width, .height = box.height,
+                             .method = "cutout"});
+            shown.push_back({box.x, 792 - box.y - box.height, box.x + box.width, 792 - box.y});
+        }
+    }
+    const auto result = redact(input, areas);
+    EXPECT_TRUE(result.flattened.empty());
+    EXPECT_EQ(picturesIn(result.pdf), 0);
+    const auto text = testing::extractText(result.pdf);
+    EXPECT_EQ(text.find(GetParam().word), std::string::npos);
+    EXPECT_NE(text.find(GetParam().kept), std::string::npos);
+    EXPECT_EQ(changedOutside(input, result.pdf, 1, shown), "none");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                    {"ACCOUNT NUMBER SECRET BELONGS HERE", 72, 130},
                                                    {"PUBLIC CLOSING LINE", 72, 160}});
                  },
-                 "SECRET", "PUBLIC CLOSING LINE"},
+                 "SECRET", "PUBLIC CLOSING LINE", "SECRET"},
         Producer{"StandardFontWithoutWidths",
                  [] {
                      std::string content;

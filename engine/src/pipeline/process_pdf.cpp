@@ -208,6 +208,16 @@ std::vector<redaction::PageBox> joinedBoxes(const std::vector<redaction::PageBox
     return joined;
 }
 
+// The pixels of `raster` in the rectangle `width` x `height` whose top-left pixel is (left, top).
+Raster cutOut(const Raster& raster, int left, int top, int width, int height) {
+    Raster piece(width, height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = raster.row(top + y) + 4 * static_cast<std::size_t>(left);
+        std::copy_n(from, 4 * static_cast<std::size_t>(width), piece.row(y));
+    }
+    return piece;
+}
+
 // Pictures of the original page over the parts of `lost` outside the areas (what redaction took
 // out whole for meeting an area, such as a glyph across its edge), the areas painted out in
 // them: the page beyond the areas looks as it did. Returns the content that draws them.
@@ -215,9 +225,12 @@ std::string redrawOutside(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFram
                           int pageNumber, const std::vector<EffectArea>& areas,
                           const std::vector<redaction::PageBox>& areasOnPage,
                           const std::vector<redaction::PageBox>& lost, double scale, const CancelToken& cancel) {
-    std::string draws;
-    QPDFObjectHandle resources;
-    int suffix = 1;
+    struct Part {
+        EffectArea placed;
+        PixelRect pixels;
+    };
+    std::vector<Part> parts;
+    PixelRect span;
     for (const auto& box : joinedBoxes(lost, areasOnPage, frame)) {
         EffectArea part;
         part.x = box.llx - frame.left;
@@ -229,12 +242,31 @@ std::string redrawOutside(QPDF& qpdf, QPDFPageObjectHelper& page, const PageFram
         // Placed on whole pixels, the picture shows at this scale exactly as the page did.
         part = areaOfDisplayed(frame, DisplayedRect{pixels.left / scale, pixels.top / scale, pixels.width / scale,
                                                     pixels.height / scale});
-        Raster picture = proxy.renderRegion(pageNumber, scale, pixels, cancel);
-        paintAreasWhite(picture, pixels, frame, areas, scale);
-        if (!resources.isInitialized()) resources = ownResources(page, "/XObject");
+        if (parts.empty()) {
+            span = pixels;
+        } else {
+            const int right = std::max(span.left + span.width, pixels.left + pixels.width);
+            const int bottom = std::max(span.top + span.height, pixels.top + pixels.height);
+            span.left = std::min(span.left, pixels.left);
+            span.top = std::min(span.top, pixels.top);
+            span.width = right - span.left;
+            span.height = bottom - span.top;
+        }
+        parts.push_back({part, pixels});
+    }
+    if (parts.empty()) return {};
+    // One render of the region all pieces lie in, however many glyphs the areas cut: a render
+    // at an offset of whole pixels shows them exactly as a render of each piece would.
+    Raster spanned = proxy.renderRegion(pageNumber, scale, span, cancel);
+    paintAreasWhite(spanned, span, frame, areas, scale);
+    std::string draws;
+    auto resources = ownResources(page, "/XObject");
+    int suffix = 1;
+    for (const auto& [placed, pixels] : parts) {
+        Raster picture = cutOut(spanned, pixels.left - span.left, pixels.top - span.top, pixels.width, pixels.height);
         const std::string name = resources.getUniqueResourceName("/VelloraRestored", suffix);
         resources.getKey("/XObject").replaceKey(name, embedImage(qpdf, compressForPdf(std::move(picture))));
-        draws += drawImage(imagePlacement(frame, part), name);
+        draws += drawImage(imagePlacement(frame, placed), name);
     }
     return draws;
 }

@@ -27,10 +27,6 @@ PageBox transformed(const PageBox& box, const Matrix& m) {
                      m.apply({box.urx, box.ury})});
 }
 
-PageBox widened(const PageBox& box, double margin) {
-    return {box.llx - margin, box.lly - margin, box.urx + margin, box.ury + margin};
-}
-
 bool meets(const PageBox& a, const PageBox& b) {
     return a.llx < b.urx && b.llx < a.urx && a.lly < b.ury && b.lly < a.ury;
 }

@@ -31,9 +31,6 @@ PageBox boundsOf(const std::vector<Point>& points);
 // The bounds of a box's corners after the transformation.
 PageBox transformed(const PageBox& box, const Matrix& m);
 
-// The box grown by `margin` on every side.
-PageBox widened(const PageBox& box, double margin);
-
 // Overlap of positive area (boxes that only touch do not meet).
 bool meets(const PageBox& a, const PageBox& b);
 bool meetsAny(const PageBox& box, const std::vector<PageBox>& areas);

@@ -74,14 +74,17 @@ ShownText showText(QPDFObjectHandle text, const TextState& state, Matrix& textMa
                 if (size == 0 || !std::isfinite(size)) throw UnsafeContent("text to remove at a font size of 0");
                 builder.adjust(-(glyph.width * size + spacing) * 1000 / size);
                 ++shown.glyphsRemoved;
-                // Ink may reach past the box: as far as the font's own box says, and a little
-                // further (overhangs, accents).
-                const auto& reach = state.font->inkReach();
-                const PageBox ink = transformed(PageBox{std::min(box.llx, reach.left), std::min(box.lly, reach.bottom),
-                                                        std::max(box.urx, reach.right), std::max(box.ury, reach.top)},
-                                                glyphSpace.then(textMatrix).then(ctm));
-                const double overhang = 0.25 * std::max(onPage.urx - onPage.llx, onPage.ury - onPage.lly);
-                if (!insideAny(widened(ink, overhang), areas)) addBounded(shown.reachingOut, ink);
+                // A glyph wholly under an area goes with it, and a word space has nothing to
+                // show; a glyph the area only cuts leaves its visible part to be redrawn, and
+                // its ink may reach past its box: as far as the font's own box says (overhangs,
+                // accents).
+                if (!glyph.wordSpace && !insideAny(onPage, areas)) {
+                    const auto& reach = state.font->inkReach();
+                    addBounded(shown.reachingOut,
+                               transformed(PageBox{std::min(box.llx, reach.left), std::min(box.lly, reach.bottom),
+                                                   std::max(box.urx, reach.right), std::max(box.ury, reach.top)},
+                                           glyphSpace.then(textMatrix).then(ctm)));
+                }
             } else {
                 builder.keep(glyph.code);
             }
