@@ -23,6 +23,7 @@
 
 #include "bridge/http/uri.hpp"
 #include "fixtures.hpp"
+#include "fuzz_support.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -166,6 +167,11 @@ void finish(bridge::Router& router, const std::string& session, const std::strin
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::setUpLibraries();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bridge::Router& router = sandbox().router();
