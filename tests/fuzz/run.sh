@@ -10,7 +10,8 @@
 # files (real_seeds.sh, once per set of files). What a run finds is kept in
 # build-fuzz/fuzz/<target>/corpus for the next run, a crashing, leaking or hanging input in
 # build-fuzz/fuzz/<target>/ (crash-*, leak-*, timeout-*, oom-*). Prints one PASS or FAIL line
-# per target with its rate (inputs/s), executions and coverage.
+# per target with its rate (inputs/s), executions and coverage. VELLORA_BUILD_JOBS caps the
+# build's jobs (default: one per core); VELLORA_CORPUS_FILES names the real-world files' folder.
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$repo"
