@@ -11,7 +11,10 @@
 # build-fuzz/fuzz/<target>/corpus for the next run, a crashing, leaking or hanging input in
 # build-fuzz/fuzz/<target>/ (crash-*, leak-*, timeout-*, oom-*). Prints one PASS or FAIL line
 # per target with its rate (inputs/s), executions and coverage. VELLORA_BUILD_JOBS caps the
-# build's jobs (default: one per core); VELLORA_CORPUS_FILES names the real-world files' folder.
+# build's jobs (default: one per core); VELLORA_CORPUS_FILES names the real-world files' folder;
+# VELLORA_FUZZ_FLAGS adds libFuzzer options to every target's run, e.g. -detect_leaks=0: the
+# leak check libFuzzer makes of each input that reaches new code costs the document targets
+# about three quarters of their rate.
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$repo"
@@ -57,7 +60,7 @@ fuzz_target() {
   "$build/bin/${target}_fuzzer" "$work/$target/corpus" "$seeds/$target" \
     -dict=tests/fuzz/pdf.dict -max_len="$(max_len "$target")" -max_total_time="$seconds" \
     -timeout=30 -rss_limit_mb=2560 -close_fd_mask=3 -print_final_stats=1 \
-    -artifact_prefix="$work/$target/" >"$log" 2>&1
+    -artifact_prefix="$work/$target/" ${VELLORA_FUZZ_FLAGS:-} >"$log" 2>&1
   status=$?
   local runs rate coverage
   runs=$(grep -oE '^stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$')
