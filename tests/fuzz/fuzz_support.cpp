@@ -28,13 +28,13 @@ void setUpLibraries() {
 }
 
 double smallScale(double width, double height) {
-    double longest = std::max(std::fabs(width), std::fabs(height));
-    if (!std::isfinite(longest) || longest < 1) longest = 1;
-    return kLongestSide / longest;
+    const double longest = std::max(std::fabs(width), std::fabs(height));
+    if (!std::isfinite(longest)) return kMostPixelsPerPoint;
+    return std::min(kMostPixelsPerPoint, kLongestSide / longest);
 }
 
 double smallScale(const engine::Document& document) {
-    double scale = kLongestSide;
+    double scale = kMostPixelsPerPoint;
     const int pages = std::min(document.pageCount(), kFewPages);
     for (int page = 1; page <= pages; ++page) {
         refusalAllowed([&] {

@@ -21,6 +21,10 @@ constexpr int kPageOperations = 14;   // page_operations_fuzzer.cpp; twice that 
 
 // Every render stays this small, whatever the page size: the longer side in pixels.
 constexpr double kLongestSide = 64;
+// Nor does a tiny page render at more pixels per point than this: the targets' areas, margins
+// and placements are sizes in points, which a page of a point or two would blow up to rasters
+// of millions of pixels.
+constexpr double kMostPixelsPerPoint = 0.25;
 // An operation that writes or reads a whole document gets at most this many pages; longer
 // inputs are cut to their first pages first (their loading is what they test).
 constexpr int kFewPages = 4;
@@ -32,7 +36,8 @@ void setUpLibraries();
 
 inline std::vector<std::uint8_t> bytesOf(const std::uint8_t* data, std::size_t size) { return {data, data + size}; }
 
-// The pixels per point at which a page of this size renders kLongestSide pixels on its longer side.
+// The pixels per point at which a page of this size renders kLongestSide pixels on its longer
+// side, at most kMostPixelsPerPoint.
 double smallScale(double width, double height);
 
 // The scale at which no page of the document renders larger than kLongestSide pixels.
