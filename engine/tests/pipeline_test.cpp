@@ -188,6 +188,22 @@ TEST(ProcessPdf, ADamagedDocumentIdentifierIsReplaced) {
     }
 }
 
+// Found by fuzzing: an area thousands of orders of magnitude taller than any page, shrunk to the
+// pixel budget by the product of its sides, still came out billions of billions of pixels tall,
+// which no int holds; the area was then dropped without a word. It is refused in words instead.
+TEST(ProcessPdf, AnAreaFarLargerThanAnyPageIsRefusedInWords) {
+    for (const bool redact : {false, true}) {
+        EffectArea tall = cutout(0, 20, 10, 10, 6.6e128);
+        tall.method = "blur";
+        try {
+            processPDF(testing::buildPdf(1), {tall}, {.scale = 1, .redact = redact});
+            ADD_FAILURE() << "no error, redact " << redact;
+        } catch (const EngineError& error) {
+            EXPECT_NE(std::string(error.what()).find("too large to render"), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(ProcessPdf, CancellationAndBadInput) {
     CancelToken cancel;
     cancel.cancel();

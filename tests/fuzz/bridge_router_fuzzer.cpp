@@ -8,10 +8,10 @@
 //   ===
 //   (the next request)
 //
-// Before the script runs the session holds a file, a document and a rasteriser document opened
-// from a real PDF; {file}, {doc}, {proxy}, {session}, {home} and {outside} stand for their
-// handles and for a folder inside and one outside the file-system scope, {job} and {result} for
-// the last job and file id an answer named. Every answer must be
+// Before a script that names {file}, {doc} or {proxy} runs, the session holds a file, a document
+// and a rasteriser document opened from a real PDF; {file}, {doc}, {proxy}, {session}, {home}
+// and {outside} stand for their handles and for a folder inside and one outside the file-system
+// scope, {job} and {result} for the last job and file id an answer named. Every answer must be
 // one the router promises: a known status, and for a failure a JSON body {"error": message}.
 #include <chrono>
 #include <map>
@@ -23,6 +23,7 @@
 
 #include "bridge/http/uri.hpp"
 #include "fixtures.hpp"
+#include "fuzz_support.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -167,11 +168,22 @@ void finish(bridge::Router& router, const std::string& session, const std::strin
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::setUpLibraries();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bridge::Router& router = sandbox().router();
     static int sessions = 0;
     const std::string session = "fuzz-" + std::to_string(++sessions);
-    const SessionHandles opened = openSample(router, session);
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    // Opening the sample costs three requests; a script that names none of its handles does
+    // without it (and the handles stand for nothing).
+    const bool namesSample = rest.find("{file}") != std::string_view::npos ||
+                             rest.find("{doc}") != std::string_view::npos ||
+                             rest.find("{proxy}") != std::string_view::npos;
+    const SessionHandles opened = namesSample ? openSample(router, session) : SessionHandles{};
 
     auto& box = sandbox();
     Handles handles = {{"{file}", opened.file},       {"{doc}", opened.document},
@@ -179,7 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        {"{home}", box.home().string()}, {"{outside}", box.outside().string()},
                        {"{job}", "job-0"},            {"{result}", "file-0"}};
     std::set<std::string> jobs;
-    std::string_view rest(reinterpret_cast<const char*>(data), size);
     for (std::size_t count = 0; count < kMostRequests && !rest.empty(); ++count) {
         const auto end = rest.find(kSeparator);
         const Request request = requestOf(withHandles(rest.substr(0, end), handles), session);

@@ -29,6 +29,11 @@ const std::vector<std::uint8_t>& sampleDocument() {
     return document;
 }
 
+double sampleScale() {
+    static const double scale = fuzz::smallScale(*engine::Document::load(sampleDocument()));
+    return scale;
+}
+
 // Readers that take a field of a request as it comes, whatever its shape.
 void readAsField(const json& value) {
     fuzz::refusalAllowed([&] { engine::effectAreasFromJson(value); });
@@ -46,12 +51,17 @@ void readAsConfig(const json& config) {
     fuzz::refusalAllowed([&] { engine::handlerFor({.config = config}); });
     fuzz::refusalAllowed([&] {
         const engine::ConfigApplier apply = engine::applierFor(config);
-        const auto result = apply(sampleDocument(), config, {.scale = 0.25});
+        const auto result = apply(sampleDocument(), config, {.scale = sampleScale()});
         fuzz::requireLoadable(result, "apply");
     });
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::setUpLibraries();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -2,7 +2,8 @@
 //   make_fuzz_corpus FOLDER [EXTRA.pdf...]
 // FOLDER/<target>/ gets one file per seed; EXTRA files (bench/make_text_pdf's documents) join
 // the PDFs. Every PDF is also written once more with its streams uncompressed and without
-// object streams, so that mutations meet content operators and objects in plain text.
+// object streams, so that mutations meet content operators and objects in plain text. A
+// document target's seed is a PDF behind the byte that chooses what the target does with it.
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "fixtures.hpp"
+#include "fuzz_support.hpp"
 #include "redaction_fixtures.hpp"
 
 namespace {
@@ -22,8 +24,15 @@ namespace fs = std::filesystem;
 using namespace vellora::engine::testing;
 using Bytes = std::vector<std::uint8_t>;
 
-// As many operations as page_operations_fuzzer.cpp has, each with its variant.
-constexpr int kOperationBytes = 2 * 14;
+// Every operation of page_operations_fuzzer.cpp with its variant.
+constexpr int kOperationBytes = 2 * vellora::fuzz::kPageOperations;
+
+// The PDF behind the byte that chooses what the target does with it.
+Bytes withChoice(int choice, const Bytes& pdf) {
+    Bytes seed{static_cast<std::uint8_t>(choice)};
+    seed.insert(seed.end(), pdf.begin(), pdf.end());
+    return seed;
+}
 
 void writeBytes(const fs::path& file, const Bytes& bytes) {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -189,17 +198,19 @@ int main(int argc, char** argv) {
         pdfs.push_back(pdf);
         pdfs.push_back(uncompressed(pdf));
     }
-    writeAll(out / "pdf_document", pdfs, writeBytes);
+    std::vector<Bytes> readings;
+    for (const Bytes& pdf : pdfs) {
+        for (int reading = 0; reading < vellora::fuzz::kDocumentReadings; ++reading) {
+            readings.push_back(withChoice(reading, pdf));
+        }
+    }
+    writeAll(out / "pdf_document", readings, writeBytes);
 
     // Every operation and variant with each of a few documents (the first of each pair of
     // sample PDFs: compressed and plain).
     std::vector<Bytes> operations;
     for (int operation = 0; operation < kOperationBytes; ++operation) {
-        for (std::size_t i = operation % 4; i < pdfs.size(); i += 7) {
-            Bytes seed{static_cast<std::uint8_t>(operation)};
-            seed.insert(seed.end(), pdfs[i].begin(), pdfs[i].end());
-            operations.push_back(std::move(seed));
-        }
+        for (std::size_t i = operation % 4; i < pdfs.size(); i += 7) operations.push_back(withChoice(operation, pdfs[i]));
     }
     writeAll(out / "page_operations", operations, writeBytes);
     writeAll(out / "json_configs", configs(), writeText);

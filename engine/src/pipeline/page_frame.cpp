@@ -39,6 +39,15 @@ Point fromDisplay(const PageFrame& frame, Point d) {
 
 bool isQuarterTurn(int rotation) { return rotation == 90 || rotation == 270; }
 
+// A pixel position or size held within a range whose sums still fit an int: an area of 1e100
+// points, shrunk to the pixel budget by the product of its sides, can still be billions of
+// pixels long on one side, and then reaches the raster limits, which refuse it in words.
+int pixelCoordinate(double pixels) {
+    constexpr double kLimit = 1 << 29;
+    if (std::isnan(pixels)) return 0;
+    return static_cast<int>(std::clamp(pixels, -kLimit, kLimit));
+}
+
 }  // namespace
 
 PageFrame frameOfViewport(const ViewportSize& atScaleOne) {
@@ -54,8 +63,8 @@ DisplayedRect displayedRect(const PageFrame& frame, const EffectArea& area) {
 }
 
 PixelRect pixelRect(const DisplayedRect& rect, double scale) {
-    return {static_cast<int>(std::floor(rect.left * scale)), static_cast<int>(std::floor(rect.top * scale)),
-            static_cast<int>(std::ceil(rect.width * scale)), static_cast<int>(std::ceil(rect.height * scale))};
+    return {pixelCoordinate(std::floor(rect.left * scale)), pixelCoordinate(std::floor(rect.top * scale)),
+            pixelCoordinate(std::ceil(rect.width * scale)), pixelCoordinate(std::ceil(rect.height * scale))};
 }
 
 EffectArea areaOfDisplayed(const PageFrame& frame, const DisplayedRect& rect) {
