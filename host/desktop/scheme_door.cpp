@@ -1,5 +1,6 @@
 #include "scheme_door.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -68,17 +69,41 @@ GInputStream* bodyStream(std::vector<std::uint8_t>&& body) {
 
 }  // namespace
 
+struct SchemeDoor::State {
+  Handler handler;
+  WorkerPool& workers;  // used only while the door is open
+  bool logRequests;
+  std::atomic<bool> open{true};
+  GCancellable* closing = g_cancellable_new();  // stops body reads when the door closes
+
+  State(Handler answerWith, WorkerPool& pool, bool log)
+      : handler(std::move(answerWith)), workers(pool), logRequests(log) {}
+  ~State() { g_object_unref(closing); }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  bridge::Response answer(const bridge::Request& request) const {
+    try {
+      return handler(request);
+    } catch (const std::exception& error) {
+      return bridge::Response::error(500, error.what());
+    } catch (...) {
+      return bridge::Response::error(500, "Unknown error");
+    }
+  }
+};
+
 // One request on its way from WebKit to the router and back. Keeps the WebKit request alive
 // across the hop to the worker thread.
 struct SchemeDoor::Exchange {
-  SchemeDoor* door;
+  std::shared_ptr<State> door;
   WebKitURISchemeRequest* webkitRequest;
   GInputStream* body = nullptr;
   bridge::Request request;
   bridge::Response response;
 
-  Exchange(SchemeDoor* owner, WebKitURISchemeRequest* source)
-      : door(owner), webkitRequest(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(source))) {}
+  Exchange(std::shared_ptr<State> owner, WebKitURISchemeRequest* source)
+      : door(std::move(owner)), webkitRequest(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(source))) {}
   ~Exchange() {
     if (body) g_object_unref(body);
     g_object_unref(webkitRequest);
@@ -89,16 +114,27 @@ struct SchemeDoor::Exchange {
 
 SchemeDoor::SchemeDoor(WebKitWebContext* context, Handler handler, WorkerPool& workers,
                        bool logRequests)
-    : handler_(std::move(handler)), workers_(workers), logRequests_(logRequests) {
-  webkit_web_context_register_uri_scheme(context, config::kScheme, &SchemeDoor::onRequest, this,
-                                         nullptr);
+    : state_(std::make_shared<State>(std::move(handler), workers, logRequests)) {
+  // The context may outlive the door, so it holds its own share of the state.
+  webkit_web_context_register_uri_scheme(context, config::kScheme, &SchemeDoor::onRequest,
+                                         new std::shared_ptr<State>(state_),
+                                         [](gpointer data) { delete static_cast<std::shared_ptr<State>*>(data); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, config::kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, config::kScheme);
 }
 
-void SchemeDoor::onRequest(WebKitURISchemeRequest* webkitRequest, gpointer self) {
-  auto* exchange = new Exchange(static_cast<SchemeDoor*>(self), webkitRequest);
+SchemeDoor::~SchemeDoor() {
+  state_->open = false;
+  g_cancellable_cancel(state_->closing);
+}
+
+void SchemeDoor::onRequest(WebKitURISchemeRequest* webkitRequest, gpointer state) {
+  auto* exchange = new Exchange(*static_cast<std::shared_ptr<State>*>(state), webkitRequest);
+  if (!exchange->door->open) {
+    finish(exchange);
+    return;
+  }
   bridge::Request& request = exchange->request;
   const char* method = webkit_uri_scheme_request_get_http_method(webkitRequest);
   request.method = method ? method : "GET";
@@ -121,14 +157,14 @@ void SchemeDoor::onRequest(WebKitURISchemeRequest* webkitRequest, gpointer self)
     exchange->body = G_INPUT_STREAM(body);  // transfer full
     readBody(exchange);
   } else {
-    exchange->door->dispatch(exchange);
+    dispatch(exchange);
   }
 }
 
 // Reads the body without blocking the main thread, chunk by chunk, then dispatches.
 void SchemeDoor::readBody(Exchange* exchange) {
   g_input_stream_read_bytes_async(
-      exchange->body, kBodyChunk, G_PRIORITY_DEFAULT, nullptr,
+      exchange->body, kBodyChunk, G_PRIORITY_DEFAULT, exchange->door->closing,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto* exchange = static_cast<Exchange*>(data);
         GError* error = nullptr;
@@ -145,7 +181,7 @@ void SchemeDoor::readBody(Exchange* exchange) {
         exchange->request.body.insert(exchange->request.body.end(), bytes, bytes + size);
         g_bytes_unref(chunk);
         if (size == 0) {
-          exchange->door->dispatch(exchange);
+          dispatch(exchange);
         } else {
           readBody(exchange);
         }
@@ -154,8 +190,12 @@ void SchemeDoor::readBody(Exchange* exchange) {
 }
 
 void SchemeDoor::dispatch(Exchange* exchange) {
-  workers_.post([this, exchange] {
-    exchange->response = answer(exchange->request);
+  if (!exchange->door->open) {
+    finish(exchange);
+    return;
+  }
+  exchange->door->workers.post([exchange] {
+    if (exchange->door->open) exchange->response = exchange->door->answer(exchange->request);
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
@@ -166,16 +206,6 @@ void SchemeDoor::dispatch(Exchange* exchange) {
   });
 }
 
-bridge::Response SchemeDoor::answer(const bridge::Request& request) const {
-  try {
-    return handler_(request);
-  } catch (const std::exception& error) {
-    return bridge::Response::error(500, error.what());
-  } catch (...) {
-    return bridge::Response::error(500, "Unknown error");
-  }
-}
-
 void SchemeDoor::openUrl(const std::string& url) const {
   bridge::Request request;
   request.method = "POST";
@@ -183,20 +213,27 @@ void SchemeDoor::openUrl(const std::string& url) const {
   request.headers["content-type"] = "application/json";
   const std::string body = nlohmann::json{{"url", url}}.dump();
   request.body.assign(body.begin(), body.end());
-  workers_.post([this, url, request = std::move(request)] {
-    const bridge::Response response = answer(request);
-    if (response.status != 200 || logRequests_) {
+  state_->workers.post([state = state_, url, request = std::move(request)] {
+    const bridge::Response response = state->answer(request);
+    if (response.status != 200 || state->logRequests) {
       std::fprintf(stderr, "vellora: open %s -> %d %.*s\n", url.c_str(), response.status,
                    static_cast<int>(response.body.size()), reinterpret_cast<const char*>(response.body.data()));
     }
   });
 }
 
-// Main thread: hands the router's answer, with its headers, to WebKit.
+// Main thread: hands the router's answer, with its headers, to WebKit; once the door is
+// closed, only an error.
 void SchemeDoor::finish(Exchange* exchange) {
   const std::unique_ptr<Exchange> owned(exchange);
+  if (!exchange->door->open) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the window has been closed");
+    webkit_uri_scheme_request_finish_error(exchange->webkitRequest, error);
+    g_error_free(error);
+    return;
+  }
   bridge::Response& response = exchange->response;
-  if (exchange->door->logRequests_) {
+  if (exchange->door->logRequests) {
     std::fprintf(stderr, "vellora: %s %s -> %d\n", exchange->request.method.c_str(),
                  exchange->request.path.c_str(), response.status);
   }

@@ -6,11 +6,12 @@
 # invalid saved size is ignored), a mail link in a footer dialog reaches the system's mail
 # handler, an emoji font is there for the window's emoji, and `vellora FILE.pdf` opens the
 # window with the file loaded, a second `vellora OTHER.pdf` bringing the same window to the
-# front with the other file.
+# front with the other file; at 1024 x 700 the Sign screen's toolbar buttons lie inside the
+# window, and "Show in Folder" after a save reaches the system's file manager with the folder.
 #
 # Usage: tests/desktop/smoke.sh            (from anywhere; uses build/bin/vellora)
 #        VELLORA_BIN=path/to/vellora tests/desktop/smoke.sh
-# Needs Xvfb, openbox, xdotool, xprop, xdpyinfo, jq, fc-match, ImageMagick's import and
+# Needs Xvfb, openbox, xdotool, xprop, xwininfo, xdpyinfo, jq, fc-match, ImageMagick's import and
 # tesseract (which finds the texts to click on screenshots). Every wait is time-boxed.
 set -uo pipefail
 
@@ -42,7 +43,7 @@ wait_for() {
   done
 }
 
-for tool in Xvfb openbox xdotool xprop xdpyinfo jq fc-match import convert tesseract; do
+for tool in Xvfb openbox xdotool xprop xwininfo xdpyinfo jq fc-match import convert tesseract; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 [ -x "$bin" ] || { echo "FAIL: $bin not found; build first"; exit 1; }
@@ -85,8 +86,15 @@ mkdir -p "$XDG_DATA_HOME/applications"
 printf '%s\n' "[Desktop Entry]" "Type=Application" "Name=Vellora test mail handler" \
   "Exec=$scratch/record-url %u" "MimeType=x-scheme-handler/mailto;" "NoDisplay=true" \
   >"$XDG_DATA_HOME/applications/vellora-test-mail.desktop"
+# The same for folders: a test program as the file manager, recording what it is asked to show.
+opened_folders="$scratch/opened-folders"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$opened_folders" >"$scratch/record-folder"
+chmod +x "$scratch/record-folder"
+printf '%s\n' "[Desktop Entry]" "Type=Application" "Name=Vellora test file manager" \
+  "Exec=$scratch/record-folder %f" "MimeType=inode/directory;" "NoDisplay=true" \
+  >"$XDG_DATA_HOME/applications/vellora-test-files.desktop"
 printf '%s\n' "[Default Applications]" "x-scheme-handler/mailto=vellora-test-mail.desktop" \
-  >"$XDG_CONFIG_HOME/mimeapps.list"
+  "inode/directory=vellora-test-files.desktop" >"$XDG_CONFIG_HOME/mimeapps.list"
 
 # --- A virtual display with a window manager (maximising needs one).
 display_number=90
@@ -313,6 +321,29 @@ write_pdf() {
   [ $? -le 3 ] && rm -f "$1.raw"  # 3: warnings (the table it rebuilt)
 }
 on_screen() { [ -n "$(find_text "$1")" ]; }
+# find_box WORD: like find_text, the first word containing WORD, as "LEFT TOP RIGHT BOTTOM".
+find_box() {
+  import -window root "$scratch/screen.png" 2>/dev/null || return 1
+  convert "$scratch/screen.png" -colorspace Gray -resize 200% -threshold 70% "$scratch/screen-ocr.png" || return 1
+  tesseract "$scratch/screen-ocr.png" - --psm 11 tsv 2>/dev/null |
+    awk -F'\t' -v word="$(tr '[:upper:]' '[:lower:]' <<<"$1")" '
+      NR > 1 && index(tolower($12), word) { print int($7 / 2), int($8 / 2), int(($7 + $9) / 2), int(($8 + $10) / 2); exit }'
+}
+# inside_window WORD: WORD is on the screen, wholly inside the window's area (a clipped button
+# shows only part of its label, which is not read as the word).
+inside_window() {
+  local box
+  box="$(find_box "$1")" && [ -n "$box" ] || return 1
+  # xwininfo, as xdotool counts the title bar twice in the position of a framed window.
+  local area left top wide high
+  area="$(xwininfo -id "$window" 2>/dev/null)" || return 1
+  left="$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$area")"
+  top="$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$area")"
+  wide="$(awk '/^ *Width:/ { print $2 }' <<<"$area")"
+  high="$(awk '/^ *Height:/ { print $2 }' <<<"$area")"
+  set -- $box
+  [ "$1" -ge "$left" ] && [ "$2" -ge "$top" ] && [ "$3" -le $((left + wide)) ] && [ "$4" -le $((top + high)) ]
+}
 not_on_screen() { ! on_screen "$1"; }
 window_shown() { [ -n "$(window_ids)" ]; }
 titled() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
@@ -353,9 +384,48 @@ launch_checks() {
   check "launch start: SIGTERM ends the program" stop_app
 }
 
+small_window_checks() {
+  local docs="$scratch/documents"
+  start_app small "$docs/harbour.pdf"
+  wait_for 120 served '^vellora: startup page vellora:home-painted '
+  check "small start: the window title names the open document" wait_for 30 titled "harbour.pdf - Vellora"
+  wait_for 5 maximised && check "small start: the window can be un-maximised" unmaximise
+  timeout 20 xdotool windowsize --sync "$window" 1024 700
+  check "the window takes the size 1024x700" wait_for 15 at_size 1024 700
+  check "the Sign card opens the Sign screen" click_text "Draw"
+  local button
+  for button in Download More; do
+    check "at 1024x700 the Sign toolbar's \"$button\" lies inside the window" wait_for 30 inside_window "$button"
+  done
+
+  check "\"Download\" opens the download options" click_text "Download"
+  # The options' "Save" is white on blue, which the screen reading does not pick up; it is
+  # the button right of "Cancel".
+  local cancel
+  wait_for 30 on_screen "Cancel" && cancel="$(find_box "Cancel")"
+  if [ -n "$cancel" ]; then
+    set -- $cancel
+    xdotool mousemove $(($3 + ($3 - $1) + 16)) $((($2 + $4) / 2)) click 1
+  fi
+  save_dialog_shown() { xdotool search --onlyvisible --name '^Save PDF$' >/dev/null 2>&1; }
+  check "the save dialog opens" wait_for 30 save_dialog_shown
+  # It starts in the document's folder with the suggested name.
+  xdotool key Return
+  check "the signed copy is saved beside the document" wait_for 30 test -s "$docs/signed_harbour.pdf"
+  check "the confirmation names the saved file" wait_for 30 on_screen "signed_harbour"
+  check "the confirmation's \"Show in Folder\"" click_text "Folder"
+  recorded_folder() { [ -f "$opened_folders" ] && grep -qxF "$docs" "$opened_folders"; }
+  check "reaches the system's file manager with $docs" wait_for 30 recorded_folder
+  [ -f "$opened_folders" ] && echo "  the file manager received: $(cat "$opened_folders")"
+  check "it went through the opener" served '^vellora: POST /ipc/opener/show_in_folder -> 200$'
+  check "small start: SIGTERM ends the program" stop_app
+}
+
 mail_link_checks
 launch_checks
 window_state_checks
+# Last: it leaves the window at 1024 x 700 in the saved state.
+small_window_checks
 
 if [ "$failures" -gt 0 ]; then
   echo "--- last instance, standard error (last lines):"

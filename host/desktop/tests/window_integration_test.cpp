@@ -3,9 +3,11 @@
 // dialogs; the test answers them like a user.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "bridge/http/router.hpp"
@@ -57,7 +59,15 @@ class WindowIntegrationTest : public ::testing::Test {
     options_ = {root_ / "data" / "webview", root_ / "cache" / "webview", false, false};
     context_ = createWebContext(options_);
     door_ = std::make_unique<SchemeDoor>(
-        context_, [this](const bridge::Request& request) { return router_->handle(request); }, workers_, false);
+        context_,
+        [this](const bridge::Request& request) {
+          if (request.path == kHeldPath) {
+            held_ = true;
+            release_.get_future().wait();
+          }
+          return router_->handle(request);
+        },
+        workers_, false);
     window_ = std::make_unique<MainWindow>(context_, options_, [this](const std::string& url) { door_->openUrl(url); });
     platform_.attachWindow(window_->window(), [this](const std::string& name, const std::string& payload) {
       router_->emitEvent(name, payload);
@@ -116,6 +126,11 @@ class WindowIntegrationTest : public ::testing::Test {
     return dialog;
   }
 
+  // A request to this path waits in the handler until release_ is set.
+  static constexpr const char* kHeldPath = "/test/held";
+  std::atomic<bool> held_ = false;
+  std::promise<void> release_;
+
   test_support::ScratchFolder scratch_{"vellora-integration"};
   fs::path root_;
   MainThreadDispatcher mainThread_;
@@ -155,6 +170,16 @@ TEST_F(WindowIntegrationTest, TheWindowIsTitledAsItsPage) {
 
   startInPage("document.title = ''; return true;");
   EXPECT_TRUE(spinUntil([&] { return windowTitle() == "Vellora"; })) << windowTitle();
+}
+
+TEST_F(WindowIntegrationTest, ARequestStillBeingAnsweredWhenTheDoorClosesEndsWithAnError) {
+  startInPage(std::string("try { await fetch('") + kHeldPath +
+              "', {method: 'POST', body: 'x'}); return 'answered'; } catch { return 'failed'; }");
+  ASSERT_TRUE(spinUntil([this] { return held_.load(); }));
+  door_.reset();
+  release_.set_value();
+  ASSERT_TRUE(workers_.waitIdle(5s));
+  EXPECT_EQ(resultFromPage(), "\"failed\"");
 }
 
 }  // namespace
