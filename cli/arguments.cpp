@@ -61,31 +61,13 @@ std::optional<int> Arguments::integer(const std::string& name) const {
     return static_cast<int>(parsed);
 }
 
-std::optional<std::vector<int>> Arguments::pageNumbers(const std::string& name, const std::string& example) const {
-    auto pages = integerList(name, example);
-    for (int page : pages.value_or(std::vector<int>{})) {
-        if (page < 1) throw UsageError(name + " must list page numbers, e.g. " + example);
-    }
-    return pages;
-}
-
-std::optional<std::vector<int>> Arguments::integerList(const std::string& name, const std::string& example) const {
+std::optional<engine::PageRanges> Arguments::pageRanges(const std::string& name) const {
     const auto text = value(name);
     if (!text) return std::nullopt;
-    std::vector<int> numbers;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = std::min(text->find(',', start), text->size());
-        const std::string item = text->substr(start, comma - start);
-        char* end = nullptr;
-        errno = 0;
-        const long parsed = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
-            throw UsageError(name + " must list page numbers, e.g. " + example);
-        }
-        numbers.push_back(static_cast<int>(parsed));
-        if (comma == text->size()) return numbers;
-        start = comma + 1;
+    try {
+        return engine::PageRanges::parse(*text);
+    } catch (const engine::PageRangeSyntaxError& error) {
+        throw UsageError(name + ": " + error.what());
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "vellora/engine/core/page_ranges.hpp"
+
 namespace vellora::cli {
 
 // A mistake in the command line; the program prints it with the usage text.
@@ -27,11 +29,8 @@ public:
     std::optional<std::string> value(const std::string& name) const;
     std::optional<double> number(const std::string& name) const;  // a positive number
     std::optional<int> integer(const std::string& name) const;     // a positive whole number
-    // A comma-separated list of page numbers (1-based), "4,8"; `example` names one in the error.
-    std::optional<std::vector<int>> pageNumbers(const std::string& name, const std::string& example) const;
-    // Whole numbers separated by commas ("3,1,2"); anything else is a UsageError naming
-    // `example`. Whether they are sensible page numbers is the caller's check.
-    std::optional<std::vector<int>> integerList(const std::string& name, const std::string& example) const;
+    // Pages as users name them ("1-3, 7, 10-z"); text that names no pages is a UsageError.
+    std::optional<engine::PageRanges> pageRanges(const std::string& name) const;
     const std::vector<std::string>& positional() const { return positional_; }
 
 private:

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -7,12 +8,15 @@
 #include "arguments.hpp"
 #include "command_runner.hpp"
 #include "commands.hpp"
+#include "document_output.hpp"
 #include "document_password.hpp"
 #include "terminal_progress.hpp"
 #include "bridge/http/content_type.hpp"
 #include "bridge/services/file_io.hpp"
 #include "vellora/engine/compare/compare_documents.hpp"
 #include "vellora/engine/compare/diff_lines.hpp"
+#include "vellora/engine/compare/visual_compare.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 #include "vellora/engine/core/error.hpp"
 
 namespace vellora::cli {
@@ -20,6 +24,8 @@ namespace vellora::cli {
 namespace {
 
 constexpr const char* kUsage = R"(Usage: vellora-cli compare BASE NEW [--whole] [--json]
+       vellora-cli compare BASE NEW --visual [--dpi 100] [--tolerance 0.01]
+                           [--ignore-antialiasing] [--diff OUT.pdf] [--json]
 
 Compares the text of BASE (the original) with NEW (the new version), page n
 against page n, and prints each page with a textual difference: a header, then
@@ -30,6 +36,19 @@ be PDFs (by their .pdf names). Nothing is written.
   --whole   compare the two documents as one text each, not page by page
   --json    print {"basePageCount", "comparePageCount", "pages": [{"pageNumber",
             "status", "similarity", "lines": [{"type", "text"}]}]} instead
+
+With --visual, each page pair is rendered at the same resolution and compared
+pixel by pixel; each page that looks different is printed with the share of its
+pixels that changed ("modified"; "added" or "missing" for a page one side lacks).
+  --dpi D                the resolution of the renders, 10 to 600 (default 100)
+  --tolerance T          the largest change of a colour channel, 0 to 1 of its
+                         range, that still counts as the same (default 0.01)
+  --ignore-antialiasing  do not count pixels that differ only because an edge
+                         moved by one pixel
+  --diff OUT.pdf         write the pages that differ, the removed ink in red and
+                         the added ink in green (nothing when none differ)
+  --json                 print {"basePageCount", "comparePageCount", "pages":
+                         [{"pageNumber", "status", "changedShare"}]} instead
 
 Exit status: 0 no differences, 1 differences found, 2 error (so that a build
 can be gated on it).
@@ -63,6 +82,47 @@ std::function<void(const engine::CompareProgress&)> stageProgress() {
         const double start = event.stage == "loading-base" ? 0 : event.stage == "loading-compare" ? 45 : 90;
         percent(static_cast<int>(start + share * (event.stage == "comparing" ? 10 : 45)));
     };
+}
+
+// 0 to 1; the option's own check, since Arguments::number takes positive numbers only.
+double toleranceOf(const Arguments& arguments) {
+    const auto text = arguments.value("--tolerance");
+    if (!text) return engine::PixelComparisonOptions{}.tolerance;
+    char* end = nullptr;
+    const double value = std::strtod(text->c_str(), &end);
+    if (text->empty() || *end != '\0' || !(value >= 0 && value <= 1)) {
+        throw UsageError("Option --tolerance needs a number from 0 to 1, not \"" + *text + "\"");
+    }
+    return value;
+}
+
+int compareVisually(const Arguments& arguments) {
+    const std::string& basePath = arguments.positional()[0];
+    const std::string& newPath = arguments.positional()[1];
+    engine::VisualCompareOptions options;
+    options.dpi = arguments.number("--dpi").value_or(options.dpi);
+    if (options.dpi < 10 || options.dpi > 600) throw UsageError("Option --dpi needs a number from 10 to 600");
+    options.pixels.tolerance = toleranceOf(arguments);
+    options.pixels.ignoreAntialiasing = arguments.flag("--ignore-antialiasing");
+    options.progress = terminalProgress("Comparing");
+    const auto diffPath = arguments.value("--diff");
+    if (diffPath) refuseOverwritingInputs(*diffPath, {basePath, newPath});
+    const auto password = documentPassword(arguments);
+    const auto base = engine::PdfProxy::open(readDocumentBytes(basePath, password));
+    const auto changed = engine::PdfProxy::open(readDocumentBytes(newPath, password));
+    std::vector<std::uint8_t> marked;
+    const auto sink = engine::appendTo(marked);
+    const auto comparison = engine::compareVisually(*base, *changed, options, diffPath ? &sink : nullptr);
+    if (diffPath && !marked.empty()) bridge::writeFileAtomically(*diffPath, marked);
+    if (arguments.flag("--json")) {
+        std::cout << engine::visualComparisonJson(comparison).dump() << "\n";
+    } else {
+        for (const auto& page : comparison.pages) {
+            std::cout << "Page " << page.pageNumber << " (" << page.status << ", "
+                      << std::lround(page.changedShare * 10000) / 100.0 << "% of pixels changed)\n";
+        }
+    }
+    return comparison.pages.empty() ? kNoDifferences : kDifferences;
 }
 
 int compare(const Arguments& arguments) {
@@ -114,14 +174,21 @@ int compare(const Arguments& arguments) {
 }  // namespace
 
 int runCompare(const CommandArgs& args) {
-    const Arguments arguments(args, withPasswordOptions({}), {"--help", "-h", "--whole", "--json"});
+    const Arguments arguments(args, withPasswordOptions({"--dpi", "--tolerance", "--diff"}),
+                              {"--help", "-h", "--whole", "--json", "--visual", "--ignore-antialiasing"});
     if (arguments.flag("--help") || arguments.flag("-h")) {
         std::cout << kUsage << kPasswordUsage;
         return 0;
     }
     if (arguments.positional().size() != 2) throw UsageError("expected BASE and NEW");
+    const bool visual = arguments.flag("--visual");
+    for (const char* option : {"--dpi", "--tolerance", "--diff"}) {
+        if (!visual && arguments.value(option)) throw UsageError(std::string(option) + " goes with --visual");
+    }
+    if (!visual && arguments.flag("--ignore-antialiasing")) throw UsageError("--ignore-antialiasing goes with --visual");
+    if (visual && arguments.flag("--whole")) throw UsageError("--whole compares text; it does not go with --visual");
     try {
-        return compare(arguments);
+        return visual ? compareVisually(arguments) : compare(arguments);
     } catch (const std::exception& error) {
         printFailure(error);
         return kError;

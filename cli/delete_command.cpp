@@ -1,5 +1,4 @@
 #include <iostream>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +14,7 @@ namespace vellora::cli {
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: vellora-cli delete FILE --pages P,Q,... -o OUT.pdf
+constexpr const char* kUsage = R"(Usage: vellora-cli delete FILE --pages RANGES -o OUT.pdf
 
 Writes a copy of FILE without the listed pages; the other pages stay in their
 order, copied as they are (text, images, annotations). At least one page must
@@ -23,7 +22,9 @@ remain. FILE is never changed.
 Prints {"output": OUT, "deletedPages": [...], "pageCount": N}, N being the
 pages OUT holds.
 
-  --pages P,Q,...     the page numbers (1-based) to delete
+  --pages RANGES      the pages to delete: numbers (1-based) and ranges, e.g.
+                      "1-3, 7, 10-z" (z the last page, r1 the last, r2 the
+                      one before; spaces ignored)
   -o, --output OUT    the PDF to write (written completely or not at all)
 )";
 
@@ -37,17 +38,17 @@ int runDelete(const CommandArgs& args) {
     }
     if (arguments.positional().size() != 1) throw UsageError("expected exactly one FILE");
     const std::string& input = arguments.positional().front();
-    const auto pages = arguments.pageNumbers("--pages", "2,5");
-    if (!pages) throw UsageError("--pages is missing: list the pages to delete, e.g. --pages 2,5");
+    const auto ranges = arguments.pageRanges("--pages");
+    if (!ranges) throw UsageError("--pages is missing: list the pages to delete, e.g. --pages 2,5");
     const auto output = outputDocumentPath(arguments, {input});
 
     const auto source = openSource(input, documentPassword(arguments));
-    if (const auto problem = engine::validatePageDeletion(source->pageCount(), *pages)) throw engine::EngineError(*problem);
-    const auto kept = engine::pagesRemaining(source->pageCount(), *pages);
+    const auto deleted = ranges->distinctPages(source->pageCount());
+    if (const auto problem = engine::validatePageDeletion(source->pageCount(), deleted)) throw engine::EngineError(*problem);
+    const auto kept = engine::pagesRemaining(source->pageCount(), deleted);
     bridge::writeFileAtomically(output, [&](const bridge::ByteWriter& write) {
         engine::deletePages(*source, kept, sinkTo(write));
     });
-    const std::set<int> deleted(pages->begin(), pages->end());
     std::cout << nlohmann::ordered_json{{"output", output.string()}, {"deletedPages", deleted}, {"pageCount", kept.size()}}.dump()
               << "\n";
     return 0;

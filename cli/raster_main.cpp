@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
         {"batch", "", runBatch},
         {"deskew", "", runDeskew},
         {"blank-pages", "", runBlankPages},
+        {"page-numbers", "", runPageNumbers},
         {"page-numbers-detect", "", runPageNumbersDetect},
         {"compare", "", runCompare},
         {"info", "", runInfo},

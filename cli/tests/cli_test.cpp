@@ -770,6 +770,102 @@ TEST_F(CliTest, SplitWritesTheArchiveOfTheParts) {
     EXPECT_EQ(testing::readZip({whole.begin(), whole.end()}).at("Report_1.pdf").size() > 0, true);
 }
 
+// Every command that names pages reads ranges the same way.
+TEST_F(CliTest, PageCommandsNamePagesByRanges) {
+    writeFile("Report.pdf", testing::buildLabelledPdf("P", 6));
+    writeFile("B.pdf", testing::buildLabelledPdf("B", 3));
+    const std::string report = "'" + path("Report.pdf") + "'";
+    const std::string out = " -o '" + path("out.pdf") + "'";
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {"delete " + report + " --pages '1-2, z'", {"P3", "P4", "P5"}},
+        {"delete " + report + " --pages 'r2, 2,2'", {"P1", "P3", "P4", "P6"}},
+        {"reorder " + report + " --order z-1", {"P6", "P5", "P4", "P3", "P2", "P1"}},
+        {"reorder " + report + " --order '4-z, 1 - 3'", {"P4", "P5", "P6", "P1", "P2", "P3"}},
+        {"merge " + report + ":'5-z, 1' '" + path("B.pdf") + ":r1'", {"P5", "P6", "P1", "B3"}},
+        {"merge '" + path("B.pdf") + "' " + report + ":2", {"B1", "B2", "B3", "P2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun result = run(c.arguments + out);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string written = readText(dir_ / "out.pdf");
+        EXPECT_EQ(testing::pageTexts({written.begin(), written.end()}), c.pages);
+        fs::remove(path("out.pdf"));
+    }
+    const CliRun split = run("split " + report + " --at '3, r2' -o '" + path("parts.zip") + "'");
+    ASSERT_EQ(split.exitCode, 0) << split.err;
+    EXPECT_EQ(nlohmann::json::parse(split.out)["documents"], nlohmann::json::parse(R"([{"name": "Report_1.pdf", "start": 1, "end": 2},
+        {"name": "Report_2.pdf", "start": 3, "end": 4}, {"name": "Report_3.pdf", "start": 5, "end": 6}])"));
+    writeFile("Twenty.pdf", testing::buildLabelledPdf("T", 20));
+    const CliRun outside = run("split '" + path("Twenty.pdf") + "' --at 30 -o '" + path("none.zip") + "'");
+    EXPECT_EQ(outside.exitCode, 1);
+    EXPECT_EQ(outside.err, "Invalid page number: 30. Document has 20 pages.\n");
+    EXPECT_FALSE(fs::exists(path("none.zip")));
+}
+
+TEST_F(CliTest, SplitCutsEveryNPagesOrBySize) {
+    writeFile("Report.pdf", testing::buildLabelledPdf("P", 12));
+    const std::string report = "'" + path("Report.pdf") + "'";
+    const CliRun every = run("split " + report + " --every 5 -o '" + path("every.zip") + "'");
+    ASSERT_EQ(every.exitCode, 0) << every.err;
+    EXPECT_EQ(nlohmann::json::parse(every.out)["documents"], nlohmann::json::parse(R"([{"name": "Report_1.pdf", "start": 1, "end": 5},
+        {"name": "Report_2.pdf", "start": 6, "end": 10}, {"name": "Report_3.pdf", "start": 11, "end": 12}])"));
+
+    const CliRun sized = run("split " + report + " --max-size 100 -o '" + path("sized.zip") + "'");
+    ASSERT_EQ(sized.exitCode, 0) << sized.err;
+    const auto printed = nlohmann::json::parse(sized.out);
+    EXPECT_EQ(printed["documents"].size(), 12u) << "no page fits in 100 bytes";
+    EXPECT_EQ(printed["oversizedPages"].size(), 12u);
+    EXPECT_EQ(sized.err.rfind("Page 1 alone is larger than 100 bytes; it is a document of its own.\n", 0), 0u) << sized.err;
+    const CliRun roomy = run("split " + report + " --max-size 10MB -o '" + path("roomy.zip") + "'");
+    EXPECT_EQ(nlohmann::json::parse(roomy.out)["documents"].size(), 1u);
+
+    const std::string out = " -o '" + path("out.zip") + "'";
+    const std::pair<std::string, std::string> usage[] = {
+        {"split " + report + " --every 0" + out, "--every needs a positive whole number"},
+        {"split " + report + " --every 2 --at 3" + out, "choose one of --at, --every, --bookmarks and --max-size"},
+        {"split " + report + " --level 2" + out, "--level goes with --bookmarks"},
+        {"split " + report + " --max-size 10XB" + out, "--max-size needs a size such as 10MB"},
+        {"split " + report + " --max-size 0" + out, "--max-size needs a size such as 10MB"},
+    };
+    expectUsageErrors(usage, "out.zip");
+    const CliRun noBookmarks = run("split " + report + " --bookmarks" + out);
+    EXPECT_EQ(noBookmarks.exitCode, 1);
+    EXPECT_EQ(noBookmarks.err, "The document has no bookmarks to split at\n");
+}
+
+// A duplex scan: the fronts, and the backs from the last page when the stack was turned over.
+TEST_F(CliTest, MergeCollatesFrontsAndBacks) {
+    writeFile("F3.pdf", testing::buildLabelledPdf("F", 3));
+    writeFile("B3.pdf", testing::buildLabelledPdf("B", 3));
+    writeFile("B2.pdf", testing::buildLabelledPdf("B", 2));
+    struct Case {
+        std::string backs;
+        bool reverse;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {"B3.pdf", false, {"F1", "B1", "F2", "B2", "F3", "B3"}},
+        {"B3.pdf", true, {"F1", "B3", "F2", "B2", "F3", "B1"}},
+        {"B2.pdf", false, {"F1", "B1", "F2", "B2", "F3"}},
+        {"B2.pdf", true, {"F1", "B2", "F2", "B1", "F3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backs + (c.reverse ? " reversed" : ""));
+        const CliRun result = run(std::string("merge --collate ") + (c.reverse ? "--reverse-second '" : "'") + path("F3.pdf") +
+                                  "' '" + path(c.backs) + "' -o '" + path("out.pdf") + "'");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(nlohmann::json::parse(result.out)["pageCount"], c.pages.size());
+        const std::string written = readText(dir_ / "out.pdf");
+        EXPECT_EQ(testing::pageTexts({written.begin(), written.end()}), c.pages);
+        fs::remove(path("out.pdf"));
+    }
+}
+
 TEST_F(CliTest, MergeAndSplitRefuseBadInputAndWriteNothing) {
     writeFile("locked.pdf", testing::buildEncryptedPdf("user", "owner"));
     const std::string letter = "'" + path("letter.pdf") + "'";
@@ -780,7 +876,12 @@ TEST_F(CliTest, MergeAndSplitRefuseBadInputAndWriteNothing) {
         {"merge " + letter + " " + letter + " -o " + letter, 1, "The output file must not be the input file"},
         {"split '" + path("locked.pdf") + "'" + out, 1, "Failed to load PDF: "},
         {"split " + letter + " --at 2,x" + out, 2, ""},
-        {"split " + letter + " --at 0" + out, 2, ""},
+        {"split " + letter + " --at 0" + out, 1, "Invalid page number: 0. Document has 2 pages."},
+        {"split " + letter + " --at 3" + out, 1, "Invalid page number: 3. Document has 2 pages."},
+        {"merge " + letter + ":1-3 " + letter + out, 1, "Invalid page range: 1-3. Document has 2 pages."},
+        {"merge " + letter + ":x " + letter + out, 2, ""},
+        {"merge --collate " + letter + out, 2, ""},
+        {"merge --reverse-second " + letter + " " + letter + out, 2, ""},
         {"merge" + out, 2, ""},
         {"split " + letter, 2, ""},
     });
@@ -1115,7 +1216,9 @@ TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
         {"reorder " + report + " --order 1,2" + out, 1, "Failed to reorder pages: Invalid page order: expected 3 pages, got 2\n"},
         {"reorder " + report + " --order 1,2,2" + out, 1,
          "Failed to reorder pages: Invalid page order: duplicate or missing pages found\n"},
-        {"reorder " + report + " --order 0,1,2" + out, 1, "Failed to reorder pages: Invalid page number: 0\n"},
+        {"reorder " + report + " --order 0,1,2" + out, 1, "Invalid page number: 0. Document has 3 pages.\n"},
+        {"reorder " + report + " --order 1-z,1" + out, 1,
+         "Failed to reorder pages: Invalid page order: expected 3 pages, got 4\n"},
         {"reorder " + report + " --order 1,x,2" + out, 2, ""},
         {"reorder " + report + out, 2, ""},
         {"page-numbers-detect", 2, ""},
@@ -1132,6 +1235,30 @@ TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
     for (const char* arguments : {"reorder --help", "page-numbers-detect --help"}) {
         EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
     }
+}
+
+TEST_F(CliTest, PageNumbersStampsTheFormatFromTheChosenPage) {
+    writeFile("Report.pdf", testing::buildPdf(10, PageSpec{.content = ""}));
+    const CliRun result = run("page-numbers '" + path("Report.pdf") + "' --format 'Page {n} of {total}' --from-page 2 --labels"
+                              " --position bottom-right -o '" + path("out.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out), (nlohmann::json{{"output", path("out.pdf")}, {"numberedPages", 9}}));
+    const std::string written = readText(dir_ / "out.pdf");
+    const auto texts = testing::pageTexts({written.begin(), written.end()});
+    ASSERT_EQ(texts.size(), 10u);
+    EXPECT_EQ(texts[0], "");
+    EXPECT_EQ(texts[1], "Page 1 of 9");
+    EXPECT_EQ(texts[9], "Page 9 of 9");
+
+    const std::string out = " -o '" + path("none.pdf") + "'";
+    const std::string report = "'" + path("Report.pdf") + "'";
+    const std::pair<std::string, std::string> usage[] = {
+        {"page-numbers " + report + " --format Page" + out, "\"format\" must hold {n}"},
+        {"page-numbers " + report + " --position middle" + out, "\"position\" must be bottom-center"},
+        {"page-numbers " + report + " --color blue" + out, "\"color\" must be #rrggbb"},
+        {"page-numbers " + report + " --start 0" + out, "--start needs a positive whole number"},
+    };
+    expectUsageErrors(usage, "none.pdf");
 }
 
 TEST_F(CliTest, PageNumbersDetectPrintsEachPageTheSuggestionAndTheVerdict) {
@@ -1181,6 +1308,41 @@ TEST_F(CliTest, CompareExitsByWhetherTheTextDiffersSoItCanGateABuild) {
     EXPECT_EQ(run("compare " + v1 + " '" + path("missing.pdf") + "'").exitCode, 2);
     EXPECT_EQ(run("compare " + v1).exitCode, 2);
     EXPECT_EQ(run("compare " + v1 + " " + v1 + " --frobnicate").exitCode, 2);
+}
+
+TEST_F(CliTest, CompareVisualExitsByWhetherThePagesLookDifferent) {
+    const auto saying = [](const std::string& second, int pages) {
+        std::vector<PageSpec> specs{PageSpec{.content = "BT /F1 18 Tf 72 700 Td (Same first page) Tj ET"},
+                                    PageSpec{.content = "BT /F1 18 Tf 72 700 Td (" + second + ") Tj ET"}};
+        specs.resize(static_cast<std::size_t>(pages), PageSpec{});
+        return testing::buildPdf(specs);
+    };
+    writeFile("v1.pdf", saying("The quick brown fox", 2));
+    writeFile("v2.pdf", saying("The quick red fox", 3));
+    const std::string both = "compare '" + path("v1.pdf") + "' '" + path("v2.pdf") + "' --visual";
+
+    const CliRun json = run(both + " --json --dpi 50 --diff '" + path("marked.pdf") + "'");
+    EXPECT_EQ(json.exitCode, 1) << json.err;
+    const auto printed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(printed["basePageCount"], 2);
+    EXPECT_EQ(printed["comparePageCount"], 3);
+    ASSERT_EQ(printed["pages"].size(), 2u);
+    EXPECT_EQ(printed["pages"][0]["pageNumber"], 2);
+    EXPECT_EQ(printed["pages"][0]["status"], "modified");
+    EXPECT_GT(printed["pages"][0]["changedShare"].get<double>(), 0);
+    EXPECT_EQ(printed["pages"][1], nlohmann::json::parse(R"({"pageNumber": 3, "status": "added", "changedShare": 1.0})"));
+    const std::string marked = readText(dir_ / "marked.pdf");
+    EXPECT_EQ(testing::inspectPages({marked.begin(), marked.end()}).size(), 2u);
+
+    const CliRun same = run("compare '" + path("v1.pdf") + "' '" + path("v1.pdf") + "' --visual --tolerance 0");
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+    for (const char* faulty : {" --tolerance 2", " --dpi 5000", " --whole"}) {
+        const CliRun refused = run(both + faulty);
+        EXPECT_EQ(refused.exitCode, 2) << faulty;
+        EXPECT_EQ(refused.out, "") << faulty;
+    }
+    EXPECT_EQ(run("compare '" + path("v1.pdf") + "' '" + path("v2.pdf") + "' --dpi 50").exitCode, 2) << "--dpi goes with --visual";
 }
 
 TEST_F(CliTest, CompareWholeListsOnlyTheChangedLinesOfALongDocument) {

@@ -14,6 +14,9 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -82,6 +85,133 @@ TEST(AddPageNumbers, CentresTheNumberAndItsSpaceFromTheHelveticaWidths) {
     EXPECT_NE(streams.back().find("0 g\n"), std::string::npos) << "black";
     EXPECT_EQ(streams.back().find(" cm"), std::string::npos) << "an upright page needs no turn";
     EXPECT_EQ(baseFont(bytes, 6, number.font), "Helvetica");
+}
+
+// The words drawn in the page's bottom or top 60 points, joined, and their box.
+struct Stamped {
+    std::string text;
+    double xMin = 1e9, yMin = 1e9, xMax = -1e9, yMax = -1e9;
+};
+Stamped stampedOn(const std::vector<testing::WordBox>& words, int page, bool top) {
+    Stamped stamped;
+    for (const auto& word : words) {
+        if (word.page != page || (top ? word.yMax > 60 : word.yMin < 792 - 60)) continue;
+        stamped.text += (stamped.text.empty() ? "" : " ") + word.text;
+        stamped.xMin = std::min(stamped.xMin, word.xMin);
+        stamped.xMax = std::max(stamped.xMax, word.xMax);
+        stamped.yMin = std::min(stamped.yMin, word.yMin);
+        stamped.yMax = std::max(stamped.yMax, word.yMax);
+    }
+    return stamped;
+}
+
+// The labels a viewer shows for the pages.
+std::vector<std::string> pageLabels(const std::vector<std::uint8_t>& pdf) {
+    std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(reinterpret_cast<const char*>(pdf.data()), static_cast<int>(pdf.size())));
+    std::vector<std::string> labels;
+    for (int index = 0; index < document->pages(); ++index) {
+        const auto utf8 = std::unique_ptr<poppler::page>(document->create_page(index))->label().to_utf8();
+        labels.emplace_back(utf8.begin(), utf8.end());
+    }
+    return labels;
+}
+
+TEST(AddPageNumbers, EachFormatReadsAsWrittenOnTheNumberedPages) {
+    struct Case {
+        const char* format;
+        NumeralStyle style;
+        PageNumbering numbering;
+        std::vector<std::string> onPages;  // pages 1, 2, 4 and 10
+    };
+    const PageNumbering fromTwo{1, 2, false};
+    const Case cases[] = {
+        {"{n}", NumeralStyle::Arabic, {}, {"1", "2", "4", "10"}},
+        {"{n}", NumeralStyle::Arabic, fromTwo, {"", "1", "3", "9"}},
+        {"Page {n}", NumeralStyle::Arabic, fromTwo, {"", "Page 1", "Page 3", "Page 9"}},
+        {"Page {n} of {total}", NumeralStyle::Arabic, fromTwo, {"", "Page 1 of 9", "Page 3 of 9", "Page 9 of 9"}},
+        {"Page {n} of {total}", NumeralStyle::Arabic, {1, 2, true}, {"", "Page 2 of 10", "Page 4 of 10", "Page 10 of 10"}},
+        {"{n} / {total}", NumeralStyle::Arabic, {5, 1, false}, {"5 / 14", "6 / 14", "8 / 14", "14 / 14"}},
+        {"{n}", NumeralStyle::RomanLower, {}, {"i", "ii", "iv", "x"}},
+        {"- {n} -", NumeralStyle::RomanUpper, fromTwo, {"", "- I -", "- III -", "- IX -"}},
+        {"{n}", NumeralStyle::LettersLower, {25, 1, false}, {"y", "z", "bb", "hh"}},
+        {"{n}/{total}", NumeralStyle::LettersUpper, {}, {"A/J", "B/J", "D/J", "J/J"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " from page " + std::to_string(c.numbering.fromPage));
+        PageNumberSettings settings;
+        settings.format = c.format;
+        settings.style = c.style;
+        settings.numbering = c.numbering;
+        const auto words = testing::extractWordBoxes(numbered(buildPdf(10), settings));
+        const int pages[] = {1, 2, 4, 10};
+        for (int index = 0; index < 4; ++index) {
+            const Stamped stamped = stampedOn(words, pages[index], false);
+            EXPECT_EQ(stamped.text, c.onPages[index]) << "page " << pages[index];
+            if (stamped.text.empty()) continue;
+            // Centred with its trailing space (278 units of 12 points).
+            EXPECT_NEAR((stamped.xMin + stamped.xMax) / 2, 306 - 278 * 0.012 / 2, 1.0) << stamped.text;
+            EXPECT_NEAR(stamped.yMax, 792 - 20, 4) << "the baseline 20 points up, a descender's room below";
+        }
+    }
+}
+
+TEST(AddPageNumbers, PlacesTheNumberAtEachPositionInItsColour) {
+    struct Case {
+        VerticalPlace vertical;
+        HorizontalPlace horizontal;
+        double left;   // the text's left edge, or its right edge + 1000 when placed right
+        bool top;
+    };
+    const double spaceWidth = 278 * 0.012;
+    for (const auto& c : {Case{VerticalPlace::Bottom, HorizontalPlace::Left, 36, false},
+                          Case{VerticalPlace::Bottom, HorizontalPlace::Right, 1000 + 612 - 36 - spaceWidth, false},
+                          Case{VerticalPlace::Top, HorizontalPlace::Left, 36, true},
+                          Case{VerticalPlace::Top, HorizontalPlace::Right, 1000 + 612 - 36 - spaceWidth, true}}) {
+        SCOPED_TRACE(std::to_string(c.left) + (c.top ? " top" : " bottom"));
+        PageNumberSettings settings;
+        settings.format = "Page {n} of {total}";
+        settings.vertical = c.vertical;
+        settings.horizontal = c.horizontal;
+        const Stamped stamped = stampedOn(testing::extractWordBoxes(numbered(buildPdf(3), settings)), 2, c.top);
+        EXPECT_EQ(stamped.text, "Page 2 of 3");
+        if (c.left > 1000) {
+            EXPECT_NEAR(stamped.xMax, c.left - 1000, 1.0);
+        } else {
+            EXPECT_NEAR(stamped.xMin, c.left, 1.0);
+        }
+        // Below the top edge the capitals start at the margin; above the bottom the baseline sits on it.
+        if (c.top) {
+            EXPECT_NEAR(stamped.yMin, 20, 4);
+        } else {
+            EXPECT_NEAR(stamped.yMax, 792 - 20, 4);
+        }
+    }
+    PageNumberSettings red;
+    red.colour = {1, 0, 0.5};
+    EXPECT_NE(contentStreams(numbered(buildPdf(1), red), 0).back().find("1 0 0.5 rg\n"), std::string::npos);
+}
+
+TEST(AddPageNumbers, AlsoSetsThePageLabelsViewersShow) {
+    struct Case {
+        NumeralStyle style;
+        PageNumbering numbering;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {NumeralStyle::Arabic, {}, {"1", "2", "3", "4"}},
+        {NumeralStyle::Arabic, {1, 3, false}, {"i", "ii", "1", "2"}},
+        {NumeralStyle::RomanUpper, {5, 2, true}, {"V", "VI", "VII", "VIII"}},
+        {NumeralStyle::LettersLower, {1, 2, false}, {"i", "a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        PageNumberSettings settings;
+        settings.style = c.style;
+        settings.numbering = c.numbering;
+        settings.setPageLabels = true;
+        EXPECT_EQ(pageLabels(numbered(buildPdf(4), settings)), c.labels);
+    }
+    EXPECT_EQ(pageLabels(numbered(buildPdf(2))), (std::vector<std::string>{"1", "2"})) << "no labels: the page numbers";
 }
 
 TEST(AddPageNumbers, ChoosesTheHelveticaFaceByStyle) {
@@ -293,9 +423,28 @@ TEST(PageNumberSettingsFromJson, ReadsTheRecordAndRefusesFaultyFields) {
     const auto defaults = pageNumberSettingsFromConfig(nlohmann::json::parse(R"({"tool": "page-number"})"));
     EXPECT_DOUBLE_EQ(defaults.fontSize, 12);
     EXPECT_DOUBLE_EQ(defaults.bottomMargin, 20);
+    EXPECT_EQ(defaults.format, "{n}");
+    EXPECT_EQ(defaults.numbering.fromPage, 1);
+    EXPECT_EQ(defaults.horizontal, HorizontalPlace::Centre);
+    EXPECT_FALSE(defaults.setPageLabels);
+
+    const auto options = pageNumberSettingsFromJson(nlohmann::json::parse(
+        R"({"format": "Page {n} of {total}", "style": "roman-upper", "start": 3, "fromPage": 2, "countSkipped": true,
+            "position": "top-right", "color": "#FF8000", "setPageLabels": true})"));
+    EXPECT_EQ(options.format, "Page {n} of {total}");
+    EXPECT_EQ(options.style, NumeralStyle::RomanUpper);
+    EXPECT_EQ(options.numbering.start, 3);
+    EXPECT_EQ(options.numbering.fromPage, 2);
+    EXPECT_TRUE(options.numbering.countSkipped);
+    EXPECT_EQ(options.vertical, VerticalPlace::Top);
+    EXPECT_EQ(options.horizontal, HorizontalPlace::Right);
+    EXPECT_EQ(options.colour, (Rgb{1, 128 / 255.0, 0}));
+    EXPECT_TRUE(options.setPageLabels);
 
     for (const char* faulty : {R"({"fontSize": "12"})", R"({"fontSize": 5})", R"({"fontSize": 73})",
-                               R"({"isBold": 1})", R"({"bottomMargin": "low"})", R"([])"}) {
+                               R"({"isBold": 1})", R"({"bottomMargin": "low"})", R"([])", R"({"format": "Page"})",
+                               R"({"style": "greek"})", R"({"start": 0})", R"({"fromPage": 1.5})",
+                               R"({"position": "middle-center"})", R"({"color": "red"})", R"({"color": "#12345g"})"}) {
         SCOPED_TRACE(faulty);
         try {
             pageNumberSettingsFromJson(nlohmann::json::parse(faulty));

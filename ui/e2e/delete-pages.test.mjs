@@ -82,6 +82,31 @@ describe('delete pages screen', () => {
     assert.deepEqual(errors, []);
   });
 
+  test('pages typed as ranges are marked, clicks rewrite the text, and the rest is saved', async (t) => {
+    const folder = path.join(app.server.home, 'ranges');
+    await mkdir(folder);
+    const pdf = await writePdf(path.join(folder, 'ranges.pdf'), Array.from({ length: 6 }, () => INKED));
+    const { page, errors } = await openOnTool(app, t, '/delete-pages', pdf, 'Delete Pages');
+
+    const field = page.getByRole('textbox', { name: 'Pages', exact: true });
+    await field.fill('1-2, z');
+    assert.deepEqual(await counts(page), { total: '6', marked: '3', remaining: '3' });
+    for (const n of [1, 2, 6]) assert.equal((await markState(page, n)).pressed, 'true', `page ${n} named`);
+    await clickPage(page, 4);
+    assert.equal(await field.inputValue(), '1-2, 4, 6');
+
+    await field.fill('3, 30');
+    await page.getByRole('alert').getByText('Invalid page number: 30. Document has 6 pages.').waitFor();
+    assert.deepEqual(await counts(page), { total: '6', marked: '4', remaining: '2' }, 'a faulty text changes no mark');
+    await field.fill('r2-z');
+    assert.deepEqual(await counts(page), { total: '6', marked: '2', remaining: '4' });
+
+    const target = path.join(folder, 'kept.pdf');
+    await saveThroughDownloadDialog(app, page, target);
+    assert.deepEqual(await pageTexts(target), ['Page 1', 'Page 2', 'Page 3', 'Page 4']);
+    assert.deepEqual(errors, []);
+  });
+
   test('the saved file keeps the outline, without the entry of the deleted page', async (t) => {
     const folder = path.join(app.server.home, 'outlined');
     await mkdir(folder);

@@ -128,4 +128,24 @@ describe('merge screen', () => {
     await page.getByRole('button', { name: 'Upload PDF file' }).waitFor();
     assert.deepEqual(errors, []);
   });
+
+  test('a duplex scan collated with its backs reversed, the fronts taken from a typed range', async (t) => {
+    const folder = path.join(app.server.home, 'duplex');
+    await mkdir(folder);
+    const labelled = (label, count) => Array.from({ length: count }, (_, i) => ({ ...LETTER, text: `${label}${i + 1}` }));
+    const files = [
+      await writePdf(path.join(folder, 'fronts.pdf'), labelled('F', 4)),
+      await writePdf(path.join(folder, 'backs.pdf'), labelled('B', 3)),
+    ];
+    const { page, errors } = await openQueue(t, files);
+
+    await page.getByRole('textbox', { name: 'Pages of fronts.pdf' }).fill('1-3');
+    await page.getByLabel('Collate (fronts, then backs of a duplex scan)').check();
+    await page.getByLabel('Second file in reverse order').check();
+
+    const target = path.join(folder, 'collated.pdf');
+    await saveThroughDownloadDialog(app, page, target);
+    assert.deepEqual(await pageTexts(target), ['F1', 'B3', 'F2', 'B2', 'F3', 'B1']);
+    assert.deepEqual(errors, []);
+  });
 });

@@ -7,7 +7,7 @@ import { describe, test } from 'node:test';
 import { useApp } from './harness/app.mjs';
 import { LETTER, writePdf } from './harness/fixtures.mjs';
 import { queueDialogs } from './harness/server.mjs';
-import { openOnTool, readProcessingConfig } from './crop-sign-support.mjs';
+import { openOnTool, readProcessingConfig, saveThroughDownloadDialog } from './crop-sign-support.mjs';
 
 const run = promisify(execFile);
 const app = useApp();
@@ -192,6 +192,31 @@ describe('page numbers screen', () => {
     assert.equal(text.trim(), '', 'nothing is left as text');
     const { stdout: images } = await run('pdfimages', ['-list', target]);
     assert.equal(images.trim().split('\n').length - 2, 2);
+    assert.deepEqual(errors, []);
+  });
+
+  test('"Page {n} of {total}" from page 2 reads the same on the preview, in the saved file and in its labels', async (t) => {
+    const folder = path.join(app.server.home, 'formatted');
+    await mkdir(folder);
+    const pdf = await writePdf(path.join(folder, 'report.pdf'), Array.from({ length: 10 }, () => ({ ...LETTER, text: '' })));
+    const { page, errors } = await openOnTool(app, t, '/add-page-numbers', pdf, 'Page Numbers');
+
+    await page.getByLabel('Format').selectOption('Page {n} of {total}');
+    await page.getByLabel('First page to number').fill('2');
+    await page.getByLabel('Also set page labels').check();
+    await page.getByTestId('page-number-2').getByText('Page 1 of 9', { exact: true }).waitFor();
+    assert.equal(await page.getByTestId('page-number-1').count(), 0, 'page 1 stays unnumbered');
+
+    const target = path.join(folder, 'numbered.pdf');
+    await saveThroughDownloadDialog(app, page, target);
+    const pages = await wordsByPage(target);
+    const bottomText = (n) => pages[n - 1].words.filter((word) => word.yMin > pages[n - 1].height - 60).map((word) => word.text).join(' ');
+    assert.deepEqual([1, 2, 4, 10].map(bottomText), ['', 'Page 1 of 9', 'Page 3 of 9', 'Page 9 of 9']);
+    const { stdout } = await run('qpdf', ['--json=2', '--json-key=pagelabels', target]);
+    assert.deepEqual(
+      JSON.parse(stdout).pagelabels.map((range) => [range.index, range.label['/S'], range.label['/St']]),
+      [[0, '/r', 1], [1, '/D', 1]],
+    );
     assert.deepEqual(errors, []);
   });
 });

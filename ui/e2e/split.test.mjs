@@ -74,6 +74,39 @@ describe('split screen', () => {
     assert.deepEqual(errors, []);
   });
 
+  test('every 5 pages cuts 12 pages into three documents, and typed pages start documents too', async (t) => {
+    const folder = path.join(app.server.home, 'every');
+    await mkdir(folder);
+    const pdf = await writePdf(path.join(folder, 'Long.pdf'), Array.from({ length: 12 }, () => LETTER));
+    const { page, errors } = await openOnTool(app, t, '/split', pdf, 'Split PDF');
+    const outputs = page.getByRole('list', { name: 'Output documents' }).getByRole('listitem');
+    const outputTexts = async () => (await outputs.allInnerTexts()).map((text) => text.replace(/\s+/g, ' ').trim());
+
+    await page.getByRole('textbox', { name: 'Pages', exact: true }).fill('4, r2');
+    await page.getByText('Output Documents (3)').waitFor();
+    assert.deepEqual(await outputTexts(), [
+      'Document 1 3 pages Pages 1 - 3', 'Document 2 7 pages Pages 4 - 10', 'Document 3 2 pages Pages 11 - 12',
+    ]);
+
+    await page.getByLabel('Split mode').selectOption({ label: 'Every N pages' });
+    await page.getByLabel('Pages per document').fill('5');
+    await page.getByText('Output Documents (3)').waitFor();
+    assert.deepEqual(await outputTexts(), [
+      'Document 1 5 pages Pages 1 - 5', 'Document 2 5 pages Pages 6 - 10', 'Document 3 2 pages Pages 11 - 12',
+    ]);
+
+    const target = path.join(folder, 'every.zip');
+    await queueDialogs(app.server, { save: [target] });
+    await page.getByRole('button', { name: 'Download', exact: true }).click();
+    await waitForFile(target);
+    const unpacked = path.join(folder, 'unpacked');
+    await run('unzip', ['-q', target, '-d', unpacked]);
+    const texts = await Promise.all([1, 2, 3].map((k) => pageTexts(path.join(unpacked, `Long_${k}.pdf`))));
+    assert.deepEqual(texts.map((pages) => pages.length), [5, 5, 2]);
+    assert.equal(texts[1][0], 'Page 6');
+    assert.deepEqual(errors, []);
+  });
+
   test('a one-page document shows the notice, and cancelling the save dialog writes nothing', async (t) => {
     const folder = path.join(app.server.home, 'single');
     await mkdir(folder);

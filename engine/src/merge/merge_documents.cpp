@@ -7,7 +7,10 @@
 
 #include "core/page_copy.hpp"
 #include "structure/document_structure.hpp"
+#include "vellora/engine/core/document.hpp"
 #include "vellora/engine/core/error.hpp"
+#include "vellora/engine/delete_pages/delete_pages.hpp"
+#include "vellora/engine/reorder/reorder_pages.hpp"
 
 namespace vellora::engine {
 
@@ -114,6 +117,32 @@ std::vector<std::uint8_t> mergeDocuments(const MergeSources& sources, const Merg
     std::vector<std::uint8_t> bytes;
     mergeDocuments(sources, appendTo(bytes), options);
     return bytes;
+}
+
+std::shared_ptr<SourcePdf> sourceOfPages(SourcePdf& source, const std::vector<int>& pages) {
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    deletePages(source, pages, appendTo(*bytes));
+    return SourcePdf::fromBytes(source.name(), std::move(bytes));
+}
+
+std::vector<int> collatedOrder(int frontCount, int backCount, bool reverseBacks) {
+    std::vector<int> order;
+    for (int index = 0; index < std::max(frontCount, backCount); ++index) {
+        if (index < frontCount) order.push_back(index + 1);
+        if (index < backCount) order.push_back(frontCount + (reverseBacks ? backCount - index : index + 1));
+    }
+    return order;
+}
+
+std::vector<std::uint8_t> collateDocuments(const std::shared_ptr<SourcePdf>& fronts, const std::shared_ptr<SourcePdf>& backs,
+                                           bool reverseBacks, const MergeOptions& options) {
+    auto merged = Document::load(mergeDocuments({fronts, backs}, options));
+    try {
+        return reorderPages(*merged, collatedOrder(fronts->pageCount(), backs->pageCount(), reverseBacks), {options.cancel});
+    } catch (const std::exception& error) {
+        if (isCancellation(error)) throw EngineError(kAborted);
+        throw EngineError(kFailed, detailOf(error));
+    }
 }
 
 }  // namespace vellora::engine

@@ -15,9 +15,80 @@ namespace vellora::engine {
 
 namespace {
 
-// Widths per 1000 units of the glyphs a page number uses; the same in all four faces.
-constexpr double kDigitWidth = 556;
-constexpr double kSpaceWidth = 278;
+// Widths per 1000 units of the printable ASCII characters (space to tilde) in Helvetica and in
+// Helvetica-Bold, from the standard font metrics; the oblique faces share their upright's.
+constexpr int kRegularWidths[95] = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556,  556,
+    556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667, 611, 778,
+    722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278,
+    278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
+constexpr int kBoldWidths[95] = {
+    278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556, 556,
+    556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611, 975, 722, 722, 722, 722, 667, 611, 778,
+    722, 278, 556, 722, 611, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333,
+    278, 333, 584, 556, 333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
+    611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
+constexpr int kOtherWidth = 556;
+// The capitals' height per 1000 units, for a number placed below the top edge.
+constexpr double kCapHeight = 718;
+
+// The text as the font's WinAnsi bytes: ASCII and the Latin-1 letters (which WinAnsi places
+// where Unicode does) stay, anything else becomes "?". A PDF string's own delimiters are escaped.
+std::string winAnsiString(const std::string& utf8) {
+    std::string bytes;
+    for (std::size_t index = 0; index < utf8.size(); ++index) {
+        const auto lead = static_cast<unsigned char>(utf8[index]);
+        unsigned code = lead;
+        if (lead >= 0x80) {
+            const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            code = length == 2 && index + 1 < utf8.size() ? ((lead & 0x1F) << 6) | (utf8[index + 1] & 0x3F) : '?';
+            index += static_cast<std::size_t>(length - 1);
+            if (code < 0xA0 || code > 0xFF) code = '?';
+        } else if (code < 0x20) {
+            code = ' ';
+        }
+        if (code == '(' || code == ')' || code == '\\') bytes.push_back('\\');
+        bytes.push_back(static_cast<char>(code));
+    }
+    return bytes;
+}
+
+std::string colourOperator(const Rgb& colour) {
+    // Black as the numbers were always written, so that those documents come out the same.
+    if (colour == Rgb{}) return "0 g\n";
+    return numberText(colour.red) + ' ' + numberText(colour.green) + ' ' + numberText(colour.blue) + " rg\n";
+}
+
+const char* labelStyle(NumeralStyle style) {
+    switch (style) {
+        case NumeralStyle::Arabic: return "/D";
+        case NumeralStyle::RomanLower: return "/r";
+        case NumeralStyle::RomanUpper: return "/R";
+        case NumeralStyle::LettersLower: return "/a";
+        case NumeralStyle::LettersUpper: return "/A";
+    }
+    return "/D";
+}
+
+// The page labels of the numbered document: one range of the numbers from the first numbered
+// page, and before it (pages not counted) lower-case roman numerals from i.
+void writePageLabels(QPDF& qpdf, const PageNumberSettings& settings) {
+    const PageNumbering& numbering = settings.numbering;
+    const int first = numbering.fromPage;
+    auto ranges = QPDFObjectHandle::newArray();
+    const auto range = [&ranges](int index, const std::string& style, int start) {
+        ranges.appendItem(QPDFObjectHandle::newInteger(index));
+        ranges.appendItem(QPDFObjectHandle::parse("<< /S " + style + " /St " + std::to_string(start) + " >>"));
+    };
+    if (numbering.countSkipped || first == 1) {
+        range(0, labelStyle(settings.style), numbering.start);
+    } else {
+        range(0, "/r", 1);
+        range(first - 1, labelStyle(settings.style), numbering.start);
+    }
+    qpdf.getRoot().replaceKey("/PageLabels", QPDFObjectHandle::newDictionary({{"/Nums", ranges}}));
+}
 
 constexpr const char* kFontResourcePrefix = "/VelloraPageNumber";
 
@@ -36,19 +107,24 @@ public:
               " /Encoding /WinAnsiEncoding >>"))),
           save_(qpdf.newStream("q\n")) {}
 
-    void stamp(QPDFPageObjectHelper& page, int number) {
+    void stamp(QPDFPageObjectHelper& page, const std::string& text) {
         const std::string fontName = fontResourceName(page);
         const DisplayedPage shown = displayedPage(page);
-        const std::string text = pageNumberText(number);
-        const double x = (shown.width - pageNumberTextWidth(text, settings_.fontSize)) / 2;
+        const double width = pageNumberTextWidth(text, settings_.fontSize, settings_.isBold);
+        const double x = settings_.horizontal == HorizontalPlace::Left    ? kPageNumberSideMargin
+                         : settings_.horizontal == HorizontalPlace::Right ? shown.width - kPageNumberSideMargin - width
+                                                                          : (shown.width - width) / 2;
+        const double y = settings_.vertical == VerticalPlace::Top
+                             ? shown.height - settings_.bottomMargin - kCapHeight / 1000 * settings_.fontSize
+                             : settings_.bottomMargin;
 
         std::string drawing = "Q\nq\n";
         if (!shown.isUpright()) {
             for (double value : shown.toPage) drawing += numberText(value) + ' ';
             drawing += "cm\n";
         }
-        drawing += "0 g\nBT\n" + fontName + ' ' + numberText(settings_.fontSize) + " Tf\n" + numberText(x) + ' ' +
-                   numberText(settings_.bottomMargin) + " Td\n(" + text + ") Tj\nET\nQ\n";
+        drawing += colourOperator(settings_.colour) + "BT\n" + fontName + ' ' + numberText(settings_.fontSize) + " Tf\n" +
+                   numberText(x) + ' ' + numberText(y) + " Td\n(" + winAnsiString(text) + ") Tj\nET\nQ\n";
         // Whatever state the page's content leaves behind must not move or colour the number.
         page.addPageContents(save_, true);
         page.addPageContents(qpdf_.newStream(drawing), false);
@@ -92,9 +168,10 @@ std::vector<std::uint8_t> numberEveryPage(Document& document, const PageNumberSe
         const int count = static_cast<int>(pages.size());
         for (int index = 0; index < count; ++index) {
             throwIfCancelled(options.cancel);
-            stamper.stamp(pages[index], index + 1);
+            if (const auto text = pageNumberText(settings, index + 1, count)) stamper.stamp(pages[index], *text);
             if (options.progress) options.progress(count ? (index + 1) * 100 / count : 100);
         }
+        if (settings.setPageLabels && settings.numbering.fromPage <= count) writePageLabels(qpdf, settings);
         return writePdf(qpdf);
     });
 }
@@ -103,14 +180,15 @@ std::vector<std::uint8_t> numberEveryPage(Document& document, const PageNumberSe
 std::vector<std::uint8_t> numberedPage(const Document& document, int pageNumber, const PageNumberSettings& settings) {
     return document.withQpdf([&](QPDF& source) {
         const auto pages = QPDFPageDocumentHelper(source).getAllPages();
-        if (pageNumber < 1 || pageNumber > static_cast<int>(pages.size())) {
+        const int count = static_cast<int>(pages.size());
+        if (pageNumber < 1 || pageNumber > count) {
             throw EngineError("Invalid page number: " + std::to_string(pageNumber));
         }
         QPDF result;
         result.emptyPDF();
         QPDFPageDocumentHelper(result).addPage(pages[pageNumber - 1], false);
         QPDFPageObjectHelper copy = result.getAllPages().back();
-        PageStamper(result, settings).stamp(copy, pageNumber);
+        if (const auto text = pageNumberText(settings, pageNumber, count)) PageStamper(result, settings).stamp(copy, *text);
         // Written while the source is locked: copied streams still read from it.
         return writePdf(result);
     });
@@ -125,11 +203,23 @@ std::string pageNumberFontName(const PageNumberSettings& settings) {
     return "Helvetica";
 }
 
-std::string pageNumberText(int number) { return std::to_string(number) + ' '; }
+std::optional<std::string> pageNumberText(const PageNumberSettings& settings, int page, int pageCount) {
+    const auto number = settings.numbering.numberOf(page);
+    if (!number) return std::nullopt;
+    return formatPageNumber(settings.format, *number, settings.numbering.total(pageCount), settings.style) + ' ';
+}
 
-double pageNumberTextWidth(const std::string& text, double fontSize) {
+double pageNumberTextWidth(const std::string& text, double fontSize, bool bold) {
+    const int* widths = bold ? kBoldWidths : kRegularWidths;
     double units = 0;
-    for (char c : text) units += c == ' ' ? kSpaceWidth : kDigitWidth;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const auto c = static_cast<unsigned char>(text[index]);
+        if (c >= 0x20 && c < 0x7f) {
+            units += widths[c - 0x20];
+        } else if ((c & 0xC0) != 0x80) {
+            units += kOtherWidth;  // one character, whatever its UTF-8 length
+        }
+    }
     return units / 1000 * fontSize;
 }
 

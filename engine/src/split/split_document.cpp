@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "split/range_writing.hpp"
 #include "core/ordered_work.hpp"
 #include "core/page_copy.hpp"
 #include "structure/document_structure.hpp"
@@ -17,6 +18,8 @@ void throwIfSplitCancelled(const CancelToken& cancel) {
     if (cancel.cancelled()) throw EngineError("Split operation was cancelled");
 }
 
+}  // namespace
+
 std::vector<std::uint8_t> writeRange(QPDF& source, const PageRange& range) {
     QPDF part;
     startEmptyDocument(part);
@@ -27,7 +30,7 @@ std::vector<std::uint8_t> writeRange(QPDF& source, const PageRange& range) {
     return writeCopiedPdf(part);
 }
 
-}  // namespace
+std::vector<std::uint8_t> writeWhole(SourcePdf& source) { return writeCopiedPdf(source.qpdf()); }
 
 std::vector<PageRange> splitRanges(int pageCount, const std::vector<int>& splitPoints) {
     std::set<int> starts{1};
@@ -42,13 +45,24 @@ std::vector<PageRange> splitRanges(int pageCount, const std::vector<int>& splitP
     return ranges;
 }
 
+std::vector<SplitPart> numberedParts(const std::string& fileName, const std::vector<PageRange>& ranges) {
+    const std::string base = splitBaseName(fileName);
+    std::vector<SplitPart> parts;
+    for (const auto& range : ranges) parts.push_back({range, base + "_" + std::to_string(parts.size() + 1)});
+    return parts;
+}
+
 void splitDocument(SourcePdf& source, const std::vector<int>& splitPoints, const SplitPartSink& onPart,
                    const SplitOptions& options) {
+    splitPageRanges(source, splitRanges(source.pageCount(), splitPoints), onPart, options);
+}
+
+void splitPageRanges(SourcePdf& source, const std::vector<PageRange>& ranges, const SplitPartSink& onPart,
+                     const SplitOptions& options) {
     try {
-        const auto ranges = splitRanges(source.pageCount(), splitPoints);
         if (ranges.size() == 1) {
             throwIfSplitCancelled(options.cancel);
-            onPart(writeCopiedPdf(source.qpdf()));
+            onPart(writeWhole(source));
             if (options.progress) options.progress(100);
             return;
         }
@@ -90,13 +104,17 @@ std::string splitArchiveName(const std::string& fileName) { return splitBaseName
 
 void writeSplitArchive(SourcePdf& source, const std::vector<int>& splitPoints, const ByteSink& sink,
                        const SplitOptions& options) {
-    const std::string base = splitBaseName(source.name());
+    writePartsArchive(source, numberedParts(source.name(), splitRanges(source.pageCount(), splitPoints)), sink, options);
+}
+
+void writePartsArchive(SourcePdf& source, const std::vector<SplitPart>& parts, const ByteSink& sink,
+                       const SplitOptions& options) {
+    std::vector<PageRange> ranges;
+    for (const auto& part : parts) ranges.push_back(part.pages);
     StreamZipper zip(sink, ZipMethod::Store);
-    int number = 0;
-    splitDocument(
-        source, splitPoints,
-        [&](std::vector<std::uint8_t> part) { zip.addFile(base + "_" + std::to_string(++number) + ".pdf", part); },
-        options);
+    std::size_t next = 0;
+    splitPageRanges(
+        source, ranges, [&](std::vector<std::uint8_t> part) { zip.addFile(parts[next++].name + ".pdf", part); }, options);
     zip.finish();
 }
 

@@ -167,6 +167,39 @@ TEST(EngineRoutes, ADroppedFilesNameIsReducedToASafeBaseName) {
   EXPECT_EQ(entries, (std::vector<std::string>{"x_1.pdf", "x_2.pdf"}));
 }
 
+// A split planned by the engine comes back as parts the page may send again; the names it sends
+// become archive entries, so they are made safe again, and parts that do not cover the document
+// in order are refused.
+TEST(EngineRoutes, PlannedSplitPartsAreCheckedAndTheirNamesMadeSafe) {
+  RouterSandbox sandbox;
+  Page page(sandbox.router(), "page-1");
+  const std::string fileId = bodyJson(page.upload(buildPdf(4), "Scan.pdf", "0"))["fileId"];
+  const json plan = page.waitForJob(
+      bodyJson(page.call("POST", "jobs/split-plan", {{"fileId", fileId}, {"mode", "size"}, {"maxBytes", 10'000'000}}))["jobId"]);
+  ASSERT_EQ(plan["state"], "done") << plan.dump();
+  EXPECT_EQ(plan["result"], json::parse(R"({"parts": [{"start": 1, "end": 4, "name": "Scan_1"}], "oversizedPages": []})"));
+
+  const json parts = json::parse(R"([{"start": 1, "end": 2, "name": "../../outside/evil"}, {"start": 3, "end": 4, "name": "..."}])");
+  const json status = page.waitForJob(bodyJson(page.call("POST", "jobs/split", {{"fileId", fileId}, {"parts", parts}}))["jobId"]);
+  ASSERT_EQ(status["state"], "done") << status.dump();
+  const Response archive = page.call("GET", "files/" + status["result"]["fileId"].get<std::string>());
+  std::vector<std::string> entries;
+  for (const auto& [name, bytes] : engine::testing::readZip(archive.body)) entries.push_back(name);
+  EXPECT_EQ(entries, (std::vector<std::string>{"Scan_2.pdf", "_.._outside_evil.pdf"}));
+
+  for (const char* faulty : {R"([{"start": 2, "end": 4}])", R"([{"start": 1, "end": 2}, {"start": 2, "end": 4}])",
+                             R"([{"start": 1}])", R"([])"}) {
+    EXPECT_EQ(page.call("POST", "jobs/split", {{"fileId", fileId}, {"parts", json::parse(faulty)}}).status, 400) << faulty;
+  }
+  for (const char* unmatched : {R"([{"start": 1, "end": 2}])", R"([{"start": 1, "end": 5}])"}) {
+    const json failed =
+        page.waitForJob(bodyJson(page.call("POST", "jobs/split", {{"fileId", fileId}, {"parts", json::parse(unmatched)}}))["jobId"]);
+    EXPECT_EQ(failed["state"], "failed") << unmatched;
+    EXPECT_NE(failed.dump().find("The parts do not match the document's 4 pages"), std::string::npos) << failed.dump();
+  }
+  EXPECT_EQ(page.call("POST", "jobs/split-plan", {{"fileId", fileId}, {"mode", "pages"}}).status, 400);
+}
+
 // A protected file answers that it needs its password (missing, then wrong) until the right one
 // opens it; from then on the file holds the plain document, which every later reader takes.
 TEST(EngineRoutes, AProtectedFileOpensWithItsPassword) {

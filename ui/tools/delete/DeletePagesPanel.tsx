@@ -1,9 +1,11 @@
 import { Spinner } from '../../app/landing';
+import { PageRangeField } from '../../app/page-ranges';
 import { MAX_SENSITIVITY, MIN_SENSITIVITY, SENSITIVITY_STEP } from './sensitivity';
 
 interface DeletePagesPanelProps {
   totalPages: number;
-  markedCount: number;
+  deletedPages: ReadonlySet<number>;
+  onPagesChange: (pages: number[]) => void;
   onSelectAll: () => void;
   onClear: () => void;
   sensitivity: number;
@@ -19,10 +21,11 @@ const SECTION_TITLE = 'text-sm font-semibold text-gray-900';
 const SMALL_BUTTON =
   'flex-1 rounded-lg border border-gray-300 bg-white px-3 py-2 text-sm font-medium text-gray-700 hover:bg-gray-50 disabled:cursor-not-allowed disabled:opacity-50';
 
-/** The right panel: counts, the selection shortcuts and the search for empty pages. */
+/** The right panel: counts, the pages to delete as text, the selection shortcuts and the search for empty pages. */
 export function DeletePagesPanel({
   totalPages,
-  markedCount,
+  deletedPages,
+  onPagesChange,
   onSelectAll,
   onClear,
   sensitivity,
@@ -32,6 +35,7 @@ export function DeletePagesPanel({
   detectionProgress,
   detectionNotice,
 }: DeletePagesPanelProps) {
+  const markedCount = deletedPages.size;
   return (
     <div className="space-y-5 p-4">
       <dl className="space-y-2 rounded-lg bg-gray-50 p-3 text-sm" aria-label="Page counts">
@@ -48,6 +52,8 @@ export function DeletePagesPanel({
           <dd className="font-semibold text-green-700" data-testid="remaining-pages">{totalPages - markedCount}</dd>
         </div>
       </dl>
+
+      <PageRangeField label="Pages" pages={deletedPages} pageCount={totalPages} onPagesChange={onPagesChange} />
 
       <section className="space-y-2">
         <h4 className={SECTION_TITLE}>Selection</h4>

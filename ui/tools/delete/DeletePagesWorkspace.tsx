@@ -60,7 +60,8 @@ export function DeletePagesWorkspace() {
   const panel = (
     <DeletePagesPanel
       totalPages={totalPages}
-      markedCount={deletedPages.size}
+      deletedPages={deletedPages}
+      onPagesChange={(pages) => useDeletionStore.getState().setDeletedPages(pages)}
       onSelectAll={() => useDeletionStore.getState().selectAll(totalPages)}
       onClear={() => useDeletionStore.getState().clearSelection()}
       sensitivity={sensitivity}

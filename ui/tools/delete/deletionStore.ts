@@ -11,6 +11,8 @@ export interface DeletionStore {
   /** Marks pages 1 to `pageCount`. */
   selectAll: (pageCount: number) => void;
   clearSelection: () => void;
+  /** Marks exactly these pages (typed in the Pages field). */
+  setDeletedPages: (pages: readonly number[]) => void;
   /** Adds marks, keeping those already set. */
   markPages: (pages: readonly number[]) => void;
   setIsDeletingPages: (deleting: boolean) => void;
@@ -34,6 +36,7 @@ export const useDeletionStore = createStore<DeletionStore>((set, get) => ({
     }),
   selectAll: (pageCount) => set({ deletedPages: new Set(Array.from({ length: pageCount }, (_, index) => index + 1)) }),
   clearSelection: () => set({ deletedPages: NO_MARKS }),
+  setDeletedPages: (pages) => set({ deletedPages: new Set(pages) }),
   markPages: (pages) => set((state) => ({ deletedPages: new Set([...state.deletedPages, ...pages]) })),
   setIsDeletingPages: (deleting) => set({ isDeletingPages: deleting }),
   reset: () => set({ deletedPages: NO_MARKS, isDeletingPages: false, currentFileId: null }),

@@ -7,12 +7,23 @@ import { pagesLabel, shortenedFileName, type QueueEntry } from './mergeQueue';
 interface DocumentCardProps {
   entry: QueueEntry;
   onRemove?: () => void;
+  /** The pages typed for this file ("" for every page) and where a change goes. */
+  pageRange?: string;
+  onPageRangeChange?: (text: string) => void;
+  /** Why the typed pages name none. */
+  rangeError?: string;
   /** The floating copy that follows the pointer while dragging. */
   floating?: boolean;
 }
 
-/** What a card shows: handle, shortened name, page count and the remove button. */
-function CardContent({ entry, onRemove }: Omit<DocumentCardProps, 'floating'>) {
+/** Keeps a control's pointer and keys from starting a drag of its card. */
+const NO_DRAG = {
+  onPointerDown: (event: { stopPropagation: () => void }) => event.stopPropagation(),
+  onKeyDown: (event: { stopPropagation: () => void }) => event.stopPropagation(),
+};
+
+/** What a card shows: handle, shortened name, page count, the pages to take and the remove button. */
+function CardContent({ entry, onRemove, pageRange, onPageRangeChange, rangeError }: Omit<DocumentCardProps, 'floating'>) {
   const { name } = entry.file;
   return (
     <>
@@ -22,14 +33,26 @@ function CardContent({ entry, onRemove }: Omit<DocumentCardProps, 'floating'>) {
           {shortenedFileName(name)}
         </p>
         <p className="text-xs text-gray-600">{pagesLabel(entry.pageCount)}</p>
+        {onPageRangeChange && (
+          <input
+            type="text"
+            aria-label={`Pages of ${name}`}
+            placeholder="All pages, or e.g. 1-3, 7"
+            value={pageRange ?? ''}
+            aria-invalid={Boolean(rangeError)}
+            title={rangeError}
+            {...NO_DRAG}
+            onChange={(event) => onPageRangeChange(event.target.value)}
+            className={`mt-1 block w-full rounded border bg-white px-2 py-0.5 text-xs ${rangeError ? 'border-red-500' : 'border-gray-300'}`}
+          />
+        )}
       </div>
       {onRemove && (
         <button
           type="button"
           aria-label={`Remove ${name}`}
           // The remove button never starts a drag, neither by pointer nor by key.
-          onPointerDown={(event) => event.stopPropagation()}
-          onKeyDown={(event) => event.stopPropagation()}
+          {...NO_DRAG}
           onClick={onRemove}
           className="rounded p-1 text-gray-500 hover:bg-white/60 hover:text-red-600"
         >
@@ -43,7 +66,7 @@ function CardContent({ entry, onRemove }: Omit<DocumentCardProps, 'floating'>) {
 const CARD_CLASS = 'flex items-center gap-3 rounded-lg border px-3 py-2';
 
 /** A queued file in the sortable list; while it is dragged its place shows faded. */
-export function DocumentCard({ entry, onRemove }: DocumentCardProps) {
+export function DocumentCard({ entry, onRemove, pageRange, onPageRangeChange, rangeError }: DocumentCardProps) {
   const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id: entry.id });
   const colors = paletteEntry(entry.colorIndex);
   const style = {
@@ -62,7 +85,13 @@ export function DocumentCard({ entry, onRemove }: DocumentCardProps) {
       {...listeners}
       aria-label={`${entry.file.name}, ${pagesLabel(entry.pageCount)}`}
     >
-      <CardContent entry={entry} onRemove={onRemove} />
+      <CardContent
+        entry={entry}
+        onRemove={onRemove}
+        pageRange={pageRange}
+        onPageRangeChange={onPageRangeChange}
+        rangeError={rangeError}
+      />
     </li>
   );
 }

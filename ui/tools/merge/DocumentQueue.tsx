@@ -13,10 +13,13 @@ import {
 import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { useRef, useState, type ChangeEvent } from 'react';
 import { DocumentCard, FloatingDocumentCard } from './DocumentCard';
+import { collates, entryPages, type MergeLayout } from './mergePages';
 import type { QueueEntry } from './mergeQueue';
 
 interface DocumentQueueProps {
   documents: readonly QueueEntry[];
+  layout: MergeLayout;
+  onLayoutChange: (layout: MergeLayout) => void;
   onMove: (from: number, to: number) => void;
   onRemove: (id: string) => void;
   /** Files picked in the web view's own chooser. */
@@ -24,8 +27,16 @@ interface DocumentQueueProps {
   disabled?: boolean;
 }
 
-/** The right-hand panel: the sortable queue of files, then "Add More Documents". */
-export function DocumentQueue({ documents, onMove, onRemove, onAddFiles, disabled = false }: DocumentQueueProps) {
+/** The right-hand panel: the sortable queue of files (each with the pages it gives), "Collate", then "Add More Documents". */
+export function DocumentQueue({
+  documents,
+  layout,
+  onLayoutChange,
+  onMove,
+  onRemove,
+  onAddFiles,
+  disabled = false,
+}: DocumentQueueProps) {
   const [draggedId, setDraggedId] = useState<string | null>(null);
   const inputRef = useRef<HTMLInputElement>(null);
   const sensors = useSensors(
@@ -63,12 +74,41 @@ export function DocumentQueue({ documents, onMove, onRemove, onAddFiles, disable
         <SortableContext items={documents.map((entry) => entry.id)} strategy={verticalListSortingStrategy}>
           <ul className="space-y-2" aria-label="Document queue">
             {documents.map((entry) => (
-              <DocumentCard key={entry.id} entry={entry} onRemove={() => onRemove(entry.id)} />
+              <DocumentCard
+                key={entry.id}
+                entry={entry}
+                onRemove={() => onRemove(entry.id)}
+                pageRange={layout.ranges[entry.id] ?? ''}
+                onPageRangeChange={(text) => onLayoutChange({ ...layout, ranges: { ...layout.ranges, [entry.id]: text } })}
+                rangeError={entryPages(entry, layout).error}
+              />
             ))}
           </ul>
         </SortableContext>
         <DragOverlay>{dragged ? <FloatingDocumentCard entry={dragged} /> : null}</DragOverlay>
       </DndContext>
+      {documents.length === 2 && (
+        <fieldset className="space-y-1 rounded-lg border border-gray-200 p-2 text-sm text-gray-800">
+          <label className="flex items-center gap-2">
+            <input
+              type="checkbox"
+              checked={layout.collate}
+              disabled={disabled}
+              onChange={(event) => onLayoutChange({ ...layout, collate: event.target.checked })}
+            />
+            Collate (fronts, then backs of a duplex scan)
+          </label>
+          <label className="flex items-center gap-2 pl-5">
+            <input
+              type="checkbox"
+              checked={layout.reverseSecond}
+              disabled={disabled || !collates(documents, layout)}
+              onChange={(event) => onLayoutChange({ ...layout, reverseSecond: event.target.checked })}
+            />
+            Second file in reverse order
+          </label>
+        </fieldset>
+      )}
       <button
         type="button"
         aria-label="Add more documents"

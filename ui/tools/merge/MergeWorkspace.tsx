@@ -9,7 +9,8 @@ import { FloatingAlert } from '../../app/workspace';
 import { FALLBACK_PAGE_SIZE, PDFViewer } from '../../render/viewer';
 import { DocumentQueue } from './DocumentQueue';
 import { mergeQueuedDocuments } from './mergeProcessing';
-import { downloadRefusal, resolveCombinedPage, TOO_FEW_DOCUMENTS, type QueueEntry } from './mergeQueue';
+import { combinedPages, EVERY_PAGE_LAYOUT, layoutRefusal } from './mergePages';
+import { downloadRefusal, TOO_FEW_DOCUMENTS } from './mergeQueue';
 import { MergePageView } from './MergePageView';
 import type { useMergeQueue } from './useMergeQueue';
 
@@ -27,7 +28,10 @@ export function MergeWorkspace({ queue }: { queue: MergeQueueState }) {
   const [isFlattening, setIsFlattening] = useState(false);
   const [flatteningProgress, setFlatteningProgress] = useState(0);
   const [isDownloadOpen, setIsDownloadOpen] = useState(false);
-  const pageSizes = useMemo(() => documents.flatMap((entry: QueueEntry) => entry.pageSizes), [documents]);
+  const [layout, setLayout] = useState(EVERY_PAGE_LAYOUT);
+  // The preview shows the merged document's pages exactly as the engine will join them.
+  const pages = useMemo(() => combinedPages(documents, layout), [documents, layout]);
+  const pageSizes = useMemo(() => pages.map(({ entry, pageNumber }) => entry.pageSizes[pageNumber - 1]), [pages]);
   const tooFew = documents.length < 2;
 
   const produceMerged = useCallback<ProcessingOperation>(
@@ -37,13 +41,19 @@ export function MergeWorkspace({ queue }: { queue: MergeQueueState }) {
       setCombiningProgress(0);
       setError(null);
       try {
-        return await mergeQueuedDocuments(documents, flatten, options, {
-          onCombining: setCombiningProgress,
-          onFlattening: (progress) => {
-            setIsFlattening(true);
-            setFlatteningProgress(progress);
+        return await mergeQueuedDocuments(
+          documents,
+          flatten,
+          options,
+          {
+            onCombining: setCombiningProgress,
+            onFlattening: (progress) => {
+              setIsFlattening(true);
+              setFlatteningProgress(progress);
+            },
           },
-        });
+          layout,
+        );
       } catch (failure) {
         if (!isCancellation(failure)) {
           setError(failure instanceof Error && failure.message ? failure.message : 'Failed to combine documents');
@@ -54,14 +64,14 @@ export function MergeWorkspace({ queue }: { queue: MergeQueueState }) {
         setIsFlattening(false);
       }
     },
-    [documents, setError],
+    [documents, layout, setError],
   );
   const applyWithoutFlattening = useCallback<ProcessingOperation>((_flatten, options) => produceMerged(false, options), [produceMerged]);
   const chain = useApplyAndProceed({ currentToolId: TOOL_ID, processOperation: applyWithoutFlattening });
   const busy = isCombining || isFlattening || chain.isApplying;
 
   const openDownload = () => {
-    const refusal = downloadRefusal(documents);
+    const refusal = downloadRefusal(documents) ?? layoutRefusal(documents, layout);
     if (refusal) setError(refusal);
     else setIsDownloadOpen(true);
   };
@@ -73,7 +83,7 @@ export function MergeWorkspace({ queue }: { queue: MergeQueueState }) {
 
   const renderPage = (position: number, _isVisible: boolean, scale: number) => (
     <MergePageView
-      resolved={resolveCombinedPage(documents, position)}
+      resolved={pages[position - 1]}
       scale={scale}
       pageSize={pageSizes[position - 1] ?? FALLBACK_PAGE_SIZE}
     />
@@ -110,13 +120,15 @@ export function MergeWorkspace({ queue }: { queue: MergeQueueState }) {
         pageCount={pageSizes.length}
         pageDimensions={pageSizes}
         resolveDocument={(position) => {
-          const resolved = resolveCombinedPage(documents, position);
+          const resolved = pages[position - 1];
           return resolved && { document: resolved.entry.pdfDocument, pageNumber: resolved.pageNumber };
         }}
         headerActions={headerActions}
         rightPanelContent={
           <DocumentQueue
             documents={documents}
+            layout={layout}
+            onLayoutChange={setLayout}
             onMove={moveDocument}
             onRemove={removeDocument}
             onAddFiles={(chosen) => void addChosenFiles(chosen)}

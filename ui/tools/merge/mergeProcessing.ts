@@ -1,5 +1,6 @@
 import { jobs } from '../../bridge';
 import { flattenFile, releaseResult, type EngineFile, type ProcessingOptions } from '../../app/download';
+import { EVERY_PAGE_LAYOUT, mergeRequest, type MergeLayout } from './mergePages';
 import type { QueueEntry } from './mergeQueue';
 
 /** Flattening uses this quality factor when the caller names none. */
@@ -12,7 +13,8 @@ export interface MergeProgress {
 }
 
 /**
- * Joins the queued files in queue order in the engine (pages copied, nothing rasterised) and,
+ * Joins the queued files in queue order in the engine (pages copied, nothing rasterised; the
+ * pages each card names, or collated as the layout says) and,
  * when asked, flattens the result at the chosen quality. Both steps stop when the signal fires
  * ("Operation aborted" while merging, "Flatten operation was cancelled" while flattening).
  */
@@ -21,10 +23,11 @@ export async function mergeQueuedDocuments(
   flatten: boolean,
   { dpi, abortSignal }: ProcessingOptions,
   { onCombining, onFlattening }: MergeProgress,
+  layout: MergeLayout = EVERY_PAGE_LAYOUT,
 ): Promise<EngineFile> {
   const merged = await jobs.run<EngineFile>(
     'merge-documents',
-    { fileIds: queue.map((entry) => entry.file.fileId) },
+    mergeRequest(queue, layout),
     { signal: abortSignal, onProgress: (progress) => onCombining(Math.round(progress)) },
   );
   if (!flatten) return merged;

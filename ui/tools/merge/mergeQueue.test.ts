@@ -9,11 +9,11 @@ import {
   moveEntry,
   newEntryId,
   removeEntry,
-  resolveCombinedPage,
   shortenedFileName,
   totalPageCount,
   type AcceptedFile,
 } from './mergeQueue';
+import { combinedPages, EVERY_PAGE_LAYOUT } from './mergePages';
 
 function accepted(name: string, pageCount: number, size = 1000): AcceptedFile {
   const file: OpenedFile = { fileId: `file-${name}`, name, size, lastModified: 0, type: 'application/pdf' };
@@ -40,12 +40,8 @@ describe('merge queue', () => {
 
   it('finds each combined page in its file', () => {
     const queue = moveEntry(appendEntries([], [accepted('A', 2), accepted('B', 1), accepted('C', 3)]), 2, 0);
-    const pages = [1, 2, 3, 4, 5, 6].map((position) => {
-      const resolved = resolveCombinedPage(queue, position);
-      return `${resolved?.entry.file.name}${resolved?.pageNumber}`;
-    });
+    const pages = combinedPages(queue, EVERY_PAGE_LAYOUT).map(({ entry, pageNumber }) => `${entry.file.name}${pageNumber}`);
     expect(pages).toEqual(['C1', 'C2', 'C3', 'A1', 'A2', 'B1']);
-    expect(resolveCombinedPage(queue, 7)).toBeUndefined();
   });
 
   it.each([

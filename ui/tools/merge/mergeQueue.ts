@@ -74,19 +74,6 @@ export function totalPageCount(queue: readonly QueueEntry[]): number {
   return queue.reduce((sum, entry) => sum + entry.pageCount, 0);
 }
 
-/** The entry and its own page number at combined position `position` (1-based). */
-export function resolveCombinedPage(
-  queue: readonly QueueEntry[],
-  position: number,
-): { entry: QueueEntry; pageNumber: number } | undefined {
-  let remaining = position;
-  for (const entry of queue) {
-    if (remaining >= 1 && remaining <= entry.pageCount) return { entry, pageNumber: remaining };
-    remaining -= entry.pageCount;
-  }
-  return undefined;
-}
-
 /** Why "Download" is refused, or null. */
 export function downloadRefusal(queue: readonly QueueEntry[]): string | null {
   if (queue.length < 2) return TOO_FEW_DOCUMENTS;

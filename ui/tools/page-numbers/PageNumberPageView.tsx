@@ -10,6 +10,7 @@ export interface PageNumberPageViewProps {
   document: DocumentHandle;
   proxy: ProxyHandle | null;
   pageNumber: number;
+  pageCount: number;
   /** Whether the viewer has built this page (it is near the visible part). */
   isVisible: boolean;
   scale: number;
@@ -22,7 +23,16 @@ export interface PageNumberPageViewProps {
 const SPLIT_GAP = 16;
 
 /** One page: the original with its number to drag, and in split view the numbered result beside it. */
-export function PageNumberPageView({ document, proxy, pageNumber, isVisible, scale, pageSize, viewMode }: PageNumberPageViewProps) {
+export function PageNumberPageView({
+  document,
+  proxy,
+  pageNumber,
+  pageCount,
+  isVisible,
+  scale,
+  pageSize,
+  viewMode,
+}: PageNumberPageViewProps) {
   const store = usePageNumberSettingsStore();
   const settings = currentSettings(store);
   const width = pageSize.width * scale;
@@ -44,6 +54,7 @@ export function PageNumberPageView({ document, proxy, pageNumber, isVisible, sca
       )}
       <PageNumberOverlay
         pageNumber={pageNumber}
+        pageCount={pageCount}
         settings={settings}
         scale={scale}
         boxHeight={height}
@@ -54,7 +65,6 @@ export function PageNumberPageView({ document, proxy, pageNumber, isVisible, sca
   );
   if (viewMode !== 'split') return original;
 
-  const { fontSize, isBold, isItalic, bottomMargin } = settings;
   return (
     <div className="flex" style={{ gap: SPLIT_GAP }}>
       {original}
@@ -65,7 +75,7 @@ export function PageNumberPageView({ document, proxy, pageNumber, isVisible, sca
             width={width}
             height={height}
             generator={generator}
-            refreshKey={`${pageNumber}-${fontSize}-${isBold}-${isItalic}-${bottomMargin}`}
+            refreshKey={`${pageNumber}-${JSON.stringify(settings)}`}
           />
         ) : (
           <PreviewPlaceholder width={width} height={height} label={isVisible ? 'Processing...' : 'Wait...'} />

@@ -34,6 +34,7 @@ export function PageNumbersWorkspace() {
         document={pdfDocument}
         proxy={proxy}
         pageNumber={pageNumber}
+        pageCount={totalPages}
         isVisible={isVisible}
         scale={scale}
         pageSize={pageSizes[pageNumber - 1] ?? FALLBACK_PAGE_SIZE}

@@ -7,7 +7,7 @@ describe('page-number processing configuration', () => {
   afterEach(() => usePageNumberSettingsStore.getState().reset());
 
   it('shows the settings as the "page-number" record', () => {
-    expect(configToJson(buildPageNumberConfig({ fontSize: 14, isBold: true, isItalic: false, bottomMargin: 36.5 }))).toBe(`{
+    expect(configToJson(buildPageNumberConfig({ ...DEFAULT_PAGE_NUMBER_CONFIG, fontSize: 14, isBold: true, bottomMargin: 36.5 }))).toBe(`{
   "tool": "page-number",
   "version": 1,
   "pageNumberConfig": {
@@ -25,6 +25,34 @@ describe('page-number processing configuration', () => {
     store.loadConfig({ tool: 'page-number', version: 1, pageNumberConfig: { isItalic: true, bottomMargin: 50 } });
     const { fontSize, isBold, isItalic, bottomMargin } = usePageNumberSettingsStore.getState();
     expect({ fontSize, isBold, isItalic, bottomMargin }).toEqual({ fontSize: 12, isBold: false, isItalic: true, bottomMargin: 50 });
+  });
+
+  it('writes the numbering options that were changed, and reads them back', () => {
+    const changed = {
+      ...DEFAULT_PAGE_NUMBER_CONFIG,
+      format: 'Page {n} of {total}',
+      fromPage: 2,
+      position: 'top-right' as const,
+      color: '#cc0000',
+      setPageLabels: true,
+    };
+    const config = buildPageNumberConfig(changed);
+    expect(Object.keys(config.pageNumberConfig)).toEqual([
+      'fontSize', 'isBold', 'isItalic', 'bottomMargin', 'format', 'fromPage', 'position', 'color', 'setPageLabels',
+    ]);
+    expect(settingsFromConfig(config)).toEqual(changed);
+  });
+
+  it.each([
+    [{ format: 'Page' }, '"format" must hold {n}'],
+    [{ style: 'greek' }, '"style" must be arabic'],
+    [{ start: 0 }, '"start" must be a whole number from 1 to 1000000'],
+    [{ fromPage: 2.5 }, '"fromPage" must be a whole number'],
+    [{ position: 'middle' }, '"position" must be bottom-center'],
+    [{ color: 'red' }, '"color" must be #rrggbb'],
+    [{ countSkipped: 'yes' }, '"countSkipped" must be true or false'],
+  ])('refuses %j as the engine does', (pageNumberConfig, reason) => {
+    expect(() => settingsFromConfig({ tool: 'page-number', version: 1, pageNumberConfig })).toThrow(reason);
   });
 
   it('ignores the configurations of other tools', () => {

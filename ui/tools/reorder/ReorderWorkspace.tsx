@@ -5,7 +5,7 @@ import { fileKey, usePageOrderStore } from '../../app/state';
 import { FloatingAlert, ToolWorkspaceFrame, useToolWorkspace } from '../../app/workspace';
 import { useDisplayedPageSizes } from '../../render/documents';
 import { FALLBACK_PAGE_SIZE } from '../../render/viewer';
-import { canMove, identityOrder, movePage, type MoveDirection } from './pageOrder';
+import { canMove, identityOrder, movePage, reversedOrder, swappedOddAndEven, type MoveDirection } from './pageOrder';
 import { reorderDocument } from './pageNumberDetectionService';
 import { ReorderPageView } from './ReorderPageView';
 import { ReorderPanel } from './ReorderPanel';
@@ -81,6 +81,8 @@ export function ReorderWorkspace() {
             isScanning={autoDetect.isScanning}
             status={autoDetect.status}
             onAutoDetect={() => void autoDetect.run()}
+            onReverse={() => usePageOrderStore.getState().setPageOrder(reversedOrder(pageOrder))}
+            onSwapOddAndEven={() => usePageOrderStore.getState().setPageOrder(swappedOddAndEven(pageOrder))}
           />
         ),
         viewMode: 'single',

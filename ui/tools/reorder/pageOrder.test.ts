@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { usePageOrderStore } from '../../app/state';
 import { progressPercent, statusTone } from './autoDetectStatus';
-import { canMove, identityOrder, movePage, positionCaption } from './pageOrder';
+import { canMove, identityOrder, movePage, positionCaption, reversedOrder, swappedOddAndEven } from './pageOrder';
 
 describe('moving pages', () => {
   it('swaps with the neighbour and shows the place the page moved to', () => {
@@ -48,5 +48,18 @@ describe('scan status', () => {
 
   it('shows progress as a whole percentage', () => {
     expect([progressPercent(1, 3), progressPercent(2, 3), progressPercent(0, 0)]).toEqual([33, 67, 0]);
+  });
+});
+
+describe('whole-document arrangements', () => {
+  it.each([
+    [[0, 1, 2, 3], [3, 2, 1, 0], [1, 0, 3, 2]],
+    [[0, 1, 2, 3, 4], [4, 3, 2, 1, 0], [1, 0, 3, 2, 4]],
+    [[2, 0, 1], [1, 0, 2], [0, 2, 1]],
+    [[0], [0], [0]],
+  ])('%j reversed is %j and swapped pairwise is %j', (order, reversed, swapped) => {
+    expect(reversedOrder(order)).toEqual(reversed);
+    expect(swappedOddAndEven(order)).toEqual(swapped);
+    expect(swappedOddAndEven(swappedOddAndEven(order))).toEqual(order);
   });
 });

@@ -34,3 +34,20 @@ export function positionCaption(position: number, pageNumber: number): { text: s
 export function identityOrder(pageCount: number): number[] {
   return Array.from({ length: pageCount }, (_, index) => index);
 }
+
+/** The arrangement read from the end: the last page first. */
+export function reversedOrder(order: readonly number[]): number[] {
+  return [...order].reverse();
+}
+
+/**
+ * Each odd position's page swapped with the one after it (1 with 2, 3 with 4, ...), as when a
+ * duplex scan's sides came out in the wrong order; an odd last page stays where it is.
+ */
+export function swappedOddAndEven(order: readonly number[]): number[] {
+  const swapped = [...order];
+  for (let position = 0; position + 1 < swapped.length; position += 2) {
+    [swapped[position], swapped[position + 1]] = [swapped[position + 1], swapped[position]];
+  }
+  return swapped;
+}

@@ -5,12 +5,14 @@ interface SplitOutputListProps {
   pageCount: number;
   splitPoints: readonly number[];
   onShowPage: (page: number) => void;
+  /** The file name of each output (without ".pdf"), when a plan names them. */
+  names?: readonly string[];
 }
 
 const pagesText = (count: number) => (count === 1 ? '1 page' : `${count} pages`);
 
 /** The documents the split will write, in order, each in its colours. */
-export function SplitOutputList({ pageCount, splitPoints, onShowPage }: SplitOutputListProps) {
+export function SplitOutputList({ pageCount, splitPoints, onShowPage, names }: SplitOutputListProps) {
   const ranges = outputRanges(pageCount, splitPoints);
   return (
     <div className="space-y-3">
@@ -27,6 +29,7 @@ export function SplitOutputList({ pageCount, splitPoints, onShowPage }: SplitOut
                 style={{ backgroundColor: colors.cardBackground, color: colors.cardText, borderLeft: `4px solid ${colors.strong}` }}
               >
                 <span className="block font-medium">Document {index + 1}</span>
+                {names?.[index] && <span className="block truncate text-sm">{names[index]}.pdf</span>}
                 <span className="block text-sm">{pagesText(range.end - range.start + 1)}</span>
                 <span className="block text-xs">
                   Pages {range.start} - {range.end}

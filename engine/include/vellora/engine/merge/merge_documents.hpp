@@ -36,4 +36,19 @@ struct MergeOptions {
 void mergeDocuments(const MergeSources& sources, const ByteSink& sink, const MergeOptions& options = {});
 std::vector<std::uint8_t> mergeDocuments(const MergeSources& sources, const MergeOptions& options = {});
 
+// A source holding only `pages` (1-based, in the order given) of `source`, its outline, links
+// and labels mended as when the other pages are deleted, named as the source: the part of a
+// file that goes into a merge. Fails as deletePages does.
+std::shared_ptr<SourcePdf> sourceOfPages(SourcePdf& source, const std::vector<int>& pages);
+
+// The page order, in a merge of fronts then backs, that takes them alternately: front 1, back 1,
+// front 2, back 2, ...; with `reverseBacks` the backs from the last (a duplex scan's second
+// pass comes in reverse). Pages one side has beyond the other's come at the end.
+std::vector<int> collatedOrder(int frontCount, int backCount, bool reverseBacks);
+
+// Two documents, a scan's fronts and backs, joined page by page in collatedOrder: merged as
+// mergeDocuments does, then put in order. Fails as mergeDocuments does.
+std::vector<std::uint8_t> collateDocuments(const std::shared_ptr<SourcePdf>& fronts, const std::shared_ptr<SourcePdf>& backs,
+                                           bool reverseBacks, const MergeOptions& options = {});
+
 }  // namespace vellora::engine

@@ -24,6 +24,17 @@ struct PageRange {
 // (others are ignored); with none, [1, pageCount].
 std::vector<PageRange> splitRanges(int pageCount, const std::vector<int>& splitPoints);
 
+// One part of a split: its pages and the name of its file, without ".pdf".
+struct SplitPart {
+    PageRange pages;
+    std::string name;
+
+    bool operator==(const SplitPart&) const = default;
+};
+
+// The ranges as parts named "{base}_1", "{base}_2", ..., the base being splitBaseName(fileName).
+std::vector<SplitPart> numberedParts(const std::string& fileName, const std::vector<PageRange>& ranges);
+
 struct SplitOptions {
     CancelToken cancel;
     Progress progress;  // after every part
@@ -39,6 +50,10 @@ using SplitPartSink = std::function<void(std::vector<std::uint8_t> part)>;
 void splitDocument(SourcePdf& source, const std::vector<int>& splitPoints, const SplitPartSink& onPart,
                    const SplitOptions& options = {});
 std::vector<std::vector<std::uint8_t>> splitDocument(SourcePdf& source, const std::vector<int>& splitPoints);
+// The same for consecutive ranges that cover the document (one range of every page: the
+// document written unchanged).
+void splitPageRanges(SourcePdf& source, const std::vector<PageRange>& ranges, const SplitPartSink& onPart,
+                     const SplitOptions& options = {});
 
 // The name the parts are named after: the file name with the first ".pdf" (lower case,
 // wherever it stands) removed. "Report.pdf" gives "Report", "Scan.PDF" stays "Scan.PDF".
@@ -49,6 +64,9 @@ std::string splitArchiveName(const std::string& fileName);
 // The parts as a ZIP archive, "{base}_1.pdf", "{base}_2.pdf", ..., written to the sink part by
 // part, so memory holds a few parts at a time (one per core).
 void writeSplitArchive(SourcePdf& source, const std::vector<int>& splitPoints, const ByteSink& sink,
+                       const SplitOptions& options = {});
+// The same for parts of any name ("{name}.pdf"), as the split modes plan them.
+void writePartsArchive(SourcePdf& source, const std::vector<SplitPart>& parts, const ByteSink& sink,
                        const SplitOptions& options = {});
 
 }  // namespace vellora::engine

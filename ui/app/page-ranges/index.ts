@@ -1,0 +1,2 @@
+export { formatPageRanges, parsePageRanges, type PageRangeResult } from './pageRanges';
+export { PageRangeField } from './PageRangeField';
