@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         {"split", "", runSplit},
         {"delete", "", runDelete},
         {"reorder", "", runReorder},
+        {"rotate", "", runRotate},
     };
     return runProgramCommand(kCommands, argc, argv);
 }
