@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         {"delete", "", runDelete},
         {"reorder", "", runReorder},
         {"rotate", "", runRotate},
+        {"export-images", "", runExportImages},
     };
     return runProgramCommand(kCommands, argc, argv);
 }

@@ -920,6 +920,7 @@ TEST_F(CliTest, EveryCommandRefusesUnreadableFilesInTheSameWords) {
         "delete FILE --pages 1 -o OUT.pdf",
         "reorder FILE --order 1 -o OUT.pdf",
         "rotate FILE --angle 90 -o OUT.pdf",
+        "export-images FILE -o OUT.zip",
         "render FILE --page 1 -o OUT.png",
         "flatten FILE -o OUT.pdf",
         "apply --config NUMBERS FILE -o OUT.pdf",
@@ -983,6 +984,7 @@ TEST_F(CliTest, EveryCommandOpensProtectedFilesWithTheirPassword) {
         {"delete FILE --pages 1 -o OUT.pdf", 0, "out.pdf"},
         {"reorder FILE --order 2,1 -o OUT.pdf", 0, "out.pdf"},
         {"rotate FILE --angle 90 -o OUT.pdf", 0, "out.pdf"},
+        {"export-images FILE --dpi 72 -o OUT.zip", 0, "out.zip"},
         {"render FILE --page 1 -o OUT.png", 0, "out.png"},
         {"flatten FILE --dpi 4 -o OUT.pdf", 0, "out.pdf"},
         {"apply --config NUMBERS FILE -o OUT.pdf", 0, "out.pdf"},
@@ -1272,6 +1274,27 @@ TEST_F(CliTest, RotateTurnsTheListedPagesAndRefusesOtherAngles) {
         {"rotate " + report + " --angle 45" + out, 2, "vellora-cli rotate: --angle must be 90, 180, 270 or -90, not '45'"},
         {"rotate " + report + " --pages 1" + out, 2, "vellora-cli rotate: --angle is missing"},
         {"rotate " + report + " --pages 4 --angle 90" + out, 1, "Invalid page number: 4. Document has 3 pages."},
+    });
+}
+
+TEST_F(CliTest, ExportImagesArchivesThePagesNamedAfterTheFile) {
+    writeFile("Report.pdf", testing::buildLabelledPdf("P", 3));
+    const CliRun result = run("export-images '" + path("Report.pdf") + "' --pages 'z, 1' --dpi 72 -o '" + path("pages.zip") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["pages"], nlohmann::json({1, 3}));
+    const std::string zip = readText(dir_ / "pages.zip");
+    const auto entries = testing::readZip({zip.begin(), zip.end()});
+    ASSERT_EQ(entries.size(), 2u);
+    const auto first = testing::decodePng(entries.at("Report_page_001.png"));
+    EXPECT_EQ(std::pair(first.raster.width, first.raster.height), std::pair(612, 792));
+    EXPECT_TRUE(entries.contains("Report_page_003.png"));
+
+    const std::string report = "'" + path("Report.pdf") + "'";
+    const std::string out = " -o '" + path("out.pdf") + "'";
+    expectRefusals({
+        {"export-images " + report + " --dpi 700" + out, 2, "vellora-cli export-images: --dpi must be from 72 to 600"},
+        {"export-images " + report + " --format gif" + out, 2, "vellora-cli export-images: --format must be png or jpeg, not 'gif'"},
+        {"export-images " + report + " --pages 4" + out, 1, "Invalid page number: 4. Document has 3 pages."},
     });
 }
 
