@@ -19,6 +19,8 @@ int runDeskew(const CommandArgs& args);
 int runDelete(const CommandArgs& args);
 int runBlankPages(const CommandArgs& args);
 int runReorder(const CommandArgs& args);
+int runRotate(const CommandArgs& args);
+int runExportImages(const CommandArgs& args);
 int runPageNumbers(const CommandArgs& args);
 int runPageNumbersDetect(const CommandArgs& args);
 int runCompare(const CommandArgs& args);

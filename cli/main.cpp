@@ -29,6 +29,8 @@ constexpr Command kCommands[] = {
     {"delete", "remove pages from a PDF", vellora::cli::runDelete, kRasterProgram},
     {"blank-pages", "list the (nearly) blank pages of a PDF as JSON", nullptr, kRasterProgram},
     {"reorder", "write a PDF with its pages in a new order", vellora::cli::runReorder, kRasterProgram},
+    {"export-images", "draw pages of a PDF as PNG or JPEG pictures, into a ZIP archive", nullptr, kRasterProgram},
+    {"rotate", "turn pages of a PDF by 90, 180 or 270 degrees", vellora::cli::runRotate, kRasterProgram},
     {"page-numbers", "stamp page numbers on a PDF (formats, start, position, colour, labels)", nullptr,
      kRasterProgram},
     {"page-numbers-detect", "read the printed page numbers of a PDF and suggest an order, as JSON",

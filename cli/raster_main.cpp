@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
         {"split", "", runSplit},
         {"delete", "", runDelete},
         {"reorder", "", runReorder},
+        {"rotate", "", runRotate},
+        {"export-images", "", runExportImages},
     };
     return runProgramCommand(kCommands, argc, argv);
 }

@@ -1037,6 +1037,8 @@ TEST_F(CliTest, EveryCommandRefusesUnreadableFilesInTheSameWords) {
         "split FILE -o OUT.zip",
         "delete FILE --pages 1 -o OUT.pdf",
         "reorder FILE --order 1 -o OUT.pdf",
+        "rotate FILE --angle 90 -o OUT.pdf",
+        "export-images FILE -o OUT.zip",
         "render FILE --page 1 -o OUT.png",
         "flatten FILE -o OUT.pdf",
         "apply --config NUMBERS FILE -o OUT.pdf",
@@ -1099,6 +1101,8 @@ TEST_F(CliTest, EveryCommandOpensProtectedFilesWithTheirPassword) {
         {"split FILE --at 2 -o OUT.zip", 0, "out.zip"},
         {"delete FILE --pages 1 -o OUT.pdf", 0, "out.pdf"},
         {"reorder FILE --order 2,1 -o OUT.pdf", 0, "out.pdf"},
+        {"rotate FILE --angle 90 -o OUT.pdf", 0, "out.pdf"},
+        {"export-images FILE --dpi 72 -o OUT.zip", 0, "out.zip"},
         {"render FILE --page 1 -o OUT.png", 0, "out.png"},
         {"flatten FILE --dpi 4 -o OUT.pdf", 0, "out.pdf"},
         {"apply --config NUMBERS FILE -o OUT.pdf", 0, "out.pdf"},
@@ -1353,6 +1357,76 @@ TEST_F(CliTest, ReorderRefusesFaultyOrdersAndWritesNothing) {
     for (const char* arguments : {"reorder --help", "page-numbers-detect --help"}) {
         EXPECT_EQ(run(arguments).out.rfind("Usage: vellora-cli", 0), 0u);
     }
+}
+
+TEST_F(CliTest, RotateTurnsTheListedPagesAndRefusesOtherAngles) {
+    writeFile("Report.pdf", testing::buildPdf({PageSpec{}, PageSpec{.rotation = 90}, PageSpec{.rotation = 270}}));
+    const std::string report = "'" + path("Report.pdf") + "'";
+    const std::string out = " -o '" + path("out.pdf") + "'";
+    const std::string before = readText(dir_ / "Report.pdf");
+    struct Case {
+        std::string arguments;
+        std::vector<int> pages;
+        std::vector<int> rotations;
+    };
+    const Case cases[] = {
+        {"--pages 2-z --angle 90", {2, 3}, {0, 180, 0}},
+        {"--angle -90", {1, 2, 3}, {270, 0, 180}},
+        {"--pages 'z, 1' --angle 180", {1, 3}, {180, 90, 90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun result = run("rotate " + report + " " + c.arguments + out);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto printed = nlohmann::json::parse(result.out);
+        EXPECT_EQ(printed["pages"], nlohmann::json(c.pages));
+        const std::string rotated = readText(dir_ / "out.pdf");
+        std::vector<int> rotations;
+        for (const auto& page : testing::inspectPages({rotated.begin(), rotated.end()})) rotations.push_back(page.rotation);
+        EXPECT_EQ(rotations, c.rotations);
+        fs::remove(path("out.pdf"));
+    }
+    EXPECT_EQ(readText(dir_ / "Report.pdf"), before);
+
+    expectRefusals({
+        {"rotate " + report + " --angle 45" + out, 2, "vellora-cli rotate: --angle must be 90, 180, 270 or -90, not '45'"},
+        {"rotate " + report + " --pages 1" + out, 2, "vellora-cli rotate: --angle is missing"},
+        {"rotate " + report + " --pages 4 --angle 90" + out, 1, "Invalid page number: 4. Document has 3 pages."},
+    });
+}
+
+TEST_F(CliTest, ExportImagesArchivesThePagesNamedAfterTheFile) {
+    writeFile("Report.pdf", testing::buildLabelledPdf("P", 3));
+    const CliRun result = run("export-images '" + path("Report.pdf") + "' --pages 'z, 1' --dpi 72 -o '" + path("pages.zip") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["pages"], nlohmann::json({1, 3}));
+    const std::string zip = readText(dir_ / "pages.zip");
+    const auto entries = testing::readZip({zip.begin(), zip.end()});
+    ASSERT_EQ(entries.size(), 2u);
+    const auto first = testing::decodePng(entries.at("Report_page_001.png"));
+    EXPECT_EQ(std::pair(first.raster.width, first.raster.height), std::pair(612, 792));
+    EXPECT_TRUE(entries.contains("Report_page_003.png"));
+
+    const std::string report = "'" + path("Report.pdf") + "'";
+    const std::string out = " -o '" + path("out.pdf") + "'";
+    expectRefusals({
+        {"export-images " + report + " --dpi 700" + out, 2, "vellora-cli export-images: --dpi must be from 72 to 600"},
+        {"export-images " + report + " --format gif" + out, 2, "vellora-cli export-images: --format must be png or jpeg, not 'gif'"},
+        {"export-images " + report + " --pages 4" + out, 1, "Invalid page number: 4. Document has 3 pages."},
+    });
+}
+
+TEST_F(CliTest, ApplyTurnsThePagesOfARotateConfiguration) {
+    const std::string config = R"({"tool": "rotate", "version": 1, "rotateConfig": {"pages": "1", "angle": 270}})";
+    writeFile("rotate.json", std::vector<std::uint8_t>(config.begin(), config.end()));
+    writeFile("two.pdf", testing::buildPdf(2));
+    const CliRun result = run("apply --config '" + path("rotate.json") + "' '" + path("two.pdf") + "' -o '" + path("out.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string rotated = readText(dir_ / "out.pdf");
+    const auto pages = testing::inspectPages({rotated.begin(), rotated.end()});
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].rotation, 270);
+    EXPECT_EQ(pages[1].rotation, 0);
 }
 
 TEST_F(CliTest, PageNumbersStampsTheFormatFromTheChosenPage) {

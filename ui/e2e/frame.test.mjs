@@ -16,6 +16,7 @@ const CARDS = [
   ['Combine Pages', '/combine', '/icons/tools/combine.png'],
   ['Reorder Pages', '/reorder', '/icons/tools/reorder.png'],
   ['Compare PDF', '/compare', '/icons/tools/compare.png'],
+  ['Rotate Pages', '/rotate', '/icons/tools/rotate.png'],
   ['Delete Pages', '/delete-pages', '/icons/tools/delete.png'],
   ['Save Toner', '/save-toner', '/icons/tools/save-toner.png'],
   ['Add Text', '/add-text', '/icons/tools/sign.png'],
@@ -103,7 +104,7 @@ describe('routes', () => {
     assert.equal(await page.title(), HOME_TITLE);
     await page.getByRole('link', { name: 'Return Home' }).click();
     await page.waitForURL((url) => url.pathname === '/');
-    assert.equal((await cards(page)).length, 13);
+    assert.equal((await cards(page)).length, CARDS.length);
     assert.deepEqual(errors, []);
   });
 

@@ -24,6 +24,7 @@ const LANDINGS = [
   ['/combine', 'How to Combine PDF Pages', 'Place multiple pages onto a single sheet. Create booklets, handouts, or save paper with N-up layouts.'],
   ['/reorder', 'How to Reorder PDF Pages', 'Organize your PDF pages via drag & drop. Fast, visual, and purely local processing.'],
   ['/compare', 'How to Compare PDF Documents', 'Compare two PDF versions side-by-side. Automatically highlight text differences and changes.'],
+  ['/rotate', 'How to Rotate PDF Pages', 'Turn sideways scans and upside-down pages the right way up in a few clicks.'],
   ['/delete-pages', 'How to Delete PDF Pages', 'Remove blank or unwanted pages from your document. Bulk select and delete in seconds.'],
   ['/save-toner', 'How to Save Toner & Ink', 'Reduce ink usage when printing by lightening text and images. Save money and the environment.'],
   ['/add-text', 'How to Add Text to PDF', 'Overlay text anywhere on your PDF. Draw a text box, type your content, and save.'],

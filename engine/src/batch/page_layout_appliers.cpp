@@ -4,6 +4,8 @@
 #include "vellora/engine/core/pdf_service.hpp"
 #include "vellora/engine/page_numbers/page_number_config.hpp"
 #include "vellora/engine/page_numbers/page_numbers.hpp"
+#include "vellora/engine/rotate/rotate_config.hpp"
+#include "vellora/engine/rotate/rotate_pages.hpp"
 
 // The tools that lay pages out anew: nothing is rendered, so `scale` does not apply.
 namespace vellora::engine {
@@ -16,6 +18,13 @@ std::vector<std::uint8_t> applyCombineConfig(const std::vector<std::uint8_t>& pd
 std::vector<std::uint8_t> applyPageNumberConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                                 const ApplyOptions& options) {
     return addPageNumbers(*loadPDF(pdf), pageNumberSettingsFromConfig(config), {.cancel = options.cancel, .progress = {}});
+}
+
+std::vector<std::uint8_t> applyRotateConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                            const ApplyOptions& options) {
+    const auto document = loadPDF(pdf);
+    const auto turns = pageTurnsFromJson(config.value("rotateConfig", nlohmann::json()), document->pageCount());
+    return rotatePages(*document, turns, options.cancel);
 }
 
 }  // namespace vellora::engine

@@ -15,6 +15,7 @@ ToolRoutes allToolRoutes(const FileSystemScope& scope) {
   addSplitRoutes(routes);
   addMergeRoutes(routes);
   addReorderRoutes(routes);
+  addRotateRoutes(routes);
   addCompareRoutes(routes);
   return routes;
 }

@@ -84,6 +84,7 @@ void addSignRoutes(ToolRoutes& routes);
 void addSplitRoutes(ToolRoutes& routes);
 void addMergeRoutes(ToolRoutes& routes);
 void addReorderRoutes(ToolRoutes& routes);
+void addRotateRoutes(ToolRoutes& routes);
 void addCompareRoutes(ToolRoutes& routes);
 
 }  // namespace vellora::bridge

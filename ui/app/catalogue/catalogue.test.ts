@@ -59,7 +59,7 @@ describe('catalogue derivation', () => {
 });
 
 describe('the shipped catalogue', () => {
-  it('lists the thirteen tools in home order with their icons', () => {
+  it('lists the tools in home order with their icons', () => {
     const expected = [
       ['sign', '/sign', '/icons/tools/sign.png'],
       ['merge', '/merge-documents', '/icons/tools/merge.png'],
@@ -69,6 +69,7 @@ describe('the shipped catalogue', () => {
       ['combine', '/combine', '/icons/tools/combine.png'],
       ['reorder', '/reorder', '/icons/tools/reorder.png'],
       ['compare', '/compare', '/icons/tools/compare.png'],
+      ['rotate', '/rotate', '/icons/tools/rotate.png'],
       ['delete', '/delete-pages', '/icons/tools/delete.png'],
       ['save-toner', '/save-toner', '/icons/tools/save-toner.png'],
       ['add-text', '/add-text', '/icons/tools/sign.png'],

@@ -17,6 +17,7 @@ describe('ToolSelectionDialog', () => {
       'Select Combine Pages tool',
       'Select Reorder Pages tool',
       'Select Compare PDF tool',
+      'Select Rotate Pages tool',
       'Select Delete Pages tool',
       'Select Save Toner tool',
       'Select Add Text tool',

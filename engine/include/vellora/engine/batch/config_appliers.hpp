@@ -68,6 +68,10 @@ std::vector<std::uint8_t> applyCombineConfig(const std::vector<std::uint8_t>& pd
 std::vector<std::uint8_t> applyPageNumberConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                                 const ApplyOptions& options);
 
+// Rotate: the pages of its `rotateConfig` turned by its angle, by /Rotate alone.
+std::vector<std::uint8_t> applyRotateConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                            const ApplyOptions& options);
+
 // Add a tool here to make `apply` and batches know its configurations.
 inline constexpr ToolApplier kToolAppliers[] = {
     {"hide", applyAreaToolConfig},
@@ -77,6 +81,7 @@ inline constexpr ToolApplier kToolAppliers[] = {
     {"sign", applySignConfig},
     {"combine", applyCombineConfig},
     {"page-number", applyPageNumberConfig},
+    {"rotate", applyRotateConfig},
 };
 
 // The tools of kToolAppliers, in order, joined by ", ".
