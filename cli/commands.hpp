@@ -21,6 +21,7 @@ int runBlankPages(const CommandArgs& args);
 int runReorder(const CommandArgs& args);
 int runPageNumbersDetect(const CommandArgs& args);
 int runCompare(const CommandArgs& args);
+int runCompress(const CommandArgs& args);
 int runRender(const CommandArgs& args);
 int runServe(const CommandArgs& args);
 

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         {"split", "", runSplit},
         {"delete", "", runDelete},
         {"reorder", "", runReorder},
+        {"compress", "", runCompress},
     };
     return runProgramCommand(kCommands, argc, argv);
 }
