@@ -61,7 +61,7 @@ int runCompress(const CommandArgs& args) {
         {"before", result.before},
         {"after", result.after},
         {"images",
-         {{"downsampled", result.images.downsampled}, {"reencoded", result.images.reencoded}, {"kept", result.images.kept}}}};
+         {{"downsampled", result.images.downsampled}, {"kept", result.images.kept}}}};
     if (result.alreadySmallest) report["message"] = engine::kAlreadySmallest;
     std::cout << report.dump() << "\n";
     return 0;

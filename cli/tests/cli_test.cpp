@@ -233,6 +233,14 @@ TEST_F(CliTest, CompressReportsSizesAndNeverWritesALargerFile) {
     EXPECT_EQ(unchanged["message"], "Already as small as it can be made");
     EXPECT_EQ(readText(path("again.pdf")), readText(path("small.pdf")));
 
+    writeFile("photo.pdf", testing::buildPhotoAndScanPdf());
+    const CliRun smaller = run("compress '" + path("photo.pdf") + "' --dpi 150 --quality 70 -o '" + path("photo-small.pdf") + "'");
+    ASSERT_EQ(smaller.exitCode, 0) << smaller.err;
+    const auto images = nlohmann::json::parse(smaller.out)["images"];
+    EXPECT_EQ(images, (nlohmann::json{{"downsampled", 3}, {"kept", 0}}));
+    const std::string written = readText(path("photo-small.pdf"));
+    EXPECT_EQ(testing::extractText({written.begin(), written.end()}), testing::extractText(testing::buildPhotoAndScanPdf()));
+
     expectUsageErrors({{"compress '" + path("small.pdf") + "' --lossless --dpi 100 -o '" + path("out.pdf") + "'",
                         "--lossless takes no --dpi or --quality"},
                        {"compress '" + path("small.pdf") + "'", "-o"}},

@@ -124,27 +124,27 @@ std::vector<std::uint8_t> buildPhotoAndScanPdf() {
     auto photo = imageStream(qpdf, 1200, 1200, "/DeviceRGB", 8, photoSamples(1200, 1200, 3), true);
     photo.getDict().replaceKey("/SMask", imageStream(qpdf, 1200, 1200, "/DeviceGray", 8, photoSamples(1200, 1200, 1), true));
     auto first = addPage(qpdf,
-                         QPDFObjectHandle::parse("<< /Font << /F1 " + font.unparse() + " >> /XObject << /Im1 " +
+                         QPDFObjectHandle::parse(&qpdf, "<< /Font << /F1 " + font.unparse() + " >> /XObject << /Im1 " +
                                                  photo.unparse() + " >> >>"),
                          qpdf.newStream("BT /F1 24 Tf 72 700 Td (Photo page) Tj ET q 144 0 0 144 72 400 cm /Im1 Do Q\n"));
 
     auto scan = imageStream(qpdf, 600, 600, "/DeviceGray", 1, scanSamples(600, 600), true);
     auto grey = imageStream(qpdf, 800, 800, "/DeviceGray", 8, photoSamples(800, 800, 1), true);
     auto second = addPage(qpdf,
-                          QPDFObjectHandle::parse("<< /Font << /F1 " + font.unparse() + " >> /XObject << /Scan " +
+                          QPDFObjectHandle::parse(&qpdf, "<< /Font << /F1 " + font.unparse() + " >> /XObject << /Scan " +
                                                   scan.unparse() + " /Grey " + grey.unparse() + " >> >>"),
                           qpdf.newStream("BT /F1 24 Tf 72 700 Td (Scan page) Tj ET q 144 0 0 144 72 400 cm /Scan Do Q "
                                          "q 144 0 0 144 300 400 cm /Grey Do Q\n"));
 
     const auto secondRef = second.getObjectHandle().unparse();
     first.getObjectHandle().replaceKey(
-        "/Annots", QPDFObjectHandle::parse("[<< /Type /Annot /Subtype /Link /Rect [72 690 300 730] /Border [0 0 0] /Dest [" +
+        "/Annots", QPDFObjectHandle::parse(&qpdf, "[<< /Type /Annot /Subtype /Link /Rect [72 690 300 730] /Border [0 0 0] /Dest [" +
                                            secondRef + " /Fit] >>]"));
     // Two bookmarks, one per page.
-    auto outlines = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
-    auto photoMark = qpdf.makeIndirectObject(QPDFObjectHandle::parse(
+    auto outlines = qpdf.makeIndirectObject(QPDFObjectHandle::parse(&qpdf, "<< /Type /Outlines >>"));
+    auto photoMark = qpdf.makeIndirectObject(QPDFObjectHandle::parse(&qpdf, 
         "<< /Title (Photo) /Dest [" + first.getObjectHandle().unparse() + " /Fit] >>"));
-    auto scanMark = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Title (Scan) /Dest [" + secondRef + " /Fit] >>"));
+    auto scanMark = qpdf.makeIndirectObject(QPDFObjectHandle::parse(&qpdf, "<< /Title (Scan) /Dest [" + secondRef + " /Fit] >>"));
     photoMark.replaceKey("/Parent", outlines);
     photoMark.replaceKey("/Next", scanMark);
     scanMark.replaceKey("/Parent", outlines);

@@ -8,6 +8,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "compress/identical_streams.hpp"
+#include "compress/image_recompression.hpp"
 #include "core/pdf_loading.hpp"
 #include "vellora/engine/core/error.hpp"
 
@@ -57,6 +58,7 @@ CompressResult compressPDF(std::span<const std::uint8_t> input, const CompressOp
     try {
         QPDF qpdf;
         loadPdf(qpdf, PdfInput{.bytes = input, .path = {}});
+        if (!options.lossless) result.images = recompressImages(qpdf, options);
         tidyPages(qpdf);
         shareIdenticalStreams(qpdf);
         result.bytes = writeTightly(qpdf);
@@ -66,6 +68,7 @@ CompressResult compressPDF(std::span<const std::uint8_t> input, const CompressOp
     if (result.bytes.size() >= input.size()) {
         result.bytes.assign(input.begin(), input.end());
         result.alreadySmallest = true;
+        result.images = {.downsampled = 0, .kept = result.images.kept + result.images.downsampled};
     }
     result.after = result.bytes.size();
     return result;

@@ -18,8 +18,7 @@ struct CompressOptions {
 // What happened to the images the document draws.
 struct CompressedImages {
     int downsampled = 0;  // stored again at the target resolution
-    int reencoded = 0;    // stored again at their own resolution, more tightly
-    int kept = 0;         // left as they were (already small enough, or they would grow)
+    int kept = 0;         // left as they were (not above the resolution, unreadable, or they would grow)
 };
 
 struct CompressResult {
