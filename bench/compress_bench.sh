@@ -15,10 +15,10 @@ source "$(dirname "$0")/common.sh"
 bench_start 3 "${1:-}"
 bench_require "see scripts/setup" "$cli" "$maker" gs qpdf convert img2pdf pdftotext /usr/bin/time
 
-# Four photo-like pages (smooth colour with grain) at 300 dpi, Letter sized, stored losslessly.
+# Four photo-like pages (smooth colour with grain, 8 bits a sample) at 300 dpi, Letter sized, stored losslessly.
 for n in 1 2 3 4; do
   convert -size 2550x3300 "gradient:#$((n * 2))0a0f0-#f0c0$((n * 2))0" -attenuate 0.3 +noise Gaussian \
-    -density 300 "$work/photo$n.png"
+    -depth 8 -density 300 "$work/photo$n.png"
 done
 img2pdf "$work"/photo*.png -o "$work/photos.pdf"
 "$maker" "$work/text.pdf" 2
