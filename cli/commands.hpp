@@ -24,6 +24,7 @@ int runExportImages(const CommandArgs& args);
 int runPageNumbers(const CommandArgs& args);
 int runPageNumbersDetect(const CommandArgs& args);
 int runCompare(const CommandArgs& args);
+int runCompress(const CommandArgs& args);
 int runRender(const CommandArgs& args);
 int runServe(const CommandArgs& args);
 

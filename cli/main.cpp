@@ -36,6 +36,8 @@ constexpr Command kCommands[] = {
     {"page-numbers-detect", "read the printed page numbers of a PDF and suggest an order, as JSON",
      nullptr, kRasterProgram},
     {"compare", "list the textual differences of two PDFs (exit 1 when there are some)", nullptr, kRasterProgram},
+    {"compress", "make a PDF smaller, losslessly or by downsampling its images", vellora::cli::runCompress,
+     kRasterProgram},
     {"serve", "serve the interface and the engine on 127.0.0.1 for a browser", nullptr, kServeProgram},
 };
 

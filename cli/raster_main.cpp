@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         {"reorder", "", runReorder},
         {"rotate", "", runRotate},
         {"export-images", "", runExportImages},
+        {"compress", "", runCompress},
     };
     return runProgramCommand(kCommands, argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "compress_fixtures.hpp"
 #include "damaged_fixtures.hpp"
 #include "redaction_fixtures.hpp"
 #include "fixtures.hpp"
@@ -214,6 +215,38 @@ TEST_F(CliTest, FlattenWritesImagePagesOfTheSameSize) {
     // spread over threads.
     EXPECT_EQ(renderPage(*flat, 1, RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 4}).pixels,
               PdfProxy::open(testing::buildPdf({PageSpec{}}), DrawingBackend::pixels)->render(1, fixedScale(4)).pixels);
+}
+
+TEST_F(CliTest, CompressReportsSizesAndNeverWritesALargerFile) {
+    writeFile("repeated.pdf", testing::buildRepeatedImagePdf(4));
+    const CliRun first = run("compress '" + path("repeated.pdf") + "' --lossless -o '" + path("small.pdf") + "'");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto report = nlohmann::json::parse(first.out);
+    EXPECT_EQ(report["before"], fs::file_size(path("repeated.pdf")));
+    EXPECT_EQ(report["after"], fs::file_size(path("small.pdf")));
+    EXPECT_LT(report["after"].get<std::size_t>(), report["before"].get<std::size_t>());
+    EXPECT_FALSE(report.contains("message"));
+
+    // Compressing the result again gains nothing: its bytes are written unchanged.
+    const CliRun again = run("compress '" + path("small.pdf") + "' --lossless -o '" + path("again.pdf") + "'");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const auto unchanged = nlohmann::json::parse(again.out);
+    EXPECT_EQ(unchanged["after"], unchanged["before"]);
+    EXPECT_EQ(unchanged["message"], "Already as small as it can be made");
+    EXPECT_EQ(readText(path("again.pdf")), readText(path("small.pdf")));
+
+    writeFile("photo.pdf", testing::buildPhotoAndScanPdf());
+    const CliRun smaller = run("compress '" + path("photo.pdf") + "' --dpi 150 --quality 70 -o '" + path("photo-small.pdf") + "'");
+    ASSERT_EQ(smaller.exitCode, 0) << smaller.err;
+    const auto images = nlohmann::json::parse(smaller.out)["images"];
+    EXPECT_EQ(images, (nlohmann::json{{"downsampled", 3}, {"kept", 0}}));
+    const std::string written = readText(path("photo-small.pdf"));
+    EXPECT_EQ(testing::extractText({written.begin(), written.end()}), testing::extractText(testing::buildPhotoAndScanPdf()));
+
+    expectUsageErrors({{"compress '" + path("small.pdf") + "' --lossless --dpi 100 -o '" + path("out.pdf") + "'",
+                        "--lossless takes no --dpi or --quality"},
+                       {"compress '" + path("small.pdf") + "'", "-o"}},
+                      "out.pdf");
 }
 
 TEST_F(CliTest, NoCommandWritesOverAnInputUnderAnyName) {
