@@ -96,6 +96,10 @@ double calculateSkewFromPixelData(const std::uint8_t* rgba, int width, int heigh
     return skewOfPoints(deskew_detail::inkPointsOf(rgba, width, height, options.threshold), options);
 }
 
+double calculateSkewFromInkMask(const InkMask& mask, const SkewDetectionOptions& options) {
+    return skewOfPoints(deskew_detail::inkPointsOf(mask), options);
+}
+
 double detectSkewAngle(PdfProxy& proxy, int pageNumber, const SkewDetectionOptions& options, CancelToken cancel) {
     try {
         Raster page = renderPageThumbnail(proxy, pageNumber, options.resolution, cancel);

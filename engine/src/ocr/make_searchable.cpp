@@ -1,0 +1,234 @@
+#include "vellora/engine/ocr/make_searchable.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include "core/ordered_work.hpp"
+#include "core/page_geometry.hpp"
+#include "core/pdf_writing.hpp"
+#include "ocr/page_reader.hpp"
+#include "vellora/engine/core/document.hpp"
+#include "vellora/engine/core/error.hpp"
+
+namespace vellora::engine {
+
+namespace {
+
+// Pages read ahead of the one being added: enough to keep every recogniser busy, few enough
+// that the words waiting are little.
+constexpr int kPagesAheadPerWorker = 2;
+
+void report(const Progress& progress, int percent) {
+    if (progress) progress(percent);
+}
+
+// "eng+deu" checked against the installed languages before any recogniser starts: a missing one
+// is named, and nothing but installed names reaches the engine's file lookup.
+void checkLanguages(const std::string& languages) {
+    const auto installed = ocrLanguages();
+    std::stringstream parts(languages);
+    std::string name;
+    bool any = false;
+    while (std::getline(parts, name, '+')) {
+        if (std::find(installed.begin(), installed.end(), name) == installed.end()) {
+            throw EngineError("Language not installed: " + (name.empty() ? languages : name));
+        }
+        any = true;
+    }
+    if (!any) throw EngineError("Language not installed: " + languages);
+}
+
+// The resolution each page is read at: kOcrResolution, or its largest image's (pixels across
+// the page as displayed) when finer, at most kMaxOcrResolution.
+std::vector<int> readingResolutions(QPDF& qpdf) {
+    std::vector<int> resolutions;
+    for (auto& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
+        const auto box = visibleBoxOf(page);
+        const double longest = std::max(box.urx - box.llx, box.ury - box.lly);
+        double finest = 0;
+        try {
+            for (auto [name, image] : page.getImages()) {
+                auto dictionary = image.getDict();
+                auto width = dictionary.getKey("/Width");
+                auto height = dictionary.getKey("/Height");
+                if (!width.isInteger() || !height.isInteger() || longest <= 0) continue;
+                const double pixels = static_cast<double>(std::max(width.getIntValue(), height.getIntValue()));
+                finest = std::max(finest, pixels * 72 / longest);
+            }
+        } catch (const std::exception&) {
+            // Resources the object model cannot walk: the usual resolution.
+        }
+        resolutions.push_back(std::clamp(static_cast<int>(std::lround(finest)), kOcrResolution, kMaxOcrResolution));
+    }
+    return resolutions;
+}
+
+// One reader per worker, each with rasteriser documents of its own on the shared bytes.
+class Readers {
+public:
+    Readers(const std::vector<std::uint8_t>& pdf, unsigned wanted, const std::string& languages)
+        : bytes_(g_bytes_new_static(pdf.data(), pdf.size())) {
+        auto first = PdfProxy::open(pdf);
+        const int pages = first->pageCount();
+        const unsigned threads = workerThreads(wanted, pages);
+        for (unsigned worker = 0; worker < threads; ++worker) {
+            auto proxy = worker == 0 ? first : first->openAnother();
+            readers_.push_back(std::make_unique<PageReader>(proxy, openPopplerDocument(bytes_.get()), languages));
+        }
+        pageCount_ = pages;
+    }
+
+    int pageCount() const { return pageCount_; }
+    unsigned size() const { return static_cast<unsigned>(readers_.size()); }
+    PageReader& operator[](unsigned worker) { return *readers_[worker]; }
+
+private:
+    GBytesPtr bytes_;
+    std::vector<std::unique_ptr<PageReader>> readers_;
+    int pageCount_ = 0;
+};
+
+// What the workers hand over for a page: nothing to do (it has text), or what reading found.
+struct PageOutcome {
+    bool read = false;
+    PageReading reading;
+};
+
+void turnPage(QPDFPageObjectHelper& page, int clockwise) {
+    const int rotation = (displayedRotation(storedRotation(page)) + clockwise) % 360;
+    page.getObjectHandle().replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotation));
+}
+
+OcrResult recognise(const std::vector<std::uint8_t>& pdf, const OcrOptions& options) {
+    options.cancel.throwIfCancelled();
+    checkLanguages(options.languages);
+    auto document = Document::load(pdf);
+    report(options.progress, 0);
+    const auto resolutions = document->withQpdf([](QPDF& qpdf) { return readingResolutions(qpdf); });
+
+    Readers readers(pdf, options.threads, options.languages);
+    const int count = readers.pageCount();
+    OrderedWork<PageOutcome> work(readers.size(), count, kPagesAheadPerWorker * static_cast<int>(readers.size()),
+                                  [&](unsigned worker, int index, const CancelToken& stop) {
+                                      if (stop.cancelled() || options.cancel.cancelled()) throwCancelled();
+                                      PageReader& reader = readers[worker];
+                                      PageOutcome outcome;
+                                      if (!options.force && reader.hasText(index + 1, options.cancel)) return outcome;
+                                      outcome.read = true;
+                                      outcome.reading = reader.read(index + 1, resolutions[static_cast<std::size_t>(index)],
+                                                                    options.rotatePages, options.cancel);
+                                      return outcome;
+                                  });
+
+    OcrResult result;
+    bool changed = false;
+    document->withQpdf([&](QPDF& qpdf) {
+        auto pages = QPDFPageDocumentHelper(qpdf).getAllPages();
+        for (int index = 0; index < count && index < static_cast<int>(pages.size()); ++index) {
+            options.cancel.throwIfCancelled();
+            PageOutcome outcome = work.take(index);
+            QPDFPageObjectHelper& page = pages[static_cast<std::size_t>(index)];
+            if (!outcome.read) {
+                result.report.skipped.push_back(index + 1);
+            } else {
+                result.report.recognised.push_back(index + 1);
+                if (outcome.reading.uprightTurn != 0) {
+                    turnPage(page, outcome.reading.uprightTurn);
+                    result.report.turned.push_back({index + 1, storedRotation(page)});
+                    changed = true;
+                }
+                if (!outcome.reading.words.empty()) {
+                    addTextLayer(qpdf, page, outcome.reading.words);
+                    changed = true;
+                }
+            }
+            report(options.progress, (index + 1) * 100 / count);
+        }
+        result.pdf = changed ? writePdf(qpdf) : pdf;
+    });
+    return result;
+}
+
+OrientResult orient(const std::vector<std::uint8_t>& pdf, const OrientOptions& options) {
+    options.cancel.throwIfCancelled();
+    auto document = Document::load(pdf);
+    report(options.progress, 0);
+    Readers readers(pdf, options.threads, "eng");
+    const int count = readers.pageCount();
+    OrderedWork<OrientationReading> work(readers.size(), count, kPagesAheadPerWorker * static_cast<int>(readers.size()),
+                                         [&](unsigned worker, int index, const CancelToken& stop) {
+                                             if (stop.cancelled() || options.cancel.cancelled()) throwCancelled();
+                                             return readers[worker].orientation(index + 1, kOcrResolution, options.cancel);
+                                         });
+    OrientResult result;
+    bool changed = false;
+    document->withQpdf([&](QPDF& qpdf) {
+        auto pages = QPDFPageDocumentHelper(qpdf).getAllPages();
+        for (int index = 0; index < count && index < static_cast<int>(pages.size()); ++index) {
+            options.cancel.throwIfCancelled();
+            const OrientationReading found = work.take(index);
+            QPDFPageObjectHelper& page = pages[static_cast<std::size_t>(index)];
+            PageOrientation entry{index + 1, found.uprightTurn, found.confidence, false, storedRotation(page)};
+            entry.turned = found.uprightTurn != 0 && found.confidence >= kOrientationConfidence;
+            if (entry.turned && !options.detectOnly) {
+                turnPage(page, found.uprightTurn);
+                entry.rotation = storedRotation(page);
+                changed = true;
+            }
+            result.pages.push_back(entry);
+            report(options.progress, (index + 1) * 100 / count);
+        }
+        result.pdf = changed ? writePdf(qpdf) : pdf;
+    });
+    return result;
+}
+
+}  // namespace
+
+OcrResult makeSearchable(const std::vector<std::uint8_t>& pdf, const OcrOptions& options) {
+    try {
+        return recognise(pdf, options);
+    } catch (const EngineError& error) {
+        if (std::string(error.what()).starts_with("Language not installed")) throw;
+        rethrowWithPrefix("Make Searchable failed");
+    } catch (...) {
+        rethrowWithPrefix("Make Searchable failed");
+    }
+}
+
+std::vector<bool> pagesWithText(const std::vector<std::uint8_t>& pdf, CancelToken cancel, unsigned threads) {
+    try {
+        Document::load(pdf);
+        Readers readers(pdf, threads, "eng");
+        const int count = readers.pageCount();
+        OrderedWork<bool> work(readers.size(), count, kPagesAheadPerWorker * static_cast<int>(readers.size()),
+                               [&](unsigned worker, int index, const CancelToken& stop) {
+                                   if (stop.cancelled() || cancel.cancelled()) throwCancelled();
+                                   return readers[worker].hasText(index + 1, cancel);
+                               });
+        std::vector<bool> result;
+        for (int index = 0; index < count; ++index) {
+            cancel.throwIfCancelled();
+            result.push_back(work.take(index));
+        }
+        return result;
+    } catch (...) {
+        rethrowWithPrefix("Make Searchable failed");
+    }
+}
+
+OrientResult orientPages(const std::vector<std::uint8_t>& pdf, const OrientOptions& options) {
+    try {
+        return orient(pdf, options);
+    } catch (...) {
+        rethrowWithPrefix("Orientation failed");
+    }
+}
+
+std::vector<std::string> ocrLanguages() { return installedOcrLanguages(); }
+
+}  // namespace vellora::engine
