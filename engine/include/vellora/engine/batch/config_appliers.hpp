@@ -63,6 +63,12 @@ std::vector<std::uint8_t> applyCombineConfig(const std::vector<std::uint8_t>& pd
 std::vector<std::uint8_t> applyPageNumberConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                                 const ApplyOptions& options);
 
+// Make Searchable: scanned pages given their text layer, with the record's language, turning
+// and forcing (ocrOptionsFromConfig). `scale` does not apply: pages are read at their own
+// resolution.
+std::vector<std::uint8_t> applyOcrConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                         const ApplyOptions& options);
+
 // Add a tool here to make `apply` and batches know its configurations.
 inline constexpr ToolApplier kToolAppliers[] = {
     {"hide", applyAreaToolConfig},
@@ -72,6 +78,7 @@ inline constexpr ToolApplier kToolAppliers[] = {
     {"sign", applySignConfig},
     {"combine", applyCombineConfig},
     {"page-number", applyPageNumberConfig},
+    {"ocr", applyOcrConfig},
 };
 
 // The tools of kToolAppliers, in order, joined by ", ".
