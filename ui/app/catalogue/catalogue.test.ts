@@ -59,7 +59,7 @@ describe('catalogue derivation', () => {
 });
 
 describe('the shipped catalogue', () => {
-  it('lists the thirteen tools in home order with their icons', () => {
+  it('lists the fourteen tools in home order with their icons', () => {
     const expected = [
       ['sign', '/sign', '/icons/tools/sign.png'],
       ['merge', '/merge-documents', '/icons/tools/merge.png'],
@@ -74,6 +74,7 @@ describe('the shipped catalogue', () => {
       ['add-text', '/add-text', '/icons/tools/sign.png'],
       ['deskew', '/straighten', '/icons/tools/deskew.png'],
       ['add-page-numbers', '/add-page-numbers', '/icons/tools/add-page-numbers.png'],
+      ['ocr', '/make-searchable', '/icons/tools/ocr.png'],
     ];
     expect(toolsWithIcons().map((tool) => [tool.id, tool.route, tool.icon])).toEqual(expected);
   });

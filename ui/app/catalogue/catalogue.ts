@@ -23,7 +23,7 @@ export function deriveCatalogue(table: MetadataTable): CatalogueEntry[] {
   return entries;
 }
 
-/** The thirteen tools in home-grid order. */
+/** The fourteen tools in home-grid order. */
 export const toolCatalogue: readonly CatalogueEntry[] = deriveCatalogue(routeMetadata);
 
 const byId = new Map<string, CatalogueEntry>(toolCatalogue.map((entry) => [entry.id, entry]));

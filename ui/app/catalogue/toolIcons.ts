@@ -13,4 +13,5 @@ export const toolIcons: Readonly<Record<string, string>> = {
   "/add-text": "/icons/tools/sign.png",
   "/straighten": "/icons/tools/deskew.png",
   "/add-page-numbers": "/icons/tools/add-page-numbers.png",
+  "/make-searchable": "/icons/tools/ocr.png",
 };

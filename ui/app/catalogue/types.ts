@@ -12,7 +12,8 @@ export type ToolId =
   | 'save-toner'
   | 'add-text'
   | 'deskew'
-  | 'add-page-numbers';
+  | 'add-page-numbers'
+  | 'ocr';
 
 export interface HowToStep {
   step: number;

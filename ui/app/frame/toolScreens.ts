@@ -21,6 +21,7 @@ export const toolRouteFolders: Readonly<Record<string, string>> = {
   '/add-page-numbers': 'page-numbers',
   '/sign': 'sign',
   '/compare': 'compare',
+  '/make-searchable': 'ocr',
 };
 
 // Each tool is its own chunk, fetched the first time its route is shown. A glob rather than
