@@ -104,7 +104,7 @@ describe('routes', () => {
     assert.equal(await page.title(), HOME_TITLE);
     await page.getByRole('link', { name: 'Return Home' }).click();
     await page.waitForURL((url) => url.pathname === '/');
-    assert.equal((await cards(page)).length, 13);
+    assert.equal((await cards(page)).length, CARDS.length);
     assert.deepEqual(errors, []);
   });
 
