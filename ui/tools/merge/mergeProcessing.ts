@@ -19,7 +19,7 @@ export interface MergeProgress {
 export async function mergeQueuedDocuments(
   queue: readonly QueueEntry[],
   flatten: boolean,
-  { dpi, abortSignal }: ProcessingOptions,
+  { dpi, searchable, abortSignal }: ProcessingOptions,
   { onCombining, onFlattening }: MergeProgress,
 ): Promise<EngineFile> {
   const merged = await jobs.run<EngineFile>(
@@ -31,6 +31,7 @@ export async function mergeQueuedDocuments(
   onFlattening(0);
   try {
     return await flattenFile(merged.fileId, {
+      searchable,
       scale: dpi ?? DEFAULT_FLATTEN_SCALE,
       signal: abortSignal,
       onProgress: (progress) => onFlattening(Math.round(progress)),

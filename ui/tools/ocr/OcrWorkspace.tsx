@@ -19,8 +19,8 @@ const TOOL_INFO = {
 export function OcrWorkspace() {
   const workspace = useToolWorkspace({
     toolId: 'ocr',
-    produce: ({ state, options, onProgress }) =>
-      makeSearchable(state.pdfDocument, useOcrStore.getState().settings, options, onProgress),
+    produce: ({ state, flatten, options, onProgress }) =>
+      makeSearchable(state.pdfDocument, useOcrStore.getState().settings, flatten, options, onProgress),
     busyFlag: 'none',
   });
   const { state, dispatch, proxy, progress } = workspace;

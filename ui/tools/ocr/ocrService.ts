@@ -1,6 +1,6 @@
 import { jobs, type DocumentHandle } from '../../bridge';
 import { apiJson } from '../../bridge/transport';
-import type { EngineFile, ProcessingOptions } from '../../app/download';
+import { flattenFile, releaseResult, type EngineFile, type ProcessingOptions } from '../../app/download';
 import type { OcrSettings } from './ocrSettings';
 
 /** What the engine says about the job's pages besides the file (1-based page numbers). */
@@ -23,18 +23,38 @@ export async function ocrLanguages(signal?: AbortSignal): Promise<string[]> {
   return languages;
 }
 
+/** Secure Flattening's quality when the dialog gives none. */
+const DEFAULT_FLATTEN_SCALE = 6;
+
 /**
  * The searchable document as a new engine file: the scanned pages (or all, when forced) given
- * their invisible text layer, turned upright when asked. The document itself is unchanged; the
- * download's Secure Flattening then flattens the result and reads it again.
+ * their invisible text layer, turned upright when asked; flattened at the chosen quality when
+ * asked (reading takes the first half of the progress then), the page images read again with
+ * "Keep text searchable". The document itself is unchanged.
  */
-export function makeSearchable(
+export async function makeSearchable(
   document: DocumentHandle | null,
   settings: OcrSettings,
-  { abortSignal }: ProcessingOptions,
+  flatten: boolean,
+  { dpi, searchable, abortSignal }: ProcessingOptions,
   onProgress: (progress: number) => void,
-): Promise<OcrResult> {
-  if (!document) return Promise.reject(new Error('No PDF document available'));
-  if (abortSignal?.aborted) return Promise.reject(new Error('Operation cancelled'));
-  return jobs.run<OcrResult>('ocr', { documentId: document.documentId, ...settings }, { signal: abortSignal, onProgress });
+): Promise<EngineFile> {
+  if (!document) throw new Error('No PDF document available');
+  if (abortSignal?.aborted) throw new Error('Operation cancelled');
+  const read = await jobs.run<OcrResult>(
+    'ocr',
+    { documentId: document.documentId, ...settings },
+    { signal: abortSignal, onProgress: (p) => onProgress(flatten ? Math.round(0.5 * p) : p) },
+  );
+  if (!flatten) return read;
+  try {
+    return await flattenFile(read.fileId, {
+      searchable,
+      scale: dpi ?? DEFAULT_FLATTEN_SCALE,
+      signal: abortSignal,
+      onProgress: (p) => onProgress(50 + Math.round(0.5 * p)),
+    });
+  } finally {
+    releaseResult(read);
+  }
 }
