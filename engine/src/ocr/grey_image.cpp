@@ -14,6 +14,20 @@ GreyImage greyOf(const Raster& raster) {
     return grey;
 }
 
+GreyImage halved(const GreyImage& image) {
+    GreyImage half{image.width / 2, image.height / 2, {}};
+    half.pixels.resize(static_cast<std::size_t>(half.width) * half.height);
+    for (int y = 0; y < half.height; ++y) {
+        const std::uint8_t* top = image.pixels.data() + static_cast<std::size_t>(2 * y) * image.width;
+        const std::uint8_t* bottom = top + image.width;
+        for (int x = 0; x < half.width; ++x) {
+            const int sum = top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1];
+            half.pixels[static_cast<std::size_t>(y) * half.width + x] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    }
+    return half;
+}
+
 GreyImage turnedClockwise(const GreyImage& image, int degrees) {
     const int turn = ((degrees % 360) + 360) % 360;
     if (turn == 0) return image;

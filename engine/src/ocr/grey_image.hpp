@@ -16,6 +16,10 @@ struct GreyImage {
 
 GreyImage greyOf(const Raster& raster);
 
+// The picture at half its size each way, each pixel the mean of four (an odd last row or column
+// dropped).
+GreyImage halved(const GreyImage& image);
+
 // The picture turned clockwise by 0, 90, 180 or 270 degrees (a 90 turn swaps width and height).
 GreyImage turnedClockwise(const GreyImage& image, int degrees);
 

@@ -27,9 +27,11 @@ void report(const Progress& progress, int percent) {
 }
 
 // "eng+deu" checked against the installed languages before any recogniser starts: a missing one
-// is named, and nothing but installed names reaches the engine's file lookup.
+// is named, and nothing but installed names reaches the engine's file lookup. Without the engine
+// there is nothing to check against: starting the recogniser then says so.
 void checkLanguages(const std::string& languages) {
     const auto installed = ocrLanguages();
+    if (installed.empty()) return;
     std::stringstream parts(languages);
     std::string name;
     bool any = false;
@@ -105,7 +107,6 @@ void turnPage(QPDFPageObjectHelper& page, int clockwise) {
 
 OcrResult recognise(const std::vector<std::uint8_t>& pdf, const OcrOptions& options) {
     options.cancel.throwIfCancelled();
-    checkLanguages(options.languages);
     auto document = Document::load(pdf);
     report(options.progress, 0);
     const auto resolutions = document->withQpdf([](QPDF& qpdf) { return readingResolutions(qpdf); });
@@ -190,11 +191,9 @@ OrientResult orient(const std::vector<std::uint8_t>& pdf, const OrientOptions& o
 }  // namespace
 
 OcrResult makeSearchable(const std::vector<std::uint8_t>& pdf, const OcrOptions& options) {
+    checkLanguages(options.languages);
     try {
         return recognise(pdf, options);
-    } catch (const EngineError& error) {
-        if (std::string(error.what()).starts_with("Language not installed")) throw;
-        rethrowWithPrefix("Make Searchable failed");
     } catch (...) {
         rethrowWithPrefix("Make Searchable failed");
     }

@@ -82,7 +82,7 @@ TextRecogniser& PageReader::recogniser() {
 
 OrientationReading PageReader::orientation(int pageNumber, int dpi, const CancelToken& cancel) {
     const Picture picture = render(pageNumber, dpi, cancel);
-    return detector().detect(picture.image, static_cast<int>(std::lround(picture.scale * 72)));
+    return detector().detect(halved(picture.image), static_cast<int>(std::lround(picture.scale * 36)));
 }
 
 PageReading PageReader::read(int pageNumber, int dpi, bool orient, const CancelToken& cancel) {
@@ -90,7 +90,8 @@ PageReading PageReader::read(int pageNumber, int dpi, bool orient, const CancelT
     const int resolution = static_cast<int>(std::lround(picture.scale * 72));
     PageReading reading;
     if (orient) {
-        const OrientationReading found = detector().detect(picture.image, resolution);
+        // The way text reads shows as well at half the resolution, at a quarter of the cost.
+        const OrientationReading found = detector().detect(halved(picture.image), resolution / 2);
         if (found.uprightTurn != 0 && found.confidence >= kOrientationConfidence) {
             reading.uprightTurn = found.uprightTurn;
             picture.image = turnedClockwise(picture.image, found.uprightTurn);

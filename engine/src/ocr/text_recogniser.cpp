@@ -72,6 +72,9 @@ TextRecogniser::TextRecogniser(const std::string& languages) {
     api_ = startEngine(tesseract, languages.c_str(), tesseract::OEM_LSTM_ONLY);
     if (!api_) throw EngineError("Could not start the recogniser");
     tesseract.setPageSegMode(api_, tesseract::PSM_AUTO);
+    // Scans are dark text on light paper: reading every doubtful line again inverted, as the
+    // engine does by default, costs time and finds nothing.
+    tesseract.setVariable(api_, "tessedit_do_invert", "0");
 }
 
 TextRecogniser::~TextRecogniser() { endEngine(api_); }

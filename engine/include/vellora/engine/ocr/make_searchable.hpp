@@ -20,7 +20,8 @@ inline constexpr int kMaxOcrResolution = 400;
 inline constexpr double kTextShareOfInk = 0.05;
 
 // Below this confidence of the orientation detection a page is left as it is turned. Measured on
-// rendered pages of text: turned pages read 8 to 30, a page of a few words may read under 2.
+// scanned pages of prose: 26 to 37 whichever way they were turned; a page of a line or two gives
+// no reading at all (0).
 inline constexpr double kOrientationConfidence = 3;
 
 struct OcrOptions {
