@@ -1,3 +1,4 @@
+import { ShowProcessingConfigButton } from '../../app/processing-config';
 import { pageInProgress, pagesToRead } from './ocrSettings';
 import { useOcrStore } from './ocrStore';
 
@@ -6,6 +7,7 @@ export interface OcrSettingsPanelProps {
   isProcessing: boolean;
   /** The running job's progress, 0 to 100. */
   progress: number;
+  onShowConfig: () => void;
 }
 
 function Toggle({ label, hint, on, onToggle }: { label: string; hint: string; on: boolean; onToggle: () => void }) {
@@ -21,7 +23,7 @@ function Toggle({ label, hint, on, onToggle }: { label: string; hint: string; on
 }
 
 /** The right panel: the language, the two options, and the page being read. */
-export function OcrSettingsPanel({ pageCount, isProcessing, progress }: OcrSettingsPanelProps) {
+export function OcrSettingsPanel({ pageCount, isProcessing, progress, onShowConfig }: OcrSettingsPanelProps) {
   const { settings, hasText, languages, setSettings } = useOcrStore();
   const toRead = hasText ? pagesToRead(hasText, settings.force) : null;
   return (
@@ -59,6 +61,8 @@ export function OcrSettingsPanel({ pageCount, isProcessing, progress }: OcrSetti
           onToggle={() => setSettings({ force: !settings.force })}
         />
       </section>
+
+      <ShowProcessingConfigButton onClick={onShowConfig} />
 
       {toRead !== null && (
         <p className="text-sm text-gray-700" data-testid="ocr-pages-to-read">

@@ -1,11 +1,13 @@
 import { DocumentMagnifyingGlassIcon } from '@heroicons/react/24/outline';
-import { useEffect } from 'react';
+import { useEffect, useState } from 'react';
+import { ProcessingConfigModal } from '../../app/processing-config';
 import { fileKey } from '../../app/state';
 import { ToolWorkspaceFrame, useToolWorkspace } from '../../app/workspace';
 import { useDisplayedPageSizes } from '../../render/documents';
 import { FALLBACK_PAGE_SIZE } from '../../render/viewer';
 import { OcrPageView } from './OcrPageView';
 import { OcrSettingsPanel } from './OcrSettingsPanel';
+import { buildOcrConfig } from './ocrSettings';
 import { makeSearchable, ocrLanguages, textPages } from './ocrService';
 import { useOcrStore } from './ocrStore';
 
@@ -26,6 +28,8 @@ export function OcrWorkspace() {
   const { state, dispatch, proxy, progress } = workspace;
   const { pdfFile, pdfDocument, totalPages, currentPage } = state;
   const pageSizes = useDisplayedPageSizes(pdfDocument, totalPages);
+  const settings = useOcrStore((store) => store.settings);
+  const [isConfigOpen, setIsConfigOpen] = useState(false);
 
   // The marks belong to one document.
   const key = pdfFile ? fileKey(pdfFile) : null;
@@ -70,9 +74,23 @@ export function OcrWorkspace() {
         pageDimensions: pageSizes,
         initialPage: currentPage,
         onPageChange: (page) => dispatch({ type: 'SET_CURRENT_PAGE', payload: page }),
-        rightPanelContent: <OcrSettingsPanel pageCount={totalPages} isProcessing={progress > 0 && progress < 100} progress={progress} />,
+        rightPanelContent: (
+          <OcrSettingsPanel
+            pageCount={totalPages}
+            isProcessing={progress > 0 && progress < 100}
+            progress={progress}
+            onShowConfig={() => setIsConfigOpen(true)}
+          />
+        ),
       }}
       onUploadNew={() => useOcrStore.getState().reset()}
-    />
+    >
+      <ProcessingConfigModal
+        isOpen={isConfigOpen}
+        onClose={() => setIsConfigOpen(false)}
+        config={buildOcrConfig(settings)}
+        onLoadConfig={useOcrStore.getState().loadConfig}
+      />
+    </ToolWorkspaceFrame>
   );
 }

@@ -1,5 +1,6 @@
 import { createStore } from '../../app/state';
-import { DEFAULT_OCR_SETTINGS, type OcrSettings } from './ocrSettings';
+import type { ProcessingConfig } from '../../app/processing-config';
+import { DEFAULT_OCR_SETTINGS, ocrSettingsFromConfig, type OcrSettings } from './ocrSettings';
 
 export interface OcrState {
   settings: OcrSettings;
@@ -13,6 +14,8 @@ interface OcrActions {
   setSettings: (changes: Partial<OcrSettings>) => void;
   setHasText: (hasText: boolean[] | null) => void;
   setLanguages: (languages: string[]) => void;
+  /** Replaces the settings with an "ocr" configuration's; any other is ignored. */
+  loadConfig: (config: ProcessingConfig) => void;
   /** A new document, "Upload New", or the screen closing. */
   reset: () => void;
 }
@@ -24,5 +27,9 @@ export const useOcrStore = createStore<OcrState & OcrActions>((set) => ({
   setSettings: (changes) => set((state) => ({ settings: { ...state.settings, ...changes } })),
   setHasText: (hasText) => set({ hasText }),
   setLanguages: (languages) => set({ languages }),
+  loadConfig: (config) => {
+    const settings = ocrSettingsFromConfig(config);
+    if (settings) set({ settings });
+  },
   reset: () => set((state) => ({ ...INITIAL, languages: state.languages })),
 }));
