@@ -10,6 +10,7 @@
 #include "core/ordered_work.hpp"
 #include "core/page_geometry.hpp"
 #include "core/pdf_writing.hpp"
+#include "vellora/engine/core/raster_budget.hpp"
 #include "ocr/page_reader.hpp"
 #include "vellora/engine/core/document.hpp"
 #include "vellora/engine/core/error.hpp"
@@ -21,6 +22,20 @@ namespace {
 // Pages read ahead of the one being added: enough to keep every recogniser busy, few enough
 // that the words waiting are little.
 constexpr int kPagesAheadPerWorker = 2;
+
+// What one reader holds besides its page's pictures: the recogniser's models and working memory
+// and the orientation detector's (about 50 MB measured on a 300-dpi Letter page; rounded up).
+constexpr std::size_t kRecogniserBytes = std::size_t{64} << 20;
+// What the readers may hold together, whatever the core count and the page count: the run's
+// memory stays flat from a few pages to thousands.
+constexpr std::size_t kReadersBytes = std::size_t{768} << 20;
+
+// A reader's memory on a page read at `dpi`: its recogniser, the page's RGBA raster and the three
+// one-byte pictures made from it (grey, levelled, ink mask), all alive at once at worst.
+std::size_t readerBytes(const std::vector<ViewportSize>& pages, int dpi) {
+    const std::size_t raster = largestRasterBytes(pages, withinPixelBudget(dpi / 72.0));
+    return kRecogniserBytes + raster + raster / 4 * 3;
+}
 
 void report(const Progress& progress, int percent) {
     if (progress) progress(percent);
@@ -69,14 +84,15 @@ std::vector<int> readingResolutions(QPDF& qpdf) {
     return resolutions;
 }
 
-// One reader per worker, each with rasteriser documents of its own on the shared bytes.
+// One reader per worker (ocrReaderThreads), each with rasteriser documents of its own on the
+// shared bytes.
 class Readers {
 public:
-    Readers(const std::vector<std::uint8_t>& pdf, unsigned wanted, const std::string& languages)
+    Readers(const std::vector<std::uint8_t>& pdf, unsigned wanted, const std::string& languages, int dpi)
         : bytes_(g_bytes_new_static(pdf.data(), pdf.size())) {
         auto first = PdfProxy::open(pdf);
         const int pages = first->pageCount();
-        const unsigned threads = workerThreads(wanted, pages);
+        const unsigned threads = ocrReaderThreads(wanted, first->viewportSizes(), dpi);
         for (unsigned worker = 0; worker < threads; ++worker) {
             auto proxy = worker == 0 ? first : first->openAnother();
             readers_.push_back(std::make_unique<PageReader>(proxy, openPopplerDocument(bytes_.get()), languages));
@@ -111,7 +127,8 @@ OcrResult recognise(const std::vector<std::uint8_t>& pdf, const OcrOptions& opti
     report(options.progress, 0);
     const auto resolutions = document->withQpdf([](QPDF& qpdf) { return readingResolutions(qpdf); });
 
-    Readers readers(pdf, options.threads, options.languages);
+    const int finest = resolutions.empty() ? kOcrResolution : *std::max_element(resolutions.begin(), resolutions.end());
+    Readers readers(pdf, options.threads, options.languages, finest);
     const int count = readers.pageCount();
     OrderedWork<PageOutcome> work(readers.size(), count, kPagesAheadPerWorker * static_cast<int>(readers.size()),
                                   [&](unsigned worker, int index, const CancelToken& stop) {
@@ -158,7 +175,7 @@ OrientResult orient(const std::vector<std::uint8_t>& pdf, const OrientOptions& o
     options.cancel.throwIfCancelled();
     auto document = Document::load(pdf);
     report(options.progress, 0);
-    Readers readers(pdf, options.threads, "eng");
+    Readers readers(pdf, options.threads, "eng", kOcrResolution);
     const int count = readers.pageCount();
     OrderedWork<OrientationReading> work(readers.size(), count, kPagesAheadPerWorker * static_cast<int>(readers.size()),
                                          [&](unsigned worker, int index, const CancelToken& stop) {
@@ -190,6 +207,11 @@ OrientResult orient(const std::vector<std::uint8_t>& pdf, const OrientOptions& o
 
 }  // namespace
 
+unsigned ocrReaderThreads(unsigned wanted, const std::vector<ViewportSize>& pages, int dpi) {
+    const unsigned threads = workerThreads(wanted, static_cast<int>(pages.size()));
+    return pagesInFlight(threads, static_cast<int>(threads), readerBytes(pages, dpi), kReadersBytes).threads;
+}
+
 OcrResult makeSearchable(const std::vector<std::uint8_t>& pdf, const OcrOptions& options) {
     checkLanguages(options.languages);
     try {
@@ -202,7 +224,7 @@ OcrResult makeSearchable(const std::vector<std::uint8_t>& pdf, const OcrOptions&
 std::vector<bool> pagesWithText(const std::vector<std::uint8_t>& pdf, CancelToken cancel, unsigned threads) {
     try {
         Document::load(pdf);
-        Readers readers(pdf, threads, "eng");
+        Readers readers(pdf, threads, "eng", kOcrResolution);
         const int count = readers.pageCount();
         OrderedWork<bool> work(readers.size(), count, kPagesAheadPerWorker * static_cast<int>(readers.size()),
                                [&](unsigned worker, int index, const CancelToken& stop) {

@@ -242,4 +242,22 @@ TEST(MakeSearchableTest, RefusalsAndCancellation) {
 }
 
 }  // namespace
+// The recognisers in flight, and so the run's memory, are the same for ten pages as for a
+// hundred, however many cores are asked for; a finer resolution makes fewer; a short document
+// still gets no more than its pages.
+TEST(MakeSearchableTest, RecognisersInFlightDoNotGrowWithThePages) {
+    const ViewportSize letter{612, 792};
+    const std::vector<ViewportSize> ten(10, letter), hundred(100, letter), three(3, letter);
+    const unsigned manyCores = 64;
+    const unsigned atTen = ocrReaderThreads(manyCores, ten, kOcrResolution);
+    EXPECT_EQ(ocrReaderThreads(manyCores, hundred, kOcrResolution), atTen);
+    EXPECT_LT(atTen, 10u);
+    EXPECT_GE(atTen, 2u);
+    EXPECT_LT(ocrReaderThreads(manyCores, hundred, kMaxOcrResolution), atTen);
+    EXPECT_EQ(ocrReaderThreads(manyCores, three, kOcrResolution), 3u);
+    EXPECT_EQ(ocrReaderThreads(2, hundred, kOcrResolution), 2u);
+    // A page whose picture alone exceeds the budget is still read, by one recogniser.
+    EXPECT_EQ(ocrReaderThreads(manyCores, {ViewportSize{14400, 14400}}, kMaxOcrResolution), 1u);
+}
+
 }  // namespace vellora::engine

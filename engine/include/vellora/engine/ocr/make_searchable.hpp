@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vellora/engine/core/cancel.hpp"
+#include "vellora/engine/core/pdf_proxy.hpp"
 
 // Make Searchable: scanned pages get an invisible text layer of the words recognised on them,
 // and pages shown turned by a quarter or half turn are set to read upright.
@@ -64,6 +65,12 @@ OcrResult makeSearchable(const std::vector<std::uint8_t>& pdf, const OcrOptions&
 // For each page in order, whether it has text (true) or is a scan (false), as makeSearchable
 // decides. Fails as makeSearchable.
 std::vector<bool> pagesWithText(const std::vector<std::uint8_t>& pdf, CancelToken cancel = {}, unsigned threads = 0);
+
+// The recognisers run at once on pages of these sizes read at `dpi`: `wanted` (one per core when
+// 0), no more than there are pages, and cut down so that the recognisers and their pages'
+// pictures fit a fixed memory budget, so that memory does not grow with the page count or the
+// cores. At least one.
+unsigned ocrReaderThreads(unsigned wanted, const std::vector<ViewportSize>& pages, int dpi);
 
 struct OrientOptions {
     bool detectOnly = false;  // report, change nothing
