@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -128,19 +129,23 @@ OcrResult recognise(const std::vector<std::uint8_t>& pdf, const OcrOptions& opti
     const auto resolutions = document->withQpdf([](QPDF& qpdf) { return readingResolutions(qpdf); });
 
     const int finest = resolutions.empty() ? kOcrResolution : *std::max_element(resolutions.begin(), resolutions.end());
-    Readers readers(pdf, options.threads, options.languages, finest);
-    const int count = readers.pageCount();
-    OrderedWork<PageOutcome> work(readers.size(), count, kPagesAheadPerWorker * static_cast<int>(readers.size()),
-                                  [&](unsigned worker, int index, const CancelToken& stop) {
-                                      if (stop.cancelled() || options.cancel.cancelled()) throwCancelled();
-                                      PageReader& reader = readers[worker];
-                                      PageOutcome outcome;
-                                      if (!options.force && reader.hasText(index + 1, options.cancel)) return outcome;
-                                      outcome.read = true;
-                                      outcome.reading = reader.read(index + 1, resolutions[static_cast<std::size_t>(index)],
-                                                                    options.rotatePages, options.cancel);
-                                      return outcome;
-                                  });
+    // Both go before the document is written, so that the recognisers and the rasteriser's copy
+    // of the file are not held beside the written one.
+    auto readers = std::make_unique<Readers>(pdf, options.threads, options.languages, finest);
+    const int count = readers->pageCount();
+    const unsigned threads = readers->size();
+    auto readPage = [&](unsigned worker, int index, const CancelToken& stop) {
+        if (stop.cancelled() || options.cancel.cancelled()) throwCancelled();
+        PageReader& reader = (*readers)[worker];
+        PageOutcome outcome;
+        if (!options.force && reader.hasText(index + 1, options.cancel)) return outcome;
+        outcome.read = true;
+        outcome.reading =
+            reader.read(index + 1, resolutions[static_cast<std::size_t>(index)], options.rotatePages, options.cancel);
+        return outcome;
+    };
+    auto work = std::make_unique<OrderedWork<PageOutcome>>(threads, count, kPagesAheadPerWorker * static_cast<int>(threads),
+                                                           readPage);
 
     OcrResult result;
     bool changed = false;
@@ -148,7 +153,7 @@ OcrResult recognise(const std::vector<std::uint8_t>& pdf, const OcrOptions& opti
         auto pages = QPDFPageDocumentHelper(qpdf).getAllPages();
         for (int index = 0; index < count && index < static_cast<int>(pages.size()); ++index) {
             options.cancel.throwIfCancelled();
-            PageOutcome outcome = work.take(index);
+            PageOutcome outcome = work->take(index);
             QPDFPageObjectHelper& page = pages[static_cast<std::size_t>(index)];
             if (!outcome.read) {
                 result.report.skipped.push_back(index + 1);
@@ -166,6 +171,8 @@ OcrResult recognise(const std::vector<std::uint8_t>& pdf, const OcrOptions& opti
             }
             report(options.progress, (index + 1) * 100 / count);
         }
+        work.reset();
+        readers.reset();
         result.pdf = changed ? writePdf(qpdf) : pdf;
     });
     return result;
