@@ -26,7 +26,7 @@ FROM debian:bookworm-slim
 RUN apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
       libqpdf29 libpoppler126 libpoppler-glib8 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 \
       libpangoft2-1.0-0 libdeflate0 libarchive13 libpng16-16 libbrotli1 libglib2.0-0 \
-      libtesseract5 tesseract-ocr-eng fonts-dejavu-core \
+      libtesseract5 tesseract-ocr-eng tesseract-ocr-osd fonts-dejavu-core \
     && rm -rf /var/lib/apt/lists/*
 # vellora-cli hands drawing commands to vellora-raster and the door to vellora-serve, beside it.
 COPY --from=build /src/build/bin/vellora-cli /src/build/bin/vellora-raster /src/build/bin/vellora-serve /opt/vellora/bin/

@@ -16,6 +16,8 @@ int runBatch(const CommandArgs& args);
 int runMerge(const CommandArgs& args);
 int runSplit(const CommandArgs& args);
 int runDeskew(const CommandArgs& args);
+int runOcr(const CommandArgs& args);
+int runOrient(const CommandArgs& args);
 int runDelete(const CommandArgs& args);
 int runBlankPages(const CommandArgs& args);
 int runReorder(const CommandArgs& args);

@@ -26,6 +26,8 @@ constexpr Command kCommands[] = {
     {"merge", "join the pages of several PDFs into one", vellora::cli::runMerge, kRasterProgram},
     {"split", "cut a PDF into several at given pages, as a ZIP archive", vellora::cli::runSplit, kRasterProgram},
     {"deskew", "measure the tilt of scanned pages and straighten them", nullptr, kRasterProgram},
+    {"ocr", "make scanned pages searchable with an invisible text layer", nullptr, kRasterProgram},
+    {"orient", "turn pages shown sideways or upside down so that they read upright", nullptr, kRasterProgram},
     {"delete", "remove pages from a PDF", vellora::cli::runDelete, kRasterProgram},
     {"blank-pages", "list the (nearly) blank pages of a PDF as JSON", nullptr, kRasterProgram},
     {"reorder", "write a PDF with its pages in a new order", vellora::cli::runReorder, kRasterProgram},

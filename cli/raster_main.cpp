@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
         {"redact", "", runRedact},
         {"batch", "", runBatch},
         {"deskew", "", runDeskew},
+        {"ocr", "", runOcr},
+        {"orient", "", runOrient},
         {"blank-pages", "", runBlankPages},
         {"page-numbers", "", runPageNumbers},
         {"page-numbers-detect", "", runPageNumbersDetect},

@@ -19,6 +19,7 @@
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
 #include "vellora/engine/core/pdf_proxy.hpp"
+#include "scan_fixtures.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 
 namespace vellora::engine {
@@ -1583,6 +1584,65 @@ TEST_F(CliTest, CompareWholeListsOnlyTheChangedLinesOfALongDocument) {
     ASSERT_NE(header, std::string::npos);
     EXPECT_EQ(whole.out.substr(0, whole.out.find(" (")), "Whole document");
     EXPECT_EQ(whole.out.substr(header + 1), expected);
+}
+
+}  // namespace
+}  // namespace vellora::engine
+
+namespace vellora::engine {
+namespace {
+
+TEST_F(CliTest, OcrMakesScansSearchableAndTurnsThemUpright) {
+    const auto scan = testing::buildScannedPage({.dpi = 150, .turn = 90, .speckled = false});
+    writeFile("Mixed.pdf", testing::joinPdfs({testing::buildTextPdf(1), scan.pdf}));
+    const std::string mixed = "'" + path("Mixed.pdf") + "'";
+    std::vector<std::string> known;
+    for (const auto& word : scan.words) known.push_back(word.text);
+    const auto bytesOf = [&](const char* name) {
+        const std::string text = readText(path(name));
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    expectRefusals({
+        {"ocr " + mixed + " --language xyz -o '" + path("out.pdf") + "'", 1, "Language not installed: xyz\n"},
+        {"ocr " + mixed, 2, ""},
+        {"orient " + mixed + " --detect -o '" + path("out.pdf") + "'", 2, ""},
+    });
+
+    const CliRun result = run("ocr " + mixed + " --rotate-pages -o '" + path("out.pdf") + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out),
+              nlohmann::json({{"output", path("out.pdf")},
+                              {"recognised", {2}},
+                              {"skipped", {1}},
+                              {"turned", {{{"page", 2}, {"rotation", 270}}}}}));
+    const auto written = bytesOf("out.pdf");
+    EXPECT_EQ(testing::inspectPages(written)[1].rotation, 270);
+    EXPECT_GE(testing::wordAccuracy(known, testing::wordsOf(testing::pageTexts(written)[1])), 0.98);
+
+    // The same through a processing configuration, which turns pages upright unless told not to.
+    std::ofstream(path("ocr.json")) << R"({"tool": "ocr", "ocrConfig": {"language": "eng"}})";
+    const CliRun applied = run("apply " + mixed + " --config '" + path("ocr.json") + "' -o '" + path("applied.pdf") + "'");
+    ASSERT_EQ(applied.exitCode, 0) << applied.err;
+    const auto appliedBytes = bytesOf("applied.pdf");
+    EXPECT_EQ(testing::inspectPages(appliedBytes)[1].rotation, 270);
+    EXPECT_GE(testing::wordAccuracy(known, testing::wordsOf(testing::pageTexts(appliedBytes)[1])), 0.98);
+}
+
+TEST_F(CliTest, OrientDetectsOrTurnsPagesShownSideways) {
+    writeFile("Sideways.pdf", testing::buildScannedPage({.dpi = 150, .turn = 90, .speckled = false}).pdf);
+    const std::string sideways = "'" + path("Sideways.pdf") + "'";
+    const CliRun detected = run("orient " + sideways + " --detect");
+    ASSERT_EQ(detected.exitCode, 0) << detected.err;
+    const auto pages = nlohmann::json::parse(detected.out)["pages"];
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]["turn"], 270);
+    EXPECT_EQ(pages[0]["turned"], true);
+
+    const CliRun turned = run("orient " + sideways + " -o '" + path("upright.pdf") + "'");
+    ASSERT_EQ(turned.exitCode, 0) << turned.err;
+    EXPECT_EQ(nlohmann::json::parse(turned.out)["pages"][0]["rotation"], 270);
+    const std::string written = readText(path("upright.pdf"));
+    EXPECT_EQ(testing::inspectPages({written.begin(), written.end()})[0].rotation, 270);
 }
 
 }  // namespace

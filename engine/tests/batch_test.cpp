@@ -318,7 +318,7 @@ TEST_F(BatchTest, RequestsNoToolAppliesFailBeforeAnythingIsWritten) {
     };
     const Case cases[] = {
         {{"apply-processing-config", json::parse(R"({"tool": "no-such-tool", "version": 1})")},
-         "A \"no-such-tool\" configuration cannot be applied to files (tools that can: hide, save-toner, add-text, crop, sign, combine, page-number, rotate)"},
+         "A \"no-such-tool\" configuration cannot be applied to files (tools that can: hide, save-toner, add-text, crop, sign, combine, page-number, rotate, ocr)"},
         {{"apply-processing-config", nullptr}, "Missing processing configuration"},
         {{"resize", nullptr}, "Unknown batch request type \"resize\""},
     };

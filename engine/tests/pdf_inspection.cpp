@@ -95,8 +95,8 @@ std::string extractText(const std::vector<std::uint8_t>& pdf) {
     return runOnFile(pdf, "pdftotext", "-").text;
 }
 
-std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf) {
-    const std::string text = extractText(pdf);
+std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf, TextOrder order) {
+    const std::string text = order == TextOrder::Layout ? extractText(pdf) : runOnFile(pdf, "pdftotext -raw", "-").text;
     std::vector<std::string> pages;
     std::size_t start = 0;
     // pdftotext ends every page with a form feed.

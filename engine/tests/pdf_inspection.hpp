@@ -35,8 +35,10 @@ struct WordBox {
 };
 std::vector<WordBox> extractWordBoxes(const std::vector<std::uint8_t>& pdf);
 
-// The text of each page, trailing white space removed.
-std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf);
+// The text of each page, trailing white space removed: as pdftotext lays it out, or in the
+// order the content draws it (its -raw mode).
+enum class TextOrder { Layout, Content };
+std::vector<std::string> pageTexts(const std::vector<std::uint8_t>& pdf, TextOrder order = TextOrder::Layout);
 
 // Whether `qpdf --check` finds the document sound (no errors, no warnings).
 bool passesQpdfCheck(const std::vector<std::uint8_t>& pdf);

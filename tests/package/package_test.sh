@@ -34,7 +34,7 @@ check "Version: $version" test "$(field Version)" = "$version"
 check "Architecture: amd64" test "$(field Architecture)" = amd64
 depends="$(field Depends)"
 echo "  Depends: $depends"
-for library in libgtk-3-0 'libwebkit2gtk-4.1-0' 'libqpdf[0-9]' 'libpoppler-glib8|libpoppler[0-9]' libcairo2 libtesseract5 tesseract-ocr-eng; do
+for library in libgtk-3-0 'libwebkit2gtk-4.1-0' 'libqpdf[0-9]' 'libpoppler-glib8|libpoppler[0-9]' libcairo2 libtesseract5 tesseract-ocr-eng tesseract-ocr-osd; do
   check "depends on $library" grep -qE "(^|, )($library)" <<<"$depends"
 done
 

@@ -22,6 +22,7 @@ const CARDS = [
   ['Add Text', '/add-text', '/icons/tools/sign.png'],
   ['Straighten Pages', '/straighten', '/icons/tools/deskew.png'],
   ['Add Page Numbers', '/add-page-numbers', '/icons/tools/add-page-numbers.png'],
+  ['Make Searchable', '/make-searchable', '/icons/tools/ocr.png'],
 ];
 
 /** The title is set just after the location changes, so wait for it rather than read it once. */
@@ -45,7 +46,7 @@ async function cards(page) {
 }
 
 describe('home', () => {
-  test('shows the thirteen tools in catalogue order, Add Text with the sign icon', async (t) => {
+  test('shows every tool in catalogue order, Add Text with the sign icon', async (t) => {
     const { page, errors } = await app.open(t, '/');
     const shown = await cards(page);
     assert.deepEqual(

@@ -30,6 +30,7 @@ const LANDINGS = [
   ['/add-text', 'How to Add Text to PDF', 'Overlay text anywhere on your PDF. Draw a text box, type your content, and save.'],
   ['/straighten', 'How to Straighten PDF Pages', 'Automatically fix crooked or skewed pages from scans. Align your document for better readability.'],
   ['/add-page-numbers', 'How to Add Page Numbers to PDF', 'Add professional page numbering to your document. Customize position, style, and format.'],
+  ['/make-searchable', 'How to Make a Scanned PDF Searchable', 'Recognise the words of scanned pages and add them as invisible text over the page, which looks exactly as before.'],
 ];
 
 describe('tool landing pages', () => {

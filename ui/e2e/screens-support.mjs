@@ -5,7 +5,7 @@ import { mkdir } from 'node:fs/promises';
 import { LETTER, writePdf } from './harness/fixtures.mjs';
 import { queueDialogs } from './harness/server.mjs';
 
-/** The thirteen tool screens, in the order of the home page. */
+/** The tool screens that open documents, in the order of the home page. */
 export const TOOL_ROUTES = [
   '/sign',
   '/merge-documents',
@@ -20,6 +20,8 @@ export const TOOL_ROUTES = [
   '/add-text',
   '/straighten',
   '/add-page-numbers',
+  '/rotate',
+  '/make-searchable',
 ];
 
 /** Two small documents ("a.pdf" with three pages, "b.pdf" with two) in a folder of their own. */

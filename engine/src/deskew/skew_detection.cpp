@@ -101,6 +101,10 @@ double calculateSkewFromPixelData(const std::uint8_t* rgba, int width, int heigh
     return skewOfPoints(deskew_detail::inkPointsOf(rgba, width, height, options.threshold), options);
 }
 
+double calculateSkewFromInkMask(const InkMask& mask, const SkewDetectionOptions& options) {
+    return skewOfPoints(deskew_detail::inkPointsOf(mask), options);
+}
+
 namespace {
 
 // The ink of the page rendered `resolution` pixels wide, drawn while holding `drawing` when one

@@ -1,7 +1,6 @@
 #include "reorder/digit_recogniser.hpp"
 
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -24,20 +23,12 @@ std::vector<std::uint8_t> greyOf(const Raster& image) {
     return grey;
 }
 
-// Tesseract keeps some parameters (its debug file among them) in globals that every engine's
-// start-up and end write; recognisers started or ended on several threads at once would write
-// them together. Reading pages touches only each engine's own state.
-std::mutex& startAndEndMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
 }  // namespace
 
 DigitRecogniser::DigitRecogniser() {
     const TesseractLibrary* tesseract = tesseractLibrary();
     if (!tesseract) throw EngineError("Could not start the recogniser");
-    const std::lock_guard lock(startAndEndMutex());
+    const std::lock_guard lock(tesseractStartAndEndMutex());
     api_ = tesseract->create();
     // Set at start-up so that nothing is written even while the models load.
     char debugFile[] = "debug_file";
@@ -54,7 +45,7 @@ DigitRecogniser::DigitRecogniser() {
 
 DigitRecogniser::~DigitRecogniser() {
     const TesseractLibrary* tesseract = tesseractLibrary();
-    const std::lock_guard lock(startAndEndMutex());
+    const std::lock_guard lock(tesseractStartAndEndMutex());
     tesseract->end(api_);
     tesseract->destroy(api_);
 }

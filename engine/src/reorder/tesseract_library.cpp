@@ -1,6 +1,7 @@
 #include "reorder/tesseract_library.hpp"
 
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <optional>
 
@@ -18,6 +19,9 @@ bool bind(void* library, const char* name, Function& function) {
 }
 
 std::optional<TesseractLibrary> load() {
+    // The engine's own threads would only compete with ours: pages are read one per core, each
+    // by a recogniser of its own. Read when the thread library loads with the engine.
+    ::setenv("OMP_THREAD_LIMIT", "1", 0);
     void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!library) return std::nullopt;
     TesseractLibrary bound{};
@@ -32,7 +36,20 @@ std::optional<TesseractLibrary> load() {
                           bind(library, "TessBaseAPIMeanTextConf", bound.meanTextConf) &&
                           bind(library, "TessBaseAPIClear", bound.clear) &&
                           bind(library, "TessBaseAPIEnd", bound.end) &&
-                          bind(library, "TessBaseAPIDelete", bound.destroy);
+                          bind(library, "TessBaseAPIDelete", bound.destroy) &&
+                          bind(library, "TessBaseAPIRecognize", bound.recognise) &&
+                          bind(library, "TessBaseAPIGetIterator", bound.getIterator) &&
+                          bind(library, "TessResultIteratorGetPageIterator", bound.pageIteratorOf) &&
+                          bind(library, "TessResultIteratorGetUTF8Text", bound.iteratorText) &&
+                          bind(library, "TessResultIteratorConfidence", bound.iteratorConfidence) &&
+                          bind(library, "TessResultIteratorNext", bound.iteratorNext) &&
+                          bind(library, "TessResultIteratorDelete", bound.deleteIterator) &&
+                          bind(library, "TessPageIteratorBoundingBox", bound.boundingBox) &&
+                          bind(library, "TessPageIteratorBaseline", bound.baseline) &&
+                          bind(library, "TessPageIteratorIsAtBeginningOf", bound.isAtBeginningOf) &&
+                          bind(library, "TessBaseAPIDetectOrientationScript", bound.detectOrientation) &&
+                          bind(library, "TessBaseAPIGetAvailableLanguagesAsVector", bound.availableLanguages) &&
+                          bind(library, "TessDeleteTextArray", bound.deleteTextArray);
     if (!complete) {
         ::dlclose(library);
         return std::nullopt;
@@ -46,6 +63,11 @@ std::optional<TesseractLibrary> load() {
 const TesseractLibrary* tesseractLibrary() {
     static const std::optional<TesseractLibrary> library = load();
     return library ? &*library : nullptr;
+}
+
+std::mutex& tesseractStartAndEndMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 }  // namespace vellora::engine

@@ -37,18 +37,21 @@ engine::SkewAngles anglesOf(const json& body) {
   return angles;
 }
 
-// `{documentId | fileId, angles, name?, flatten?, scale?}`.
+// `{documentId | fileId, angles, name?, flatten?, scale?, searchable?}`: with `searchable` ("Make
+// text searchable") and no flattening, the straightened pages then get their text layer.
 JobRegistry::Task deskewTask(std::shared_ptr<EngineSession> session, const json& body) {
   const JobSource source = jobSource(*session, body);
   const engine::SkewAngles angles = anglesOf(body);
   const FlattenStep flatten = flattenStepOf(body);
+  const bool readAfterwards = flatten.searchable && !flatten.enabled;
   const std::string name = resultName(body, "straightened.pdf");
-  return [session, source, angles, flatten, name](const engine::CancelToken& cancel,
-                                                  const engine::Progress& progress) {
+  return [session, source, angles, flatten, readAfterwards, name](const engine::CancelToken& cancel,
+                                                                  const engine::Progress& progress) {
     engine::StraightenOptions options;
     options.cancel = cancel;
-    options.progress = flatten.firstStage(progress);
+    options.progress = readAfterwards ? [progress](int percent) { progress(percent / 2); } : flatten.firstStage(progress);
     auto bytes = flatten.finish(engine::straightenPDF(*source.load(), angles, options), cancel, progress);
+    if (readAfterwards) bytes = searchableStep(std::move(bytes), "eng", cancel, progress, 50, 100);
     cancel.throwIfCancelled();
     return fileResult(*session, name, std::move(bytes));
   };

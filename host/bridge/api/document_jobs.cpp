@@ -7,6 +7,7 @@
 #include "bridge/http/json_body.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 #include "vellora/engine/flatten/flatten.hpp"
+#include "vellora/engine/ocr/make_searchable.hpp"
 #include "vellora/engine/pipeline/effect_area_json.hpp"
 
 namespace vellora::bridge {
@@ -60,25 +61,51 @@ engine::Progress FlattenStep::firstStage(const engine::Progress& progress) const
   return [progress](int percent) { progress(static_cast<int>(std::lround(0.5 * percent))); };
 }
 
+namespace {
+
+engine::Progress stageOf(const engine::Progress& progress, int from, int to) {
+  return [progress, from, to](int percent) { progress(from + static_cast<int>(std::lround((to - from) * percent / 100.0))); };
+}
+
+}  // namespace
+
+Bytes searchableStep(Bytes bytes, const std::string& language, const engine::CancelToken& cancel,
+                     const engine::Progress& progress, int from, int to) {
+  engine::OcrOptions options;
+  options.languages = language;
+  options.rotatePages = false;
+  options.cancel = cancel;
+  options.progress = stageOf(progress, from, to);
+  return engine::makeSearchable(bytes, options).pdf;
+}
+
 Bytes FlattenStep::finish(Bytes bytes, const engine::CancelToken& cancel, const engine::Progress& progress) const {
   if (!enabled) return bytes;
   engine::FlattenOptions options;
   options.scale = scale;
   options.cancel = cancel;
-  options.progress = [progress](int percent) { progress(50 + static_cast<int>(std::lround(0.5 * percent))); };
-  return engine::flattenPDF(bytes, options);
+  options.progress = stageOf(progress, 50, searchable ? 75 : 100);
+  auto flattened = engine::flattenPDF(bytes, options);
+  if (!searchable) return flattened;
+  return searchableStep(std::move(flattened), "eng", cancel, progress, 75, 100);
 }
 
 FlattenStep flattenStepOf(const json& body) {
-  return {optionalBool(body, "flatten", false), scaleOf(body, engine::kDefaultFlattenScale)};
+  return {optionalBool(body, "flatten", false), scaleOf(body, engine::kDefaultFlattenScale),
+          optionalBool(body, "searchable", false)};
 }
 
 JobRegistry::Task flattenTask(std::shared_ptr<EngineSession> session, const json& body) {
   const FileHandle source = session->files.get(requireString(body, "fileId"));
   const double scale = scaleOf(body, engine::kDefaultFlattenScale);
-  return [session, source, scale](const engine::CancelToken& cancel, const engine::Progress& progress) {
-    auto bytes = engine::flattenPDF(*source.bytes, engine::FlattenOptions{.scale = scale, .progress = progress,
+  const bool searchable = optionalBool(body, "searchable", false);
+  const std::string language = optionalString(body, "language").value_or("eng");
+  return [session, source, scale, searchable, language](const engine::CancelToken& cancel,
+                                                        const engine::Progress& progress) {
+    auto bytes = engine::flattenPDF(*source.bytes, engine::FlattenOptions{.scale = scale,
+                                                                          .progress = stageOf(progress, 0, searchable ? 50 : 100),
                                                                           .cancel = cancel});
+    if (searchable) bytes = searchableStep(std::move(bytes), language, cancel, progress, 50, 100);
     cancel.throwIfCancelled();
     return fileResult(*session, source.name, std::move(bytes));
   };

@@ -54,17 +54,27 @@ JobSource jobSource(EngineSession& session, const nlohmann::json& body);
 
 // With `flatten` true, the job's document is flattened at `scale` (default 6) before it is
 // handed back, as the download dialog's "Secure Flattening" asks; the two stages share the
-// progress (0-50, 50-100) and the job's cancellation.
+// progress (0-50, 50-100) and the job's cancellation. With `searchable` too ("Keep text
+// searchable"), the flattened pages then get a text layer of what they show (makeSearchable;
+// the flattening takes 50-75, the reading 75-100).
 struct FlattenStep {
   bool enabled = false;
   double scale = 0;
+  bool searchable = false;
 
   engine::Progress firstStage(const engine::Progress& progress) const;
   Bytes finish(Bytes bytes, const engine::CancelToken& cancel, const engine::Progress& progress) const;
 };
 FlattenStep flattenStepOf(const nlohmann::json& body);
 
-// `{fileId, scale?}`: the file with every page replaced by an image (secure flattening).
+// The bytes' scanned pages given their text layer in the installed language `language` (default
+// "eng"), their rotation kept, progress reported from `from` to `to`: the "Make text searchable"
+// and "Keep text searchable" steps of jobs.
+Bytes searchableStep(Bytes bytes, const std::string& language, const engine::CancelToken& cancel,
+                     const engine::Progress& progress, int from, int to);
+
+// `{fileId, scale?, searchable?, language?}`: the file with every page replaced by an image
+// (secure flattening), with `searchable` then given a text layer of what the images show.
 JobRegistry::Task flattenTask(std::shared_ptr<EngineSession> session, const nlohmann::json& body);
 
 }  // namespace vellora::bridge

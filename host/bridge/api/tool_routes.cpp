@@ -9,6 +9,7 @@ ToolRoutes allToolRoutes(const FileSystemScope& scope) {
   addCombineRoutes(routes);
   addCropRoutes(routes);
   addDeskewRoutes(routes);
+  addOcrRoutes(routes);
   addDeletePagesRoutes(routes);
   addPageNumberRoutes(routes);
   addSignRoutes(routes);

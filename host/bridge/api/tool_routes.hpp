@@ -78,6 +78,7 @@ void addBatchRoutes(ToolRoutes& routes);
 void addCombineRoutes(ToolRoutes& routes);
 void addCropRoutes(ToolRoutes& routes);
 void addDeskewRoutes(ToolRoutes& routes);
+void addOcrRoutes(ToolRoutes& routes);
 void addDeletePagesRoutes(ToolRoutes& routes);
 void addPageNumberRoutes(ToolRoutes& routes);
 void addSignRoutes(ToolRoutes& routes);

@@ -75,6 +75,7 @@ describe('the shipped catalogue', () => {
       ['add-text', '/add-text', '/icons/tools/sign.png'],
       ['deskew', '/straighten', '/icons/tools/deskew.png'],
       ['add-page-numbers', '/add-page-numbers', '/icons/tools/add-page-numbers.png'],
+      ['ocr', '/make-searchable', '/icons/tools/ocr.png'],
     ];
     expect(toolsWithIcons().map((tool) => [tool.id, tool.route, tool.icon])).toEqual(expected);
   });

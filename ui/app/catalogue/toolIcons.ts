@@ -14,4 +14,5 @@ export const toolIcons: Readonly<Record<string, string>> = {
   "/straighten": "/icons/tools/deskew.png",
   "/add-page-numbers": "/icons/tools/add-page-numbers.png",
   "/rotate": "/icons/tools/rotate.png",
+  "/make-searchable": "/icons/tools/ocr.png",
 };

@@ -13,7 +13,8 @@ export type ToolId =
   | 'add-text'
   | 'deskew'
   | 'add-page-numbers'
-  | 'rotate';
+  | 'rotate'
+  | 'ocr';
 
 export interface HowToStep {
   step: number;

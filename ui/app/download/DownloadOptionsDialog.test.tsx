@@ -67,6 +67,27 @@ describe('DownloadOptionsDialog', () => {
     expect(operation).toHaveBeenCalledWith(true, { dpi: 8, abortSignal: expect.any(AbortSignal) });
   });
 
+  it.each([
+    ['Secure Flattening keeps text searchable', 'crop', /Secure Flattening/, 'Keep text searchable', true, { dpi: 6, searchable: true }],
+    ['Straighten makes its standard download searchable', 'deskew', /Standard Download/, 'Make text searchable', false, { searchable: true }],
+  ] as const)('%s', async (_name, toolType, choice, box, flatten, options) => {
+    const operation = vi.fn<ProcessingOperation>(async () => Promise.reject(new Error('engine refused')));
+    renderDialog({ processOperation: operation, toolType });
+    fireEvent.click(screen.getByLabelText(choice));
+    expect(screen.getByText('Text becomes non-searchable')).toBeTruthy();
+    fireEvent.click(screen.getByLabelText(new RegExp(box)));
+    if (flatten) expect(screen.queryByText('Text becomes non-searchable')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+
+    await screen.findByText('Download Failed');
+    expect(operation).toHaveBeenCalledWith(flatten, { ...options, abortSignal: expect.any(AbortSignal) });
+  });
+
+  it('offers to make the standard download searchable in Straighten only', () => {
+    renderDialog({ toolType: 'crop' });
+    expect(screen.queryByLabelText(/Make text searchable/)).toBeNull();
+  });
+
   it('shows the message of a failure and, collapsed under it, the cause the engine gave', async () => {
     const message = 'Failed to combine documents. Please try again.';
     const operation = vi.fn<ProcessingOperation>(async () => Promise.reject(new EngineFailure(message, 'disk full')));

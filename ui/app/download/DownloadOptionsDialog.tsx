@@ -81,6 +81,7 @@ export function DownloadOptionsDialog({
   const forced = isFlatteningForced(isAlreadyFlattened, workflowMetadata);
   const [option, setOption] = useState<DownloadOption>(forced ? 'flatten' : defaultOption);
   const [qualityFactor, setQualityFactor] = useState<QualityFactor>(DEFAULT_QUALITY_FACTOR);
+  const [searchable, setSearchable] = useState(false);
   const { isSaving, error, errorDetails, clearError, save, cancel } = useResultSave(onClose);
   const busy = isProcessing || isSaving;
 
@@ -91,6 +92,7 @@ export function DownloadOptionsDialog({
     if (isOpen) {
       setOption(forced ? 'flatten' : defaultOption);
       setQualityFactor(DEFAULT_QUALITY_FACTOR);
+      setSearchable(false);
       clearError();
     }
   }
@@ -106,6 +108,8 @@ export function DownloadOptionsDialog({
 
   const handleSave = () => {
     const flatten = option === 'flatten';
+    // Only the choices that show the box pass it on.
+    const readsText = searchable && (flatten || toolType === 'deskew');
     if (!result && !processOperation) {
       onDownload(flatten);
       return;
@@ -114,13 +118,23 @@ export function DownloadOptionsDialog({
       fileName: downloadFileName(suggestedFileName, toolType, workflowMetadata),
       flatten,
       qualityFactor,
+      searchable: readsText,
       operation: processOperation,
       result,
     });
   };
 
   const qualitySelector = (note: string) => (
-    <QualitySelector value={qualityFactor} onChange={setQualityFactor} note={note} disabled={busy} />
+    <>
+      <QualitySelector value={qualityFactor} onChange={setQualityFactor} note={note} disabled={busy} />
+      <SearchableBox
+        label="Keep text searchable"
+        hint="The page images get an invisible text layer of what they show; hidden content stays gone"
+        checked={searchable}
+        onChange={setSearchable}
+        disabled={busy}
+      />
+    </>
   );
 
   return (
@@ -180,10 +194,19 @@ export function DownloadOptionsDialog({
               warnings={[
                 'Takes longer to process (especially for large PDFs)',
                 'Larger file size (images instead of text)',
-                'Text becomes non-searchable',
+                ...(searchable && option === 'flatten' ? [] : ['Text becomes non-searchable']),
               ]}
             />
             {option === 'flatten' && qualitySelector(GENERAL_QUALITY_NOTE)}
+            {option === 'standard' && toolType === 'deskew' && (
+              <SearchableBox
+                label="Make text searchable"
+                hint="Scanned pages get an invisible text layer of their words"
+                checked={searchable}
+                onChange={setSearchable}
+                disabled={busy}
+              />
+            )}
           </>
         )}
 
@@ -232,6 +255,36 @@ export function DownloadOptionsDialog({
         </button>
       </div>
     </ModalShell>
+  );
+}
+
+function SearchableBox({
+  label,
+  hint,
+  checked,
+  onChange,
+  disabled,
+}: {
+  label: string;
+  hint: string;
+  checked: boolean;
+  onChange: (checked: boolean) => void;
+  disabled: boolean;
+}) {
+  return (
+    <label className="flex cursor-pointer items-start gap-3 rounded-xl border border-gray-200 p-4">
+      <input
+        type="checkbox"
+        checked={checked}
+        disabled={disabled}
+        onChange={(event) => onChange(event.target.checked)}
+        className="mt-1 h-4 w-4"
+      />
+      <span>
+        <span className="block text-sm font-medium text-gray-800">{label}</span>
+        <span className="block text-xs text-gray-500">{hint}</span>
+      </span>
+    </label>
   );
 }
 

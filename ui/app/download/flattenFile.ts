@@ -10,6 +10,8 @@ export interface EngineFile {
 
 export interface FlattenOptions {
   scale?: QualityFactor;
+  /** "Keep text searchable": the page images then get a text layer of what they show. */
+  searchable?: boolean;
   signal?: AbortSignal;
   onProgress?: (progress: number) => void;
 }
@@ -18,6 +20,6 @@ export interface FlattenOptions {
  * Secure Flattening of a file the engine holds: every page becomes one image at the quality
  * factor, so nothing of its former content can be recovered. The input file stays as it was.
  */
-export function flattenFile(fileId: string, { scale, signal, onProgress }: FlattenOptions = {}): Promise<EngineFile> {
-  return jobs.run<EngineFile>('flatten', { fileId, scale }, { signal, onProgress });
+export function flattenFile(fileId: string, { scale, searchable, signal, onProgress }: FlattenOptions = {}): Promise<EngineFile> {
+  return jobs.run<EngineFile>('flatten', { fileId, scale, searchable }, { signal, onProgress });
 }

@@ -7,6 +7,11 @@ export type { SaveSource };
 export interface ProcessingOptions {
   /** Quality factor; present only when flattening. */
   dpi?: QualityFactor;
+  /**
+   * The result's scanned pages get a text layer: with flattening "Keep text searchable" (the
+   * page images read again), without it Straighten's "Make text searchable".
+   */
+  searchable?: boolean;
   abortSignal?: AbortSignal;
 }
 

@@ -8,6 +8,8 @@ export interface SaveRequest {
   fileName: string;
   flatten: boolean;
   qualityFactor: QualityFactor;
+  /** Passed on to the operation (ProcessingOptions.searchable). */
+  searchable?: boolean;
   operation?: ProcessingOperation;
   /** A result the tool already holds (and keeps: it is not released here). */
   result?: SaveSource;
@@ -35,7 +37,7 @@ export function useResultSave(onSaved: () => void) {
   useEffect(() => () => runningSave.current?.abort(), []);
 
   const save = useCallback(
-    async ({ fileName, flatten, qualityFactor, operation, result }: SaveRequest) => {
+    async ({ fileName, flatten, qualityFactor, searchable, operation, result }: SaveRequest) => {
       setError(null);
       setErrorDetails(null);
       setIsSaving(true);
@@ -46,7 +48,11 @@ export function useResultSave(onSaved: () => void) {
         if (operation) {
           produced = await operation(
             flatten,
-            flatten ? { dpi: qualityFactor, abortSignal: controller.signal } : { abortSignal: controller.signal },
+            {
+              ...(flatten ? { dpi: qualityFactor } : {}),
+              ...(searchable ? { searchable } : {}),
+              abortSignal: controller.signal,
+            },
           );
         }
         const source = produced ?? result;

@@ -22,6 +22,7 @@ export const toolRouteFolders: Readonly<Record<string, string>> = {
   '/sign': 'sign',
   '/compare': 'compare',
   '/rotate': 'rotate',
+  '/make-searchable': 'ocr',
 };
 
 // Each tool is its own chunk, fetched the first time its route is shown. A glob rather than

@@ -19,7 +19,7 @@ export function HomePage() {
       <div className="text-center">
         <h1 className="text-4xl font-bold tracking-tight text-gray-900">Edit PDFs without uploading them</h1>
         <p className="mx-auto mt-3 max-w-2xl text-lg text-gray-600">
-          Thirteen tools for signing, organising, cropping and redacting PDF documents, all running on your computer.
+          Fifteen tools for signing, organising, turning, cropping, redacting and searching PDF documents, all running on your computer.
         </p>
       </div>
 

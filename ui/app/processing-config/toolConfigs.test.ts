@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useCombineSettingsStore } from '../../tools/combine/combineSettingsStore';
+import { useOcrStore } from '../../tools/ocr/ocrStore';
 import { usePageNumberSettingsStore } from '../../tools/page-numbers/pageNumberSettings';
 import { useAddTextStore, useHideContentStore, useSaveTonerStore } from '../state/toolStores/areaSettingsStore';
 import { resetToolSettings } from '../state/toolSettingsResets';
@@ -104,6 +105,18 @@ const cases: ToolCase[] = [
     wrong: [
       [{ pageNumberConfig: { fontSize: 'big' } }, '"fontSize" must be a number'],
       [{ pageNumberConfig: { isItalic: 'no' } }, '"isItalic" must be true or false'],
+    ],
+  },
+  {
+    tool: 'ocr',
+    store: useOcrStore,
+    partial: { ocrConfig: { language: 'eng+deu', force: true } },
+    loaded: { settings: { language: 'eng+deu', rotatePages: true, force: true } },
+    wrong: [
+      [{ ocrConfig: { language: ['eng'] } }, '"ocrConfig.language" must be a text'],
+      [{ ocrConfig: { rotatePages: 'yes' } }, '"ocrConfig.rotatePages" must be true or false'],
+      [{ ocrConfig: { force: 1 } }, '"ocrConfig.force" must be true or false'],
+      [{ ocrConfig: 'eng' }, '"ocrConfig" must be a record'],
     ],
   },
 ];

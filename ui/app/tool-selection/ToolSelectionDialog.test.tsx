@@ -23,6 +23,7 @@ describe('ToolSelectionDialog', () => {
       'Select Add Text tool',
       'Select Straighten Pages tool',
       'Select Add Page Numbers tool',
+      'Select Make Searchable tool',
     ]);
     expect(screen.getAllByText('Current')).toHaveLength(1);
     expect(screen.getByRole('button', { name: 'Select Crop tool' }).textContent).toContain('Current');

@@ -24,7 +24,7 @@ export function marginsOfEveryPage(settings: CropSettings, pageCount: number): C
 export async function cropDocument(
   { fileId, pageCount, settings }: CropRequest,
   flatten: boolean,
-  { dpi, abortSignal }: ProcessingOptions,
+  { dpi, searchable, abortSignal }: ProcessingOptions,
   onProgress: (progress: number) => void,
 ): Promise<EngineFile> {
   const cropped = await jobs.run<EngineFile>(
@@ -35,6 +35,7 @@ export async function cropDocument(
   if (!flatten) return cropped;
   try {
     return await flattenFile(cropped.fileId, {
+      searchable,
       scale: dpi ?? DEFAULT_FLATTEN_SCALE,
       signal: abortSignal,
       onProgress: (p) => onProgress(50 + Math.round(0.5 * p)),

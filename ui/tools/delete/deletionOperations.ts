@@ -32,7 +32,7 @@ export async function downloadDeletion(
   pageCount: number,
   deletedPages: ReadonlySet<number>,
   flatten: boolean,
-  { dpi, abortSignal }: ProcessingOptions,
+  { dpi, searchable, abortSignal }: ProcessingOptions,
   onProgress: (progress: number) => void,
 ): Promise<EngineFile> {
   if (abortSignal?.aborted) throw cancelledError();
@@ -44,7 +44,7 @@ export async function downloadDeletion(
   }
   if (!flatten) return shortened;
   try {
-    return await flattenFile(shortened.fileId, { scale: dpi ?? DEFAULT_QUALITY_FACTOR, signal: abortSignal, onProgress });
+    return await flattenFile(shortened.fileId, { searchable, scale: dpi ?? DEFAULT_QUALITY_FACTOR, signal: abortSignal, onProgress });
   } finally {
     releaseResult(shortened);
   }

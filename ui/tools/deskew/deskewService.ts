@@ -28,20 +28,27 @@ export async function detectSkewAngle(
 /**
  * The straightened document as a new engine file: every page whose angle is 0.1 or more in
  * magnitude turned about its centre, then flattened at the chosen quality when asked
- * (straightening takes the first half of the progress then). The document itself is unchanged.
+ * (straightening takes the first half of the progress then), and given a text layer of its
+ * scanned pages when `searchable` asks. The document itself is unchanged.
  */
 export function straightenPDF(
   document: DocumentHandle | null,
   angles: AngleMap,
   flatten: boolean,
-  { dpi, abortSignal }: ProcessingOptions,
+  { dpi, searchable, abortSignal }: ProcessingOptions,
   onProgress: (progress: number) => void,
 ): Promise<EngineFile> {
   if (!document) return Promise.reject(new Error('No PDF document available'));
   if (abortSignal?.aborted) return Promise.reject(new Error('Operation cancelled'));
   return jobs.run<EngineFile>(
     'deskew',
-    { documentId: document.documentId, angles: { ...angles }, flatten, scale: flatten ? (dpi ?? DEFAULT_FLATTEN_SCALE) : undefined },
+    {
+      documentId: document.documentId,
+      angles: { ...angles },
+      flatten,
+      scale: flatten ? (dpi ?? DEFAULT_FLATTEN_SCALE) : undefined,
+      searchable,
+    },
     { signal: abortSignal, onProgress },
   );
 }

@@ -21,7 +21,7 @@ export interface MergeProgress {
 export async function mergeQueuedDocuments(
   queue: readonly QueueEntry[],
   flatten: boolean,
-  { dpi, abortSignal }: ProcessingOptions,
+  { dpi, searchable, abortSignal }: ProcessingOptions,
   { onCombining, onFlattening }: MergeProgress,
   layout: MergeLayout = EVERY_PAGE_LAYOUT,
 ): Promise<EngineFile> {
@@ -34,6 +34,7 @@ export async function mergeQueuedDocuments(
   onFlattening(0);
   try {
     return await flattenFile(merged.fileId, {
+      searchable,
       scale: dpi ?? DEFAULT_FLATTEN_SCALE,
       signal: abortSignal,
       onProgress: (progress) => onFlattening(Math.round(progress)),

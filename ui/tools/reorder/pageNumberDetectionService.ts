@@ -73,7 +73,7 @@ export async function reorderDocument(
   document: DocumentHandle | null,
   order: readonly number[],
   flatten: boolean,
-  { dpi, abortSignal }: ProcessingOptions,
+  { dpi, searchable, abortSignal }: ProcessingOptions,
 ): Promise<EngineFile> {
   if (!document) throw new Error('No document data available');
   const reordered = await apiJson<EngineFile>(
@@ -84,7 +84,7 @@ export async function reorderDocument(
   );
   if (!flatten) return reordered;
   try {
-    return await flattenFile(reordered.fileId, { scale: dpi ?? 6, signal: abortSignal });
+    return await flattenFile(reordered.fileId, { searchable, scale: dpi ?? 6, signal: abortSignal });
   } finally {
     releaseResult(reordered);
   }

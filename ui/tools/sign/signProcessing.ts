@@ -18,7 +18,7 @@ export interface SignRequest {
 export async function signDocument(
   { fileId, signatures, settings }: SignRequest,
   flatten: boolean,
-  { dpi, abortSignal }: ProcessingOptions,
+  { dpi, searchable, abortSignal }: ProcessingOptions,
 ): Promise<EngineFile> {
   if (!fileId) throw new Error('No PDF data');
   const signed = await jobs.run<EngineFile>(
@@ -28,7 +28,7 @@ export async function signDocument(
   );
   if (!flatten) return signed;
   try {
-    return await flattenFile(signed.fileId, { scale: dpi, signal: abortSignal });
+    return await flattenFile(signed.fileId, { searchable, scale: dpi, signal: abortSignal });
   } finally {
     releaseResult(signed);
   }

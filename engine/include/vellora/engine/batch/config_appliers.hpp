@@ -71,6 +71,11 @@ std::vector<std::uint8_t> applyPageNumberConfig(const std::vector<std::uint8_t>&
 // Rotate: the pages of its `rotateConfig` turned by its angle, by /Rotate alone.
 std::vector<std::uint8_t> applyRotateConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
                                             const ApplyOptions& options);
+// Make Searchable: scanned pages given their text layer, with the record's language, turning
+// and forcing (ocrOptionsFromConfig). `scale` does not apply: pages are read at their own
+// resolution.
+std::vector<std::uint8_t> applyOcrConfig(const std::vector<std::uint8_t>& pdf, const nlohmann::json& config,
+                                         const ApplyOptions& options);
 
 // Add a tool here to make `apply` and batches know its configurations.
 inline constexpr ToolApplier kToolAppliers[] = {
@@ -82,6 +87,7 @@ inline constexpr ToolApplier kToolAppliers[] = {
     {"combine", applyCombineConfig},
     {"page-number", applyPageNumberConfig},
     {"rotate", applyRotateConfig},
+    {"ocr", applyOcrConfig},
 };
 
 // The tools of kToolAppliers, in order, joined by ", ".

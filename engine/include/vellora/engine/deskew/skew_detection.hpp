@@ -57,6 +57,9 @@ AxisScan scanAxisProjection(const InkMask& mask, double centre, double range, do
 double calculateSkewFromPixelData(const std::uint8_t* rgba, int width, int height,
                                   const SkewDetectionOptions& options = {});
 
+// The same for a mask already made.
+double calculateSkewFromInkMask(const InkMask& mask, const SkewDetectionOptions& options = {});
+
 // The correction angle of a page (1-based) rendered `resolution` pixels wide. Any failure gives
 // 0: detection never raises an error, apart from a cancellation of `cancel`.
 double detectSkewAngle(PdfProxy& proxy, int pageNumber, const SkewDetectionOptions& options = {},
