@@ -100,17 +100,8 @@ TEST(CompressLosslessTest, StoresIdenticalImagesOnceAndDropsWhatNoPageUses) {
 TEST(CompressLosslessTest, KeepsTheDocumentStructure) {
     const Bytes pdf = testing::buildRichPdf();
     const auto result = compressPDF(pdf, CompressOptions{.lossless = true});
-    const auto before = testing::inspectStructure(pdf);
-    const auto after = testing::inspectStructure(result.bytes);
-    EXPECT_EQ(after.shownPages, before.shownPages);
-    EXPECT_EQ(after.outline, before.outline);
-    EXPECT_EQ(after.destinations, before.destinations);
-    EXPECT_EQ(after.links, before.links);
-    EXPECT_EQ(after.fields, before.fields);
-    EXPECT_EQ(after.labels, before.labels);
-    EXPECT_EQ(after.information, before.information);
-    EXPECT_EQ(after.catalogue, before.catalogue);
-    EXPECT_EQ(after.structurePages, before.structurePages);
+    // Pages shown, outline, destinations, links, fields, labels, information, catalogue, tags.
+    EXPECT_TRUE(testing::inspectStructure(result.bytes) == testing::inspectStructure(pdf));
 }
 
 TEST(CompressLosslessTest, ADocumentThatWouldNotShrinkComesBackAsItIs) {

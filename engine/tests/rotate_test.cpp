@@ -84,16 +84,8 @@ TEST(RotatePages, KeepsContentStreamsByteForByteAndTheWholeStructure) {
     const Bytes result = rotatePages(*document, sameTurn({1, 2, 5, 8}, 90));
     EXPECT_EQ(testing::rawPageContents(result), testing::rawPageContents(rich));
     EXPECT_EQ(testing::extractText(result), testing::extractText(rich)) << "pdftotext reads rotated text as well";
-    const auto before = testing::inspectStructure(rich);
-    const auto after = testing::inspectStructure(result);
-    EXPECT_EQ(after.outline, before.outline);
-    EXPECT_EQ(after.destinations, before.destinations);
-    EXPECT_EQ(after.links, before.links);
-    EXPECT_EQ(after.fields, before.fields);
-    EXPECT_EQ(after.labels, before.labels);
-    EXPECT_EQ(after.information, before.information);
-    EXPECT_EQ(after.catalogue, before.catalogue);
-    EXPECT_EQ(after.structurePages, before.structurePages);
+    // Pages shown, outline, destinations, links, fields, labels, information, catalogue, tags.
+    EXPECT_TRUE(testing::inspectStructure(result) == testing::inspectStructure(rich));
     EXPECT_TRUE(testing::passesQpdfCheck(result));
     // The document itself is not turned.
     EXPECT_EQ(rotations(document->serialize()), rotations(rich));

@@ -56,6 +56,7 @@ struct StructureFacts {
     std::map<std::string, std::string> information;  // /Info's text entries, without /ModDate
     std::set<std::string> catalogue;              // the catalogue's keys, and "/Names/<tree>" for each name tree
     std::vector<int> structurePages;              // per marked paragraph, the page it lies on (-1 lost)
+    bool operator==(const StructureFacts&) const = default;
 };
 
 StructureFacts inspectStructure(const std::vector<std::uint8_t>& pdf);
