@@ -29,7 +29,7 @@ export function OcrPageView({ document, proxy, pageNumber, scale, pageSize, isCu
       {mark && (
         <span
           className={`absolute right-2 top-2 rounded-full px-3 py-1 text-sm font-semibold text-white shadow ${
-            mark === 'scanned' ? 'bg-amber-600' : 'bg-green-600'
+            mark === 'scanned' ? 'bg-amber-800' : 'bg-green-800'
           }`}
         >
           {mark}

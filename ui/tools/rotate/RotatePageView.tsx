@@ -1,4 +1,4 @@
-import { ArrowUturnLeftIcon, ArrowUturnRightIcon } from '@heroicons/react/24/outline';
+import { ArrowUturnLeftIcon, ArrowUturnRightIcon, CheckIcon } from '@heroicons/react/24/outline';
 import type { MouseEvent } from 'react';
 import type { ProxyHandle } from '../../bridge';
 import { PageCanvas, PreviewPlaceholder } from '../../render/pages';
@@ -16,7 +16,8 @@ interface RotatePageViewProps {
   onRotate: (angle: number) => void;
 }
 
-const TURN_BUTTON = 'rounded-full bg-white p-2 text-gray-700 shadow hover:bg-blue-50 hover:text-blue-700';
+const TURN_BUTTON =
+  'rounded-full bg-white p-2 text-gray-700 shadow hover:bg-blue-50 hover:text-blue-700 focus:outline-none focus-visible:ring-2 focus-visible:ring-blue-600';
 
 /** One page turned as it will be saved: the drawing is turned on screen, the box takes its new shape. */
 export function RotatePageView({ proxy, pageNumber, scale, pageSize, turn, selected, onClick, onRotate }: RotatePageViewProps) {
@@ -30,7 +31,6 @@ export function RotatePageView({ proxy, pageNumber, scale, pageSize, turn, selec
       style={{ width: sideways ? height : width, height: sideways ? width : height }}
       data-testid={`rotate-page-${pageNumber}`}
       data-turn={turn}
-      aria-selected={selected}
       onClick={click}
     >
       <div
@@ -44,6 +44,17 @@ export function RotatePageView({ proxy, pageNumber, scale, pageSize, turn, selec
         )}
       </div>
       <div className="absolute right-2 top-2 flex gap-1" onClick={(event) => event.stopPropagation()}>
+        {/* The keyboard's way to select: a toggle of its own, as Ctrl-click does with the pointer. */}
+        <button
+          type="button"
+          className={`${TURN_BUTTON} ${selected ? 'text-blue-700' : ''}`}
+          aria-label={`Select page ${pageNumber}`}
+          aria-pressed={selected}
+          title="Select"
+          onClick={() => onClick({ range: false, toggle: true })}
+        >
+          <CheckIcon className="h-4 w-4" aria-hidden="true" />
+        </button>
         <button type="button" className={TURN_BUTTON} aria-label={`Rotate page ${pageNumber} left`} title="Rotate left" onClick={() => onRotate(-90)}>
           <ArrowUturnLeftIcon className="h-4 w-4" aria-hidden="true" />
         </button>
