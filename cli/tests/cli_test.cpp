@@ -18,7 +18,6 @@
 #include "redaction_fixtures.hpp"
 #include "fixtures.hpp"
 #include "pdf_inspection.hpp"
-#include "vellora/engine/core/pdf_proxy.hpp"
 #include "scan_fixtures.hpp"
 #include "vellora/engine/core/pdf_service.hpp"
 
@@ -212,10 +211,9 @@ TEST_F(CliTest, FlattenWritesImagePagesOfTheSameSize) {
     EXPECT_EQ(getPageDimensions(*flat, 2).width, 600);
     EXPECT_EQ(getPageDimensions(*flat, 2).height, 700);
     EXPECT_EQ(getPageDimensions(*flat, 2).rotation, 0);
-    // At quality 4 a 612-point page is 2448 image pixels wide, drawn by the backend of renders
-    // spread over threads.
+    // At quality 4 a 612-point page is 2448 image pixels wide.
     EXPECT_EQ(renderPage(*flat, 1, RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 4}).pixels,
-              PdfProxy::open(testing::buildPdf({PageSpec{}}), DrawingBackend::pixels)->render(1, fixedScale(4)).pixels);
+              renderPage(*loadPDF(testing::buildPdf({PageSpec{}})), 1, RenderOptions{.maxWidth = {}, .maxHeight = {}, .scale = 4}).pixels);
 }
 
 TEST_F(CliTest, CompressReportsSizesAndNeverWritesALargerFile) {

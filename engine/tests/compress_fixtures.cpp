@@ -39,7 +39,9 @@ std::string photoSamples(int width, int height, int components) {
             for (int c = 0; c < components; ++c) {
                 grain = grain * 1103515245u + 12345u;
                 const double wave = std::sin((x * (c + 1) + y * (3 - c)) * 0.01) * 90 + 128;
-                samples.push_back(static_cast<char>(std::clamp(wave + static_cast<int>(grain >> 28) - 8, 0.0, 255.0)));
+                // Through unsigned char: a double above 127 does not fit a (signed) char.
+                samples.push_back(static_cast<char>(
+                    static_cast<unsigned char>(std::clamp(wave + static_cast<int>(grain >> 28) - 8, 0.0, 255.0))));
             }
         }
     }

@@ -100,11 +100,9 @@ TEST(FlattenPdf, KeepsThePageSizeWithOneFullResolutionImageAndNoText) {
     EXPECT_EQ(pages[0].imageWidth, 3672);
     EXPECT_EQ(pages[0].imageHeight, 4752);
     EXPECT_EQ(withoutSpace(extractText(flattened)), "");
-    // Lossless: the image holds exactly the pixels of the page rendered at that scale (by the
-    // backend flattening draws with, that of renders spread over threads).
+    // Lossless: the image holds exactly the pixels of the page rendered at that scale.
     EXPECT_EQ(pages[0].colourSpace, "/DeviceGray");
-    EXPECT_TRUE(pages[0].samples ==
-                samplesOf(PdfProxy::open(original, DrawingBackend::pixels)->render(1, fixedScale(6)), "/DeviceGray"));
+    EXPECT_TRUE(pages[0].samples == samplesOf(PdfProxy::open(original)->render(1, fixedScale(6)), "/DeviceGray"));
 }
 
 TEST(FlattenPdf, APageTooLargeForItsScaleIsDrawnAtTheLargestScaleWithinThePixelBudget) {

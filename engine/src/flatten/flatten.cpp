@@ -20,8 +20,9 @@ void flatten(const std::vector<std::uint8_t>& pdfBytes, const ByteSink& sink, co
     const double scale = options.scale;
     if (!std::isfinite(scale) || scale <= 0) throw EngineError("Invalid render scale");
 
-    // Its threads draw the same fonts at once: see DrawingBackend.
-    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdfBytes, DrawingBackend::pixels)};
+    // Drawn through Cairo: the pixel backend takes minutes over large colour-managed images
+    // (a 4032 x 2268 photo with an ICC profile), far past what a user waits for.
+    std::vector<std::shared_ptr<PdfProxy>> proxies{PdfProxy::open(pdfBytes)};
     const int pageCount = proxies.front()->pageCount();
     const std::vector<ViewportSize> sizes = proxies.front()->viewportSizes();
     const ScaleRule rule = withinPixelBudget(scale);
